@@ -1,0 +1,1 @@
+#include "documents/order_form.h"

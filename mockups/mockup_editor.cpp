@@ -1,0 +1,1 @@
+#include "mockups/mockup_editor.h"

@@ -1,0 +1,1 @@
+#include "pricing/pricing_engine.h"

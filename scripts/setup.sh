@@ -1,0 +1,20 @@
+#!/bin/sh
+# Installs the Debian packages this project needs that are not installed yet.
+# Usage: scripts/setup.sh [--tests]
+set -eu
+packages="qt6-base-dev libvips-dev libzip-dev libsqlite3-dev libsqlitecpp-dev libcurl4-openssl-dev
+nlohmann-json3-dev cmake ninja-build pkg-config g++ fonts-dejavu-core xvfb xauth"
+if [ "${1:-}" = "--tests" ]; then
+    packages="$packages libgtest-dev libbenchmark-dev libcpp-httplib-dev imagemagick chromium"
+fi
+missing=""
+for package in $packages; do
+    if ! dpkg -s "$package" >/dev/null 2>&1; then
+        missing="$missing $package"
+    fi
+done
+if [ -n "$missing" ]; then
+    echo "Installing:$missing"
+    apt-get update
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
+fi

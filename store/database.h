@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include <SQLiteCpp/Database.h>
+
+// The data store: one SQLite file under the data root.
+namespace database {
+
+// A new connection with foreign keys on and a 30 s busy time-out; creates the data folders.
+SQLite::Database connect();
+// Brings the file to the current schema and seeds the default rows. Raises on failure.
+void init_db();
+
+bool _table_exists(SQLite::Database& connection, const QString& table);
+bool _column_exists(SQLite::Database& connection, const QString& table, const QString& column);
+
+} // namespace database

@@ -1,0 +1,9 @@
+#include "store/defaults.h"
+
+namespace database {
+
+void _seed_defaults(SQLite::Database& /*connection*/)
+{
+}
+
+} // namespace database

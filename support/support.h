@@ -1,0 +1,5 @@
+#pragma once
+
+// The support archive.
+namespace support {
+} // namespace support

@@ -1,0 +1,291 @@
+#include "app/logging/app_paths.h"
+#include "store/database.h"
+#include "store/sql_values.h"
+#include "tests/test_support/data_root.h"
+
+#include <QFileInfo>
+
+#include <SQLiteCpp/Statement.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using test_support::DataRootTest;
+
+struct ColumnSpec
+{
+    const char* name;
+    const char* type;
+    bool not_null;
+    const char* default_value; // as PRAGMA table_info shows it; nullptr for none
+    bool primary_key;
+};
+
+struct TableSpec
+{
+    const char* table;
+    std::vector<ColumnSpec> columns;
+};
+
+std::vector<ColumnSpec> mockup_columns(const char* owner)
+{
+    return {
+        {"id", "INTEGER", false, nullptr, true},
+        {owner, "INTEGER", true, nullptr, false},
+        {"zone_sort_order", "INTEGER", true, "1", false},
+        {"zone_name", "TEXT", true, nullptr, false},
+        {"view_name", "TEXT", true, nullptr, false},
+        {"product_image_path", "TEXT", true, nullptr, false},
+        {"artwork_path", "TEXT", true, nullptr, false},
+        {"rendered_image_path", "TEXT", true, nullptr, false},
+        {"product_width_mm", "REAL", true, nullptr, false},
+        {"product_height_mm", "REAL", true, nullptr, false},
+        {"area_x_mm", "REAL", true, nullptr, false},
+        {"area_y_mm", "REAL", true, nullptr, false},
+        {"area_width_mm", "REAL", true, nullptr, false},
+        {"area_height_mm", "REAL", true, nullptr, false},
+        {"print_x_mm", "REAL", true, nullptr, false},
+        {"print_y_mm", "REAL", true, nullptr, false},
+        {"print_width_mm", "REAL", true, nullptr, false},
+        {"print_height_mm", "REAL", true, nullptr, false},
+        {"rotation_deg", "REAL", true, "0", false},
+        {"artwork_fit_mode", "TEXT", true, "'fit'", false},
+        {"is_placeholder", "INTEGER", true, "0", false},
+    };
+}
+
+std::vector<ColumnSpec> item_columns(const char* owner, bool proposal)
+{
+    std::vector<ColumnSpec> columns = {{"id", "INTEGER", false, nullptr, true}, {owner, "INTEGER", true, nullptr, false}};
+    if (proposal) {
+        columns.push_back({"catalog_item_id", "INTEGER", false, nullptr, false});
+    }
+    const std::vector<ColumnSpec> common = {
+        {"print_type", "TEXT", true, nullptr, false},
+        {"product_source", "TEXT", true, nullptr, false},
+        {"product_cost", "REAL", true, "0", false},
+        {"material", "TEXT", false, nullptr, false},
+        {"surface_type", "TEXT", false, nullptr, false},
+        {"width_mm", "REAL", true, "0", false},
+        {"height_mm", "REAL", true, "0", false},
+        {"quantity", "INTEGER", true, "1", false},
+        {"layout_count", "INTEGER", true, "1", false},
+        {"white_underbase", "TEXT", true, "'нет'", false},
+        {"varnish", "TEXT", true, "'нет'", false},
+        {"urgency", "INTEGER", true, "0", false},
+        {"artwork_prep", "INTEGER", true, "0", false},
+        {"test_print", "INTEGER", true, "0", false},
+        {"manual_discount", "REAL", true, "0", false},
+        {"manual_markup", "REAL", true, "0", false},
+        {"manual_adjustment_reason", "TEXT", false, nullptr, false},
+        {"urgency_level", "TEXT", false, nullptr, false},
+        {"comment", "TEXT", false, nullptr, false},
+        {"price", "REAL", true, "0", false},
+    };
+    columns.insert(columns.end(), common.begin(), common.end());
+    if (!proposal) {
+        columns.push_back({"catalog_item_id", "INTEGER", false, nullptr, false});
+    }
+    columns.push_back({"pricing_details", "TEXT", false, nullptr, false});
+    return columns;
+}
+
+std::vector<ColumnSpec> zone_columns(const char* owner)
+{
+    return {{"id", "INTEGER", false, nullptr, true},
+            {owner, "INTEGER", true, nullptr, false},
+            {"name", "TEXT", true, nullptr, false},
+            {"width_mm", "REAL", true, "0", false},
+            {"height_mm", "REAL", true, "0", false},
+            {"sort_order", "INTEGER", true, "0", false}};
+}
+
+std::vector<TableSpec> expected_tables()
+{
+    return {
+        {"customers",
+         {{"id", "INTEGER", false, nullptr, true},
+          {"name", "TEXT", true, nullptr, false},
+          {"phone", "TEXT", false, nullptr, false},
+          {"messenger", "TEXT", false, nullptr, false},
+          {"organization", "TEXT", false, nullptr, false},
+          {"comment", "TEXT", false, nullptr, false},
+          {"discount_percent", "REAL", true, "0", false},
+          {"discount_note", "TEXT", false, nullptr, false},
+          {"discount_can_reduce_minimum", "INTEGER", true, "0", false},
+          {"created_at", "TEXT", true, "CURRENT_TIMESTAMP", false}}},
+        {"employees",
+         {{"id", "INTEGER", false, nullptr, true},
+          {"name", "TEXT", true, nullptr, false},
+          {"is_active", "INTEGER", true, "1", false}}},
+        {"orders",
+         {{"id", "INTEGER", false, nullptr, true},
+          {"order_number", "TEXT", true, nullptr, false},
+          {"order_date", "TEXT", true, nullptr, false},
+          {"due_date", "TEXT", false, nullptr, false},
+          {"status", "TEXT", true, nullptr, false},
+          {"employee_id", "INTEGER", false, nullptr, false},
+          {"customer_id", "INTEGER", true, nullptr, false},
+          {"prepayment", "REAL", true, "0", false},
+          {"total", "REAL", true, "0", false},
+          {"customer_discount_percent", "REAL", true, "0", false},
+          {"customer_discount_amount", "REAL", true, "0", false},
+          {"customer_discount_can_reduce_minimum", "INTEGER", true, "0", false},
+          {"comment", "TEXT", false, nullptr, false},
+          {"created_at", "TEXT", true, "CURRENT_TIMESTAMP", false}}},
+        {"order_items", item_columns("order_id", false)},
+        {"order_item_zones", zone_columns("order_item_id")},
+        {"proposals",
+         {{"id", "INTEGER", false, nullptr, true},
+          {"proposal_number", "TEXT", true, nullptr, false},
+          {"proposal_date", "TEXT", true, nullptr, false},
+          {"valid_until", "TEXT", false, nullptr, false},
+          {"status", "TEXT", true, nullptr, false},
+          {"employee_id", "INTEGER", false, nullptr, false},
+          {"customer_id", "INTEGER", true, nullptr, false},
+          {"total", "REAL", true, "0", false},
+          {"customer_discount_percent", "REAL", true, "0", false},
+          {"customer_discount_amount", "REAL", true, "0", false},
+          {"customer_discount_can_reduce_minimum", "INTEGER", true, "0", false},
+          {"comment", "TEXT", false, nullptr, false},
+          {"converted_order_id", "INTEGER", false, nullptr, false},
+          {"created_at", "TEXT", true, "CURRENT_TIMESTAMP", false}}},
+        {"proposal_items", item_columns("proposal_id", true)},
+        {"proposal_item_zones", zone_columns("proposal_item_id")},
+        {"price_rules",
+         {{"id", "INTEGER", false, nullptr, true},
+          {"code", "TEXT", true, nullptr, false},
+          {"name", "TEXT", true, nullptr, false},
+          {"category", "TEXT", true, nullptr, false},
+          {"value", "REAL", true, nullptr, false},
+          {"value_type", "TEXT", true, nullptr, false},
+          {"unit", "TEXT", false, nullptr, false},
+          {"note", "TEXT", false, nullptr, false},
+          {"sort_order", "INTEGER", true, "0", false}}},
+        {"settings",
+         {{"id", "INTEGER", false, nullptr, true},
+          {"key", "TEXT", true, nullptr, false},
+          {"value", "TEXT", true, nullptr, false}}},
+        {"schema_migrations",
+         {{"version", "TEXT", true, nullptr, true}, {"applied_at", "TEXT", true, "CURRENT_TIMESTAMP", false}}},
+        {"catalog_items",
+         {{"id", "INTEGER", false, nullptr, true},
+          {"name", "TEXT", true, nullptr, false},
+          {"parent_id", "INTEGER", false, nullptr, false},
+          {"is_folder", "INTEGER", true, "0", false},
+          {"print_type", "TEXT", true, nullptr, false},
+          {"price_rule_code", "TEXT", false, nullptr, false},
+          {"calc_method", "TEXT", false, nullptr, false},
+          {"fixed_price", "REAL", false, nullptr, false},
+          {"default_surface_type", "TEXT", false, nullptr, false},
+          {"is_active", "INTEGER", true, "1", false},
+          {"allow_multiple_zones", "INTEGER", true, "0", false},
+          {"allow_mockup", "INTEGER", true, "0", false},
+          {"sort_order", "INTEGER", true, "0", false},
+          {"note", "TEXT", false, nullptr, false}}},
+        {"catalog_mockup_views",
+         {{"id", "INTEGER", false, nullptr, true},
+          {"catalog_item_id", "INTEGER", true, nullptr, false},
+          {"name", "TEXT", true, nullptr, false},
+          {"image_path", "TEXT", true, nullptr, false},
+          {"product_width_mm", "REAL", true, "100", false},
+          {"product_height_mm", "REAL", true, "100", false},
+          {"area_x_mm", "REAL", true, "0", false},
+          {"area_y_mm", "REAL", true, "0", false},
+          {"area_width_mm", "REAL", true, "100", false},
+          {"area_height_mm", "REAL", true, "100", false},
+          {"sort_order", "INTEGER", true, "0", false}}},
+        {"order_item_mockups", mockup_columns("order_item_id")},
+        {"proposal_item_mockups", mockup_columns("proposal_item_id")},
+        {"order_history",
+         {{"id", "INTEGER", false, nullptr, true},
+          {"order_id", "INTEGER", true, nullptr, false},
+          {"changed_at", "TEXT", true, "CURRENT_TIMESTAMP", false},
+          {"action", "TEXT", true, nullptr, false},
+          {"details", "TEXT", false, nullptr, false}}},
+    };
+}
+
+class SchemaTest : public DataRootTest
+{
+};
+
+TEST_F(SchemaTest, NewFileHasSixteenTablesColumnByColumn)
+{
+    database::init_db();
+    ASSERT_TRUE(QFileInfo::exists(app_paths::DB_PATH()));
+    SQLite::Database connection = database::connect();
+    const auto tables = database::query_rows(
+        connection, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'");
+    EXPECT_EQ(tables.size(), 16);
+    for (const TableSpec& table : expected_tables()) {
+        SCOPED_TRACE(table.table);
+        EXPECT_TRUE(database::_table_exists(connection, table.table));
+        const auto columns =
+            database::query_rows(connection, QString("PRAGMA table_info(%1)").arg(table.table));
+        ASSERT_EQ(columns.size(), static_cast<qsizetype>(table.columns.size()));
+        for (size_t index = 0; index < table.columns.size(); ++index) {
+            const ColumnSpec& spec = table.columns[index];
+            const database::Row& actual = columns[static_cast<qsizetype>(index)];
+            SCOPED_TRACE(spec.name);
+            EXPECT_EQ(actual["name"].toString(), QString::fromUtf8(spec.name));
+            EXPECT_EQ(actual["type"].toString(), QString::fromUtf8(spec.type));
+            EXPECT_EQ(actual["notnull"].toInt() == 1, spec.not_null);
+            EXPECT_EQ(actual["pk"].toInt() == 1, spec.primary_key);
+            if (spec.default_value == nullptr) {
+                EXPECT_TRUE(actual["dflt_value"].isNull());
+            } else {
+                EXPECT_EQ(actual["dflt_value"].toString(), QString::fromUtf8(spec.default_value));
+            }
+        }
+    }
+    EXPECT_TRUE(database::_column_exists(connection, "orders", "order_number"));
+    EXPECT_FALSE(database::_column_exists(connection, "orders", "missing"));
+}
+
+TEST_F(SchemaTest, ForeignKeysCascadeSetNullAndBlock)
+{
+    database::init_db();
+    SQLite::Database db = database::connect();
+    using database::execute;
+    execute(db, "INSERT INTO customers (name) VALUES ('Анна')");
+    execute(db, "INSERT INTO orders (order_number, order_date, status, customer_id) VALUES ('UV-2026-0001', "
+                "'01-01-2026', 'новый', 1)");
+    execute(db, "INSERT INTO order_items (order_id, print_type, product_source) VALUES (1, 'прямая УФ', "
+                "'изделие клиента')");
+    execute(db, "INSERT INTO order_item_zones (order_item_id, name) VALUES (1, 'Зона 1')");
+    execute(db, "INSERT INTO order_item_mockups (order_item_id, zone_name, view_name, product_image_path, "
+                "artwork_path, rendered_image_path, product_width_mm, product_height_mm, area_x_mm, area_y_mm, "
+                "area_width_mm, area_height_mm, print_x_mm, print_y_mm, print_width_mm, print_height_mm) VALUES "
+                "(1, 'Зона 1', 'Лицевая', 'a', 'b', 'c', 1, 1, 0, 0, 1, 1, 0, 0, 1, 1)");
+    execute(db, "INSERT INTO order_history (order_id, action) VALUES (1, 'save')");
+    execute(db, "INSERT INTO proposals (proposal_number, proposal_date, status, customer_id, converted_order_id) "
+                "VALUES ('KP-2026-0001', '01-01-2026', 'принято', 1, 1)");
+
+    // Blocked while referenced.
+    EXPECT_THROW(execute(db, "DELETE FROM orders WHERE id = 1"), SQLite::Exception);
+    EXPECT_THROW(execute(db, "DELETE FROM customers WHERE id = 1"), SQLite::Exception);
+
+    execute(db, "UPDATE proposals SET converted_order_id = NULL");
+    execute(db, "DELETE FROM orders WHERE id = 1");
+    for (const char* table : {"order_items", "order_item_zones", "order_item_mockups", "order_history"}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(database::query_rows(db, QString("SELECT * FROM %1").arg(table)).size(), 0);
+    }
+
+    execute(db, "INSERT INTO catalog_items (name, is_folder, print_type) VALUES ('Папка', 1, '')");
+    const qlonglong folder = db.getLastInsertRowid();
+    execute(db, "INSERT INTO catalog_items (name, parent_id, print_type) VALUES ('Кружка-тест', ?, 'прямая УФ')",
+            {folder});
+    execute(db, "DELETE FROM catalog_items WHERE id = ?", {folder});
+    const auto child = database::query_rows(db, "SELECT parent_id FROM catalog_items WHERE name = 'Кружка-тест'");
+    ASSERT_EQ(child.size(), 1);
+    EXPECT_TRUE(child[0]["parent_id"].isNull());
+
+    // Names are unique over folders and items together.
+    EXPECT_THROW(execute(db, "INSERT INTO catalog_items (name, is_folder, print_type) VALUES ('Кружка-тест', 1, '')"),
+                 SQLite::Exception);
+}
+
+} // namespace
