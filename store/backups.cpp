@@ -2,7 +2,17 @@
 
 namespace database {
 
-QString _copy_db_backup_file(SQLite::Database& /*connection*/, const QString& /*reason*/)
+QString _copy_db_backup_file(const QString& /*reason*/)
+{
+    return QString();
+}
+
+QString create_backup(const QString& /*reason*/)
+{
+    return QString();
+}
+
+QString restore_backup_file(const QString& /*source*/)
 {
     return QString();
 }

@@ -53,7 +53,7 @@ void init_db()
     SQLite::Database connection = connect();
     SQLite::Transaction transaction(connection);
     if (_table_exists(connection, "order_items") && !_table_exists(connection, "order_item_zones")) {
-        _copy_db_backup_file(connection, "before_migration_order_item_zones");
+        _copy_db_backup_file("before_migration_order_item_zones");
     }
     connection.exec(SCHEMA_SQL);
     _apply_migrations(connection);
