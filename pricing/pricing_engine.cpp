@@ -1,1 +1,0 @@
-#include "pricing/pricing_engine.h"
