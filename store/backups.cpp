@@ -1,20 +1,199 @@
 #include "store/backups.h"
 
+#include "app/logging/app_paths.h"
+#include "app/logging/clock.h"
+#include "store/database.h"
+#include "store/sql_values.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+#include <sqlite3.h>
+
 namespace database {
 
-QString _copy_db_backup_file(const QString& /*reason*/)
+namespace {
+
+// Tables every database of this program has had since its first version.
+const QStringList CORE_TABLES = {QStringLiteral("orders"), QStringLiteral("customers"),
+                                 QStringLiteral("price_rules"), QStringLiteral("settings")};
+
+QString record_time()
 {
-    return QString();
+    return app_clock::now().toLocalTime().toString(QStringLiteral("dd-MM-yyyy HH:mm:ss"));
 }
 
-QString create_backup(const QString& /*reason*/)
+void put_setting(SQLite::Database& connection, const QString& key, const QString& value)
 {
-    return QString();
+    execute(connection,
+            "INSERT INTO settings (key, value) VALUES (?, ?) ON CONFLICT(key) DO UPDATE SET value = "
+            "excluded.value",
+            {key, value});
 }
 
-QString restore_backup_file(const QString& /*source*/)
+void put_settings(SQLite::Database& connection, const QList<QPair<QString, QString>>& values)
 {
-    return QString();
+    SQLite::Transaction transaction(connection);
+    for (const auto& [key, value] : values) {
+        put_setting(connection, key, value);
+    }
+    transaction.commit();
+}
+
+[[noreturn]] void reject(const QString& source, const QString& why)
+{
+    throw BackupFileRejectedError(QStringLiteral("Файл «%1» нельзя восстановить: %2")
+                                      .arg(QDir::toNativeSeparators(source), why)
+                                      .toStdString());
+}
+
+// Opens the candidate read-only, so a refused file is never changed, and looks for what makes it a
+// database of this program. The live file is not touched until this has passed.
+void check_restorable(const QString& source)
+{
+    if (QFileInfo(source).size() == 0) {
+        reject(source, QStringLiteral("файл пуст."));
+    }
+    try {
+        SQLite::Database candidate(source.toStdString(), SQLite::OPEN_READONLY);
+        SQLite::Statement check(candidate, "PRAGMA quick_check");
+        QStringList findings;
+        while (check.executeStep()) {
+            findings.append(QString::fromUtf8(check.getColumn(0).getText()));
+        }
+        if (findings != QStringList{QStringLiteral("ok")}) {
+            reject(source, QStringLiteral("база данных повреждена (проверка целостности не пройдена)."));
+        }
+        QStringList missing;
+        for (const QString& table : CORE_TABLES) {
+            if (!_table_exists(candidate, table)) {
+                missing.append(table);
+            }
+        }
+        if (!missing.isEmpty()) {
+            reject(source,
+                   QStringLiteral("это не база данных программы (нет таблиц: %1).").arg(missing.join(", ")));
+        }
+    } catch (const SQLite::Exception& error) {
+        if (error.getErrorCode() == SQLITE_NOTADB) {
+            reject(source, QStringLiteral("это не база данных SQLite."));
+        }
+        if (error.getErrorCode() == SQLITE_CORRUPT) {
+            reject(source, QStringLiteral("база данных повреждена."));
+        }
+        reject(
+            source,
+            QStringLiteral("файл не открывается как база данных (%1).").arg(QString::fromUtf8(error.what())));
+    }
+}
+
+} // namespace
+
+QString _clean_backup_reason(const QString& reason)
+{
+    QString cleaned;
+    for (const char32_t code_point : reason.toUcs4()) {
+        const bool kept = QChar::isLetter(code_point) || QChar::isDigit(code_point) || code_point == U'-' ||
+                          code_point == U'_';
+        if (kept) {
+            cleaned.append(QString::fromUcs4(&code_point, 1));
+        } else {
+            cleaned.append(QLatin1Char('_'));
+        }
+    }
+    return cleaned;
+}
+
+void _copy_file_keeping_times(const QString& source, const QString& target)
+{
+    const auto fail = [&](const QString& why) {
+        throw std::runtime_error(
+            QStringLiteral("Не удалось скопировать файл «%1» в «%2»: %3")
+                .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(target), why)
+                .toStdString());
+    };
+    QFile input(source);
+    if (!input.open(QIODevice::ReadOnly)) {
+        fail(input.errorString());
+    }
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    // The copy goes to a temporary file that is renamed over the target once complete, so a failure or a
+    // crash midway leaves the previous target whole.
+    QSaveFile output(target);
+    if (!output.open(QIODevice::WriteOnly)) {
+        fail(output.errorString());
+    }
+    constexpr qint64 CHUNK = 1 << 20;
+    while (!input.atEnd()) {
+        const QByteArray chunk = input.read(CHUNK);
+        if (chunk.isEmpty() && input.error() != QFileDevice::NoError) {
+            fail(input.errorString());
+        }
+        if (output.write(chunk) != chunk.size()) {
+            fail(output.errorString());
+        }
+    }
+    if (!output.commit()) {
+        fail(output.errorString());
+    }
+    // The times are a courtesy to whoever sorts the folder; a file system that refuses them does not make
+    // the copy any less complete.
+    const QFileInfo original(source);
+    QFile copied(target);
+    if (copied.open(QIODevice::ReadWrite)) {
+        copied.setFileTime(original.lastRead(), QFileDevice::FileAccessTime);
+        copied.setFileTime(original.lastModified(), QFileDevice::FileModificationTime);
+    }
+}
+
+QString _copy_db_backup_file(const QString& reason)
+{
+    const QString db_path = app_paths::DB_PATH();
+    if (!QFileInfo(db_path).isFile()) {
+        return QString();
+    }
+    const QString folder = app_paths::BACKUPS_DIR();
+    QDir().mkpath(folder);
+    const QString stamp = app_clock::now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    const QString path = QDir(folder).filePath(
+        QStringLiteral("uv_vestra_%1_%2.sqlite3").arg(stamp, _clean_backup_reason(reason)));
+    _copy_file_keeping_times(db_path, path);
+    return path;
+}
+
+QString create_backup(const QString& reason)
+{
+    const QString path = _copy_db_backup_file(reason);
+    if (path.isEmpty()) {
+        return path;
+    }
+    // Written after the copy, so a backup never holds its own record.
+    SQLite::Database connection = connect();
+    put_settings(connection, {{QStringLiteral("last_backup_at"), record_time()},
+                              {QStringLiteral("last_backup_path"), path}});
+    return path;
+}
+
+QString restore_backup_file(const QString& source)
+{
+    if (!QFileInfo(source).isFile()) {
+        throw BackupFileNotFoundError(QStringLiteral("Файл резервной копии не найден: %1")
+                                          .arg(QDir::toNativeSeparators(source))
+                                          .toStdString());
+    }
+    check_restorable(source);
+    const QString safety_copy = create_backup(QStringLiteral("before_restore"));
+    QDir().mkpath(app_paths::DATA_DIR());
+    _copy_file_keeping_times(source, app_paths::DB_PATH());
+    SQLite::Database connection = connect();
+    put_settings(connection, {{QStringLiteral("last_restore_at"), record_time()},
+                              {QStringLiteral("last_restore_path"), source}});
+    return safety_copy;
 }
 
 } // namespace database

@@ -9,7 +9,7 @@
 #include <QDir>
 
 #include <SQLiteCpp/Statement.h>
-#include <SQLiteCpp/Transaction.h>
+#include <sqlite3.h>
 
 namespace database {
 
@@ -48,13 +48,51 @@ bool _column_exists(SQLite::Database& connection, const QString& table, const QS
     return false;
 }
 
+namespace {
+
+// Rolls back whatever transaction is still open when init_db fails; the migrations commit and begin
+// again around their backup copies, so the open transaction is looked up on the connection itself.
+class InitTransaction
+{
+public:
+    explicit InitTransaction(SQLite::Database& connection) : m_connection(connection)
+    {
+        m_connection.exec("BEGIN");
+    }
+    ~InitTransaction()
+    {
+        if (!m_committed && sqlite3_get_autocommit(m_connection.getHandle()) == 0) {
+            try {
+                m_connection.exec("ROLLBACK");
+            } catch (const SQLite::Exception&) {
+                // The original failure is the one worth reporting.
+            }
+        }
+    }
+    InitTransaction(const InitTransaction&) = delete;
+    InitTransaction& operator=(const InitTransaction&) = delete;
+
+    void commit()
+    {
+        m_connection.exec("COMMIT");
+        m_committed = true;
+    }
+
+private:
+    SQLite::Database& m_connection;
+    bool m_committed = false;
+};
+
+} // namespace
+
 void init_db()
 {
     SQLite::Database connection = connect();
-    SQLite::Transaction transaction(connection);
+    // Taken before anything is written, so the copy is the file as the older version left it.
     if (_table_exists(connection, "order_items") && !_table_exists(connection, "order_item_zones")) {
         _copy_db_backup_file("before_migration_order_item_zones");
     }
+    InitTransaction transaction(connection);
     connection.exec(SCHEMA_SQL);
     _apply_migrations(connection);
     _seed_defaults(connection);

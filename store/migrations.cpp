@@ -1,17 +1,272 @@
 #include "store/migrations.h"
 
+#include "store/backups.h"
 #include "store/database.h"
+#include "store/defaults.h"
+#include "store/sql_values.h"
+
+#include <sqlite3.h>
+#include <vector>
 
 namespace database {
 
+namespace {
+
+// A step that adds columns when its probe column is missing.
+struct ColumnStep
+{
+    const char* table;
+    const char* probe_column;
+    const char* backup_reason; // nullptr: the step takes no copy
+    std::vector<const char*> column_definitions;
+    const char* version;
+    void (*fill)(SQLite::Database&); // data rewrite right after the columns are added, or nullptr
+    bool only_when_table_exists;
+};
+
+void record_version(SQLite::Database& connection, const char* version)
+{
+    execute(connection,
+            "INSERT INTO schema_migrations (version) SELECT ?1 "
+            "WHERE NOT EXISTS (SELECT 1 FROM schema_migrations WHERE version = ?1)",
+            {QString::fromUtf8(version)});
+}
+
+// With the rollback journal, SQLite may spill pages of an open transaction into the main file before the
+// commit, so a byte copy taken mid-transaction can hold half a change. The copy is therefore taken from a
+// committed file: the work so far is committed, copied, and a new transaction carries on. Every step is
+// guarded by its presence test, so a failure after such a commit leaves a file the next start completes.
+void backup_before_step(SQLite::Database& connection, const char* reason)
+{
+    const bool in_transaction = sqlite3_get_autocommit(connection.getHandle()) == 0;
+    if (in_transaction) {
+        connection.exec("COMMIT");
+    }
+    _copy_db_backup_file(QString::fromUtf8(reason));
+    if (in_transaction) {
+        connection.exec("BEGIN");
+    }
+}
+
+void add_column(SQLite::Database& connection, const char* table, const char* definition)
+{
+    // Table and column definitions are constants of this file, never outside input.
+    connection.exec(std::string("ALTER TABLE ") + table + " ADD COLUMN " + definition);
+}
+
+void run_column_step(SQLite::Database& connection, const ColumnStep& step)
+{
+    if (step.only_when_table_exists && !_table_exists(connection, step.table)) {
+        return;
+    }
+    if (_column_exists(connection, step.table, step.probe_column)) {
+        return;
+    }
+    if (step.backup_reason != nullptr) {
+        backup_before_step(connection, step.backup_reason);
+    }
+    for (const char* definition : step.column_definitions) {
+        add_column(connection, step.table, definition);
+    }
+    if (step.fill != nullptr) {
+        step.fill(connection);
+    }
+    record_version(connection, step.version);
+}
+
+void fill_allow_multiple_zones(SQLite::Database& connection)
+{
+    // The zone rule of the seeding, evaluated by SQLite. lower() and LIKE fold Latin letters only, so the
+    // name case matches "по площади" only when it is written in lower case.
+    execute(connection,
+            "UPDATE catalog_items SET allow_multiple_zones = CASE "
+            "WHEN print_type IN (?, ?) THEN 0 "
+            "WHEN calc_method IN (?, ?) THEN 0 "
+            "WHEN lower(name) LIKE ? THEN 0 "
+            "WHEN print_type = ? THEN 1 "
+            "WHEN calc_method IN (?, ?, ?, ?) THEN 1 "
+            "WHEN print_type = ? AND price_rule_code LIKE ? THEN 1 "
+            "ELSE 0 END",
+            {QStringLiteral("UV DTF листом"), QStringLiteral("UV DTF поштучно"),
+             QStringLiteral("Расчёт по площади"), QStringLiteral("Размерная сетка UV DTF"),
+             QStringLiteral("%по площади%"), QStringLiteral("UV DTF с переносом"),
+             QStringLiteral("Фиксированная цена"), QStringLiteral("Перенос UV DTF по изделию"),
+             QStringLiteral("Ручной расчёт"), QStringLiteral("Индивидуальный расчёт"),
+             QStringLiteral("прямая УФ"), QStringLiteral("direct_product_%")});
+}
+
+void fill_urgency_level(SQLite::Database& connection)
+{
+    execute(connection,
+            "UPDATE order_items SET urgency_level = CASE WHEN urgency = 1 THEN ? ELSE ? END "
+            "WHERE urgency_level IS NULL",
+            {QStringLiteral("сегодня"), QStringLiteral("нет")});
+}
+
+// The older method "Ручной расчёт" meant a fixed price when one was given and a manual price otherwise.
+void rewrite_legacy_manual_method(SQLite::Database& connection)
+{
+    const QString legacy = QStringLiteral("Ручной расчёт");
+    execute(connection,
+            "UPDATE catalog_items SET calc_method = ? WHERE calc_method = ? AND COALESCE(fixed_price, 0) > 0",
+            {QStringLiteral("Фиксированная цена"), legacy});
+    execute(connection, "UPDATE catalog_items SET calc_method = ?, fixed_price = NULL WHERE calc_method = ?",
+            {QStringLiteral("Индивидуальный расчёт"), legacy});
+}
+
+void add_mockup_fit_mode(SQLite::Database& connection)
+{
+    for (const char* table : {"order_item_mockups", "proposal_item_mockups"}) {
+        if (_table_exists(connection, table) && !_column_exists(connection, table, "artwork_fit_mode")) {
+            backup_before_step(connection, "before_migration_mockup_artwork_fit_mode");
+            add_column(connection, table, "artwork_fit_mode TEXT NOT NULL DEFAULT 'fit'");
+        }
+    }
+    record_version(connection, "2026_07_11_mockup_artwork_fit_mode");
+}
+
+const std::vector<ColumnStep>& steps_before_method_rewrite()
+{
+    static const std::vector<ColumnStep> steps = {
+        {"order_items",
+         "product_cost",
+         "before_migration_product_cost",
+         {"product_cost REAL NOT NULL DEFAULT 0"},
+         "2026_08_18_order_item_product_cost",
+         nullptr,
+         false},
+        {"proposal_items",
+         "product_cost",
+         nullptr,
+         {"product_cost REAL NOT NULL DEFAULT 0"},
+         "2026_08_18_proposal_item_product_cost",
+         nullptr,
+         true},
+        {"customers",
+         "discount_percent",
+         "before_migration_customer_discounts",
+         {"discount_percent REAL NOT NULL DEFAULT 0", "discount_note TEXT",
+          "discount_can_reduce_minimum INTEGER NOT NULL DEFAULT 0"},
+         "2026_07_09_customer_discounts",
+         nullptr,
+         false},
+        {"orders",
+         "customer_discount_percent",
+         nullptr,
+         {"customer_discount_percent REAL NOT NULL DEFAULT 0",
+          "customer_discount_amount REAL NOT NULL DEFAULT 0",
+          "customer_discount_can_reduce_minimum INTEGER NOT NULL DEFAULT 0"},
+         "2026_07_09_order_customer_discount_snapshot",
+         nullptr,
+         false},
+        {"order_items",
+         "catalog_item_id",
+         "before_migration_catalog_item_id",
+         {"catalog_item_id INTEGER REFERENCES catalog_items(id)"},
+         "2026_06_27_catalog_item_id",
+         nullptr,
+         false},
+        {"order_items",
+         "pricing_details",
+         nullptr,
+         {"pricing_details TEXT"},
+         "2026_06_27_pricing_details",
+         nullptr,
+         false},
+        {"catalog_items",
+         "calc_method",
+         "before_migration_catalog_calc_method",
+         {"calc_method TEXT"},
+         "2026_06_27_catalog_calc_method",
+         nullptr,
+         false},
+        {"catalog_items",
+         "fixed_price",
+         nullptr,
+         {"fixed_price REAL"},
+         "2026_06_27_catalog_fixed_price",
+         nullptr,
+         false},
+    };
+    return steps;
+}
+
+const std::vector<ColumnStep>& catalog_flag_steps()
+{
+    static const std::vector<ColumnStep> steps = {
+        {"catalog_items",
+         "allow_multiple_zones",
+         "before_migration_catalog_zones",
+         {"allow_multiple_zones INTEGER NOT NULL DEFAULT 0"},
+         "2026_07_10_catalog_allow_multiple_zones",
+         fill_allow_multiple_zones,
+         false},
+        {"catalog_items",
+         "allow_mockup",
+         "before_migration_item_mockups",
+         {"allow_mockup INTEGER NOT NULL DEFAULT 0"},
+         "2026_07_10_catalog_allow_mockup",
+         nullptr,
+         false},
+        {"catalog_items",
+         "parent_id",
+         "before_migration_catalog_tree",
+         {"parent_id INTEGER REFERENCES catalog_items(id) ON DELETE SET NULL"},
+         "2026_07_14_catalog_parent_id",
+         nullptr,
+         false},
+        {"catalog_items",
+         "is_folder",
+         nullptr,
+         {"is_folder INTEGER NOT NULL DEFAULT 0"},
+         "2026_07_14_catalog_is_folder",
+         nullptr,
+         false},
+    };
+    return steps;
+}
+
+const std::vector<ColumnStep>& item_note_steps()
+{
+    static const std::vector<ColumnStep> steps = {
+        {"order_items",
+         "manual_adjustment_reason",
+         "before_migration_manual_adjustment_reason",
+         {"manual_adjustment_reason TEXT"},
+         "2026_06_30_manual_adjustment_reason",
+         nullptr,
+         false},
+        {"order_items",
+         "urgency_level",
+         nullptr,
+         {"urgency_level TEXT"},
+         "2026_06_30_urgency_level",
+         fill_urgency_level,
+         false},
+    };
+    return steps;
+}
+
+} // namespace
+
 void _apply_migrations(SQLite::Database& connection)
 {
-    if (!_column_exists(connection, "order_items", "catalog_item_id")) {
-        connection.exec("ALTER TABLE order_items ADD COLUMN catalog_item_id INTEGER REFERENCES catalog_items(id)");
+    for (const ColumnStep& step : steps_before_method_rewrite()) {
+        run_column_step(connection, step);
     }
-    if (!_column_exists(connection, "order_items", "pricing_details")) {
-        connection.exec("ALTER TABLE order_items ADD COLUMN pricing_details TEXT");
+    rewrite_legacy_manual_method(connection);
+    for (const ColumnStep& step : catalog_flag_steps()) {
+        run_column_step(connection, step);
     }
+    _ensure_catalog_tree(connection);
+    // The mockup tables come complete from the creation script; the record is kept for support.
+    record_version(connection, "2026_07_10_item_mockups");
+    add_mockup_fit_mode(connection);
+    for (const ColumnStep& step : item_note_steps()) {
+        run_column_step(connection, step);
+    }
+    // The zones table comes from the creation script, after the copy init_db takes for it.
+    record_version(connection, "2026_07_01_order_item_zones");
 }
 
 } // namespace database

@@ -4,7 +4,8 @@
 
 namespace database {
 
-// Upgrades an older file step by step; every step is guarded by a presence test.
+// Upgrades an older file step by step; every step is guarded by a presence test. When the connection is
+// inside a transaction, the work so far is committed before each backup copy and a new transaction begun.
 void _apply_migrations(SQLite::Database& connection);
 
 } // namespace database

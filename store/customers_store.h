@@ -1,0 +1,37 @@
+#pragma once
+
+#include "store/sql_values.h"
+
+#include <QString>
+
+#include <SQLiteCpp/Database.h>
+#include <optional>
+
+namespace database {
+
+inline constexpr const char* UNNAMED_CUSTOMER = "Без имени";
+
+// Customer records hold id, name, phone, messenger, organization, comment, discount_percent,
+// discount_note and discount_can_reduce_minimum.
+
+// The customer whose stored phone equals the trimmed phone exactly (lowest id first); none for an empty
+// phone.
+std::optional<Row> find_customer_by_phone(const QString& phone, SQLite::Database* connection = nullptr);
+// Up to 30 customers whose name, phone or organization contains the query (SQLite LIKE: case is
+// ignored for Latin letters only, and % or _ in the query act as wildcards); newest first.
+QList<Row> search_customers(const QString& query, SQLite::Database* connection = nullptr);
+// Autocomplete over the 1000 newest customers: case-folded name or organization, or the query's
+// digits within the phone's digits whatever the separators. Queries under 2 characters give nothing.
+QList<Row> suggest_customers(const QString& query, int limit = 10, SQLite::Database* connection = nullptr);
+// order_number, order_date, status and total of the customer's newest orders.
+QList<Row> recent_customer_orders(qint64 customer_id, int limit = 5, SQLite::Database* connection = nullptr);
+// The customer's newest orders and proposals together: document_type ("Заказ" or "КП"), number,
+// document_date, status, total, created_at and id.
+QList<Row> recent_customer_documents(qint64 customer_id, int limit = 8,
+                                     SQLite::Database* connection = nullptr);
+// Saves the customer on the caller's connection (never commits) and returns its id: by id when
+// given, else by exact phone, else as a new row. Discount fields are written only when the record
+// holds `discount_percent`.
+qint64 upsert_customer(SQLite::Database& connection, const Row& customer);
+
+} // namespace database

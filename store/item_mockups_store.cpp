@@ -1,0 +1,95 @@
+#include "store/item_mockups_store.h"
+
+#include <QSet>
+#include <QStringList>
+
+namespace database {
+
+namespace {
+
+struct MockupTable
+{
+    const char* table;
+    const char* owner;
+};
+
+MockupTable table_for(const QString& document_kind)
+{
+    if (document_kind == QLatin1String("proposal")) {
+        return {"proposal_item_mockups", "proposal_item_id"};
+    }
+    return {"order_item_mockups", "order_item_id"};
+}
+
+QStringList column_names()
+{
+    QStringList names;
+    for (const char* column : MOCKUP_COLUMNS) {
+        names.append(QString::fromLatin1(column));
+    }
+    return names;
+}
+
+bool is_text_column(const QString& column)
+{
+    static const QSet<QString> text_columns = {"view_name", "zone_name", "artwork_path", "product_image_path",
+                                               "rendered_image_path"};
+    return text_columns.contains(column);
+}
+
+QVariant stored_value(const Row& mockup, const QString& column)
+{
+    const QVariant value = mockup.value(column);
+    const bool absent = value.isNull() || !value.isValid();
+    if (column == QLatin1String("artwork_fit_mode")) {
+        const QString mode = absent ? QString() : value.toString();
+        return mode.isEmpty() ? QStringLiteral("fit") : mode;
+    }
+    if (column == QLatin1String("is_placeholder")) {
+        return !absent && value.toBool() ? 1 : 0;
+    }
+    if (absent) {
+        return is_text_column(column) ? QVariant(QString("")) : QVariant(0);
+    }
+    return value;
+}
+
+} // namespace
+
+void insert_item_mockups(SQLite::Database& connection, const QString& document_kind, qint64 item_id,
+                         const QList<Row>& mockups)
+{
+    if (mockups.isEmpty()) {
+        return;
+    }
+    const MockupTable target = table_for(document_kind);
+    const QStringList columns = column_names();
+    QStringList marks;
+    for (int index = 0; index <= columns.size(); ++index) {
+        marks.append(QStringLiteral("?"));
+    }
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)")
+                            .arg(QLatin1String(target.table), QLatin1String(target.owner), columns.join(", "),
+                                 marks.join(", "));
+    SQLite::Statement statement(connection, sql.toStdString());
+    for (const Row& mockup : mockups) {
+        statement.reset();
+        statement.clearBindings();
+        bind_value(statement, 1, item_id);
+        for (int index = 0; index < columns.size(); ++index) {
+            bind_value(statement, index + 2, stored_value(mockup, columns.at(index)));
+        }
+        statement.exec();
+    }
+}
+
+QList<Row> load_item_mockups(SQLite::Database& connection, const QString& document_kind, qint64 item_id)
+{
+    const MockupTable target = table_for(document_kind);
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY zone_sort_order, id")
+            .arg(column_names().join(", "), QLatin1String(target.table), QLatin1String(target.owner));
+    return query_rows(connection, sql, {item_id});
+}
+
+} // namespace database

@@ -1,0 +1,137 @@
+#include "store/price_import_store.h"
+
+#include "app/logging/app_logging.h"
+#include "store/backups.h"
+#include "store/store_helpers.h"
+
+#include <QHash>
+
+#include <SQLiteCpp/Transaction.h>
+#include <cmath>
+#include <optional>
+
+namespace database {
+
+namespace {
+
+struct StoredRule
+{
+    QString name;
+    double value = 0.0;
+    QString note;
+};
+
+QString import_code(const Row& row)
+{
+    return _trimmed_text(row.value("code"));
+}
+
+// The sheet's value text with a comma read as the decimal sign; a blank as thousands
+// separator or any other text does not read as a number.
+std::optional<double> import_value(const Row& row)
+{
+    const QString text = _trimmed_text(row.value("value")).replace(',', '.');
+    if (text.isEmpty()) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+QString note_text(const QVariant& value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+} // namespace
+
+PriceRulePreview preview_price_rule_updates(const QList<Row>& rows)
+{
+    SQLite::Database connection = connect();
+    SQLite::Transaction transaction(connection);
+    QHash<QString, StoredRule> stored;
+    for (const Row& rule : query_rows(connection, "SELECT code, name, value, note FROM price_rules")) {
+        stored.insert(
+            rule.value("code").toString(),
+            {rule.value("name").toString(), rule.value("value").toDouble(), note_text(rule.value("note"))});
+    }
+    transaction.commit();
+
+    PriceRulePreview preview;
+    for (const Row& row : rows) {
+        const QString code = import_code(row);
+        const auto rule = stored.constFind(code);
+        const std::optional<double> value = import_value(row);
+        if (code.isEmpty() || rule == stored.cend() || !value) {
+            ++preview.skipped;
+            continue;
+        }
+        const QString new_note = row.contains("note") ? note_text(row.value("note")) : rule->note;
+        if (*value != rule->value || new_note != rule->note) {
+            preview.changes.append(Row{{"code", code},
+                                       {"name", rule->name},
+                                       {"old_value", rule->value},
+                                       {"new_value", *value},
+                                       {"old_note", rule->note},
+                                       {"new_note", new_note}});
+        }
+    }
+    return preview;
+}
+
+int apply_price_rule_changes(const QList<Row>& changes)
+{
+    if (changes.isEmpty()) {
+        return 0;
+    }
+    try {
+        create_backup(QStringLiteral("before_price_import"));
+    } catch (const std::exception&) {
+        // The import goes on without a backup; the failure is on record.
+        app_logging::log_exception(QStringLiteral("Бэкап перед импортом прайса"));
+    }
+
+    SQLite::Database connection = connect();
+    SQLite::Transaction transaction(connection);
+    int updated = 0;
+    for (const Row& change : changes) {
+        updated += execute(connection, "UPDATE price_rules SET value = ?, note = ? WHERE code = ?",
+                           {_number(change.value("new_value"), 0.0), note_text(change.value("new_note")),
+                            _trimmed_text(change.value("code"))});
+    }
+    transaction.commit();
+    return updated;
+}
+
+PriceRuleUpdateCounts update_price_rules_from_rows(const QList<Row>& rows)
+{
+    SQLite::Database connection = connect();
+    SQLite::Transaction transaction(connection);
+    PriceRuleUpdateCounts counts;
+    for (const Row& row : rows) {
+        const QString code = import_code(row);
+        const std::optional<double> value = import_value(row);
+        if (code.isEmpty() || !value) {
+            ++counts.skipped;
+            continue;
+        }
+        const int changed =
+            row.contains("note")
+                ? execute(connection, "UPDATE price_rules SET value = ?, note = ? WHERE code = ?",
+                          {*value, note_text(row.value("note")), code})
+                : execute(connection, "UPDATE price_rules SET value = ? WHERE code = ?", {*value, code});
+        if (changed > 0) {
+            ++counts.updated;
+        } else {
+            ++counts.skipped;
+        }
+    }
+    transaction.commit();
+    return counts;
+}
+
+} // namespace database

@@ -1,0 +1,203 @@
+#pragma once
+
+#include "app/logging/app_paths.h"
+#include "app/logging/clock.h"
+#include "store/database.h"
+#include "store/sql_values.h"
+#include "tests/test_support/data_root.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <SQLiteCpp/Database.h>
+#include <memory>
+#include <ostream>
+
+// Readable failure messages for Qt values.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList& list, std::ostream* out)
+{
+    *out << "[\n  " << list.join("\n  ").toStdString() << "\n]";
+}
+
+inline void PrintTo(const QVariant& value, std::ostream* out)
+{
+    *out << (value.isNull() ? std::string("NULL") : value.toString().toStdString());
+}
+
+namespace store_test {
+
+inline const QStringList SHIPPED_PHOTOS = {"pen.jpg",       "keychain.jpg", "phone-case.jpg",
+                                           "mug.jpg",       "bottle.jpg",   "thermos.jpg",
+                                           "powerbank.jpg", "notebook.jpg", "plate.jpg"};
+
+// A fixed, old modification time for the fake shipped files, so a copy that loses it shows.
+inline QDateTime shipped_file_time()
+{
+    return QDateTime(QDate(2025, 3, 14), QTime(9, 26, 53));
+}
+
+inline void set_file_time(const QString& path, const QDateTime& time)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << path.toStdString();
+    ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+// Each test gets an empty data root and its own shipped mockup folder of small fake JPEG files.
+class StoreTest : public test_support::DataRootTest
+{
+protected:
+    void SetUp() override
+    {
+        DataRootTest::SetUp();
+        m_had_resource_root = qEnvironmentVariableIsSet("UV_VESTRA_RESOURCE_ROOT");
+        m_previous_resource_root = qgetenv("UV_VESTRA_RESOURCE_ROOT");
+        m_resources = std::make_unique<QTemporaryDir>();
+        qputenv("UV_VESTRA_RESOURCE_ROOT", m_resources->path().toUtf8());
+        for (const QString& photo : SHIPPED_PHOTOS) {
+            write_shipped(photo, QByteArray("\xFF\xD8\xFF\xE0 fake ") + photo.toUtf8() + "\xFF\xD9");
+        }
+        write_shipped("your-logo.png", QByteArray("\x89PNG fake logo"));
+    }
+
+    void TearDown() override
+    {
+        if (m_had_resource_root) {
+            qputenv("UV_VESTRA_RESOURCE_ROOT", m_previous_resource_root);
+        } else {
+            qunsetenv("UV_VESTRA_RESOURCE_ROOT");
+        }
+        m_resources.reset();
+        DataRootTest::TearDown();
+    }
+
+    QString shipped(const QString& file) const
+    {
+        return QDir(m_resources->path()).filePath("assets/mockups/" + file);
+    }
+
+    void write_shipped(const QString& file, const QByteArray& content)
+    {
+        test_support::write_file(shipped(file), content);
+        set_file_time(shipped(file), shipped_file_time());
+    }
+
+    static QString product_photo(const QString& file)
+    {
+        return QFileInfo(QDir(app_paths::MOCKUP_PRODUCT_DIR()).filePath(file)).absoluteFilePath();
+    }
+
+    // Each reading of this clock is one second after the last, so copies taken in a row get their own names.
+    static void use_ticking_clock(const QDateTime& start)
+    {
+        auto next = std::make_shared<QDateTime>(start);
+        app_clock::set_now_function([next] {
+            const QDateTime current = *next;
+            *next = next->addSecs(1);
+            return current;
+        });
+    }
+
+    static void use_fixed_clock(const QDateTime& time)
+    {
+        app_clock::set_now_function([time] { return time; });
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_resources;
+    QByteArray m_previous_resource_root;
+    bool m_had_resource_root = false;
+};
+
+inline QVariant scalar(SQLite::Database& connection, const QString& sql, const QVariantList& values = {})
+{
+    const QList<database::Row> rows = database::query_rows(connection, sql, values);
+    if (rows.isEmpty() || rows.first().isEmpty()) {
+        return QVariant();
+    }
+    return rows.first().first();
+}
+
+inline qlonglong count_rows(SQLite::Database& connection, const QString& table)
+{
+    return scalar(connection, QString("SELECT COUNT(*) FROM %1").arg(table)).toLongLong();
+}
+
+inline QString setting(SQLite::Database& connection, const QString& key)
+{
+    return scalar(connection, "SELECT value FROM settings WHERE key = ?", {key}).toString();
+}
+
+inline bool has_setting(SQLite::Database& connection, const QString& key)
+{
+    return !database::query_rows(connection, "SELECT 1 FROM settings WHERE key = ?", {key}).isEmpty();
+}
+
+// Schema and every row of every table as text, for comparing whole databases. Settings whose key is in
+// `skip_settings` are left out.
+inline QStringList dump_database(SQLite::Database& connection, const QStringList& skip_settings = {})
+{
+    QStringList lines;
+    const QList<database::Row> tables = database::query_rows(
+        connection, "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+                    "ORDER BY name");
+    for (const database::Row& table : tables) {
+        const QString name = table.value("name").toString();
+        lines.append("schema " + table.value("sql").toString());
+        const QString order = name == "schema_migrations" ? "version" : "id";
+        for (const database::Row& row :
+             database::query_rows(connection, QString("SELECT * FROM %1 ORDER BY %2").arg(name, order))) {
+            if (name == "settings" && skip_settings.contains(row.value("key").toString())) {
+                continue;
+            }
+            QStringList cells;
+            for (auto it = row.cbegin(); it != row.cend(); ++it) {
+                cells.append(it.key() + "=" + (it.value().isNull() ? "NULL" : it.value().toString()));
+            }
+            lines.append(name + ": " + cells.join("; "));
+        }
+    }
+    return lines;
+}
+
+inline QStringList dump_file(const QString& path, const QStringList& skip_settings = {})
+{
+    SQLite::Database connection(path.toStdString(), SQLite::OPEN_READONLY);
+    return dump_database(connection, skip_settings);
+}
+
+// Backup file names in the backups folder, sorted (so by time).
+inline QStringList backup_files()
+{
+    return QDir(app_paths::BACKUPS_DIR()).entryList({"*.sqlite3"}, QDir::Files, QDir::Name);
+}
+
+// The reason part of each backup file name, in time order.
+inline QStringList backup_reasons()
+{
+    QStringList reasons;
+    for (const QString& file : backup_files()) {
+        // uv_vestra_YYYY-MM-DD_HH-MM-SS_<reason>.sqlite3
+        reasons.append(
+            file.mid(QString("uv_vestra_2026-01-01_00-00-00_").size()).chopped(QString(".sqlite3").size()));
+    }
+    return reasons;
+}
+
+inline void remove_backups()
+{
+    for (const QString& file : backup_files()) {
+        QFile::remove(QDir(app_paths::BACKUPS_DIR()).filePath(file));
+    }
+}
+
+} // namespace store_test

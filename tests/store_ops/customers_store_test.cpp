@@ -1,0 +1,197 @@
+#include "store/customers_store.h"
+#include "tests/store_ops/store_ops_fixture.h"
+
+#include <SQLiteCpp/Transaction.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using database::Row;
+using store_ops_test::StoreOpsTest;
+
+QStringList names_of(const QList<Row>& customers)
+{
+    QStringList names;
+    for (const Row& customer : customers) {
+        names.append(customer.value("name").toString());
+    }
+    return names;
+}
+
+class CustomersStoreTest : public StoreOpsTest
+{
+protected:
+    static Row customer_row(qint64 id) { return rows("SELECT * FROM customers WHERE id = ?", {id}).value(0); }
+    static qint64 customer_count() { return scalar("SELECT COUNT(*) FROM customers").toLongLong(); }
+    static qint64 upsert(const Row& customer)
+    {
+        SQLite::Database connection = database::connect();
+        SQLite::Transaction transaction(connection);
+        const qint64 id = database::upsert_customer(connection, customer);
+        transaction.commit();
+        return id;
+    }
+};
+
+TEST_F(CustomersStoreTest, CyrillicCaseInSearchVersusSuggestions)
+{
+    add_customer("Иванов Пётр", "", "", "2026-12-01 10:00:00");
+    add_customer("Сливкин", "", "", "2026-12-02 10:00:00");
+    add_customer("Мария", "", "ИВА-ТОРГ", "2026-12-03 10:00:00");
+    add_customer("Smith", "", "", "2026-12-04 10:00:00");
+    add_customer("Strasse", "", "", "2026-12-05 10:00:00");
+
+    struct Case
+    {
+        const char* name;
+        QString query;
+        QStringList search;
+        QStringList suggest;
+    };
+    const Case cases[] = {
+        {"cyrillic lower case", "ив", {"Сливкин"}, {"Мария", "Сливкин", "Иванов Пётр"}},
+        {"cyrillic capital first", "Ив", {"Иванов Пётр"}, {"Мария", "Сливкин", "Иванов Пётр"}},
+        {"latin any case", "SM", {"Smith"}, {"Smith"}},
+        {"full case folding", "straße", {}, {"Strasse"}},
+        {"underscore is a LIKE wildcard", "Sm_th", {"Smith"}, {}},
+        {"blank query", "   ", {}, {}},
+        {"one character", "С", {"Сливкин"}, {}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(names_of(database::search_customers(row.query)), row.search);
+        EXPECT_EQ(names_of(database::suggest_customers(row.query)), row.suggest);
+    }
+}
+
+TEST_F(CustomersStoreTest, SuggestionsMatchPhoneDigitsAcrossSeparators)
+{
+    add_customer("Клиент", "+7 (912) 000-00-00");
+    struct Case
+    {
+        QString query;
+        bool found;
+    };
+    const Case cases[] = {
+        {"912", true},    {"(912) 000", true}, {"7912000", true}, {"+7 912 000 00 00", true},
+        {"8 912", false}, {"913", false},      {"9", false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.query.toStdString());
+        EXPECT_EQ(database::suggest_customers(row.query).size(), row.found ? 1 : 0);
+    }
+}
+
+TEST_F(CustomersStoreTest, SuggestionsNewestFirstUpToLimit)
+{
+    for (int day = 1; day <= 12; ++day) {
+        add_customer(QString("Петров %1").arg(day), "", "",
+                     QString("2026-12-%1 10:00:00").arg(day, 2, 10, QChar('0')));
+    }
+    const QList<Row> found = database::suggest_customers("петров");
+    ASSERT_EQ(found.size(), 10);
+    EXPECT_EQ(found.first().value("name").toString(), "Петров 12");
+    EXPECT_EQ(database::suggest_customers("петров", 3).size(), 3);
+    EXPECT_EQ(found.first().keys(),
+              QStringList({"comment", "discount_can_reduce_minimum", "discount_note", "discount_percent",
+                           "id", "messenger", "name", "organization", "phone"}));
+}
+
+TEST_F(CustomersStoreTest, FindByPhoneIsExactAndPrefersLowestId)
+{
+    const qint64 first = add_customer("Первый", "+7 900 111-22-33");
+    add_customer("Второй", "+7 900 111-22-33");
+    EXPECT_EQ(database::find_customer_by_phone("  +7 900 111-22-33 ")->value("id").toLongLong(), first);
+    EXPECT_FALSE(database::find_customer_by_phone("79001112233").has_value());
+    EXPECT_FALSE(database::find_customer_by_phone("   ").has_value());
+}
+
+TEST_F(CustomersStoreTest, UpsertByIdByPhoneOrNew)
+{
+    const qint64 existing = upsert({{"name", "Анна"},
+                                    {"phone", " 8900 "},
+                                    {"organization", "ООО Ромашка"},
+                                    {"discount_percent", "5,5"},
+                                    {"discount_note", "постоянная"},
+                                    {"discount_can_reduce_minimum", true}});
+    Row stored = customer_row(existing);
+    EXPECT_EQ(stored.value("phone").toString(), "8900");
+    EXPECT_DOUBLE_EQ(stored.value("discount_percent").toDouble(), 5.5);
+    EXPECT_EQ(stored.value("discount_can_reduce_minimum").toLongLong(), 1);
+
+    // By phone, empty name, no discount fields: the name becomes "Без имени", the discount stays.
+    EXPECT_EQ(upsert({{"name", "  "}, {"phone", "8900"}, {"comment", "звонил"}}), existing);
+    stored = customer_row(existing);
+    EXPECT_EQ(stored.value("name").toString(), "Без имени");
+    EXPECT_EQ(stored.value("comment").toString(), "звонил");
+    EXPECT_EQ(stored.value("organization").toString(), ""); // absent text field counts as empty
+    EXPECT_DOUBLE_EQ(stored.value("discount_percent").toDouble(), 5.5);
+    EXPECT_EQ(stored.value("discount_note").toString(), "постоянная");
+
+    // By id: the phone changes too; discount fields given are written.
+    EXPECT_EQ(upsert({{"id", existing}, {"name", "Анна К."}, {"phone", "8901"}, {"discount_percent", ""}}),
+              existing);
+    stored = customer_row(existing);
+    EXPECT_EQ(stored.value("phone").toString(), "8901");
+    EXPECT_DOUBLE_EQ(stored.value("discount_percent").toDouble(), 0);
+    EXPECT_EQ(stored.value("discount_note").toString(), "");
+    EXPECT_EQ(stored.value("discount_can_reduce_minimum").toLongLong(), 0);
+
+    // Without a phone every save is a new customer.
+    const qint64 first = upsert({{"name", "Без телефона"}});
+    const qint64 second = upsert({{"name", "Без телефона"}});
+    EXPECT_NE(first, second);
+    EXPECT_EQ(customer_count(), 3);
+
+    // A vanished id updates nothing and still comes back.
+    EXPECT_EQ(upsert({{"id", 999}, {"name", "Призрак"}}), 999);
+    EXPECT_EQ(customer_count(), 3);
+}
+
+TEST_F(CustomersStoreTest, UpsertLeavesCommittingToTheCaller)
+{
+    {
+        SQLite::Database connection = database::connect();
+        SQLite::Transaction transaction(connection);
+        database::upsert_customer(connection, {{"name", "Откат"}, {"phone", "1"}});
+    } // rolled back
+    EXPECT_EQ(customer_count(), 0);
+}
+
+TEST_F(CustomersStoreTest, RecentDocumentsNewestFirst)
+{
+    const qint64 anna = add_customer("Анна");
+    const qint64 other = add_customer("Другой");
+    add_order("UV-2026-0001", anna, "01-12-2026", "2026-12-01 09:00:00");
+    add_order("UV-2026-0002", anna, "03-12-2026", "2026-12-03 09:00:00");
+    add_order("UV-2026-0003", other, "04-12-2026", "2026-12-04 09:00:00");
+    add_order("UV-2026-0004", anna, "03-12-2026", "2026-12-03 09:00:00"); // same stamp: higher id first
+    add_proposal("KP-2026-0001", anna, "02-12-2026", "2026-12-02 09:00:00");
+    add_proposal("KP-2026-0002", anna, "05-12-2026", "2026-12-05 09:00:00");
+
+    QStringList orders;
+    for (const Row& order : database::recent_customer_orders(anna)) {
+        orders.append(order.value("order_number").toString());
+    }
+    EXPECT_EQ(orders, QStringList({"UV-2026-0004", "UV-2026-0002", "UV-2026-0001"}));
+    EXPECT_EQ(database::recent_customer_orders(anna, 1).size(), 1);
+    EXPECT_EQ(database::recent_customer_orders(anna).first().keys(),
+              QStringList({"order_date", "order_number", "status", "total"}));
+
+    QStringList documents;
+    for (const Row& document : database::recent_customer_documents(anna)) {
+        documents.append(document.value("document_type").toString() + " " +
+                         document.value("number").toString());
+    }
+    EXPECT_EQ(documents, QStringList({"КП KP-2026-0002", "Заказ UV-2026-0004", "Заказ UV-2026-0002",
+                                      "КП KP-2026-0001", "Заказ UV-2026-0001"}));
+    EXPECT_EQ(database::recent_customer_documents(anna, 2).size(), 2);
+    const Row newest = database::recent_customer_documents(anna).first();
+    EXPECT_EQ(newest.value("document_date").toString(), "05-12-2026");
+    EXPECT_EQ(newest.value("status").toString(), "черновик");
+    EXPECT_DOUBLE_EQ(newest.value("total").toDouble(), 200);
+    EXPECT_EQ(newest.value("created_at").toString(), "2026-12-05 09:00:00");
+    EXPECT_TRUE(newest.contains("id"));
+}
+
+} // namespace

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "store/database.h"
+#include "store/sql_values.h"
+#include "tests/test_support/data_root.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <SQLiteCpp/Database.h>
+#include <ostream>
+
+namespace store_ops_test {
+
+// A fresh, initialised database with every table emptied, so each test inserts exactly the
+// rows it talks about; the clock stands at a fixed moment.
+class StoreOpsTest : public test_support::DataRootTest
+{
+protected:
+    void SetUp() override;
+
+    static void set_clock(const QDateTime& moment);
+    static QList<database::Row> rows(const QString& sql, const QVariantList& values = {});
+    static QVariant scalar(const QString& sql, const QVariantList& values = {});
+    static void run(const QString& sql, const QVariantList& values = {});
+
+    static qint64 add_rule(const QString& code, double value, const QVariant& note = QVariant(),
+                           int sort_order = 0, const QString& name = QString());
+    static qint64 add_customer(const QString& name, const QString& phone = QString(),
+                               const QString& organization = QString(),
+                               const QString& created_at = QStringLiteral("2026-12-01 10:00:00"));
+    static qint64 add_order(const QString& number, qint64 customer_id,
+                            const QString& date = QStringLiteral("20-12-2026"),
+                            const QString& created_at = QStringLiteral("2026-12-20 10:00:00"));
+    static qint64 add_proposal(const QString& number, qint64 customer_id,
+                               const QString& date = QStringLiteral("20-12-2026"),
+                               const QString& created_at = QStringLiteral("2026-12-20 10:00:00"));
+    static qint64 add_order_item(qint64 order_id, const QVariant& catalog_item_id);
+    static qint64 add_proposal_item(qint64 proposal_id, const QVariant& catalog_item_id);
+};
+
+} // namespace store_ops_test
+
+// Readable failure output for Qt text (found by argument-dependent lookup).
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& list, std::ostream* out)
+{
+    *out << '[' << list.join(QStringLiteral(" | ")).toStdString() << ']';
+}
