@@ -1,5 +1,55 @@
 #pragma once
 
-// Printable HTML forms of orders and proposals.
+#include "documents/form_text.h"
+#include "pricing/item_record.h"
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <functional>
+
+// Printable HTML forms of orders and proposals: one self-contained page per document,
+// written into the exports folder and handed to the web browser.
 namespace order_form {
+
+using Record = QVariantMap;
+using Items = QList<pricing_engine::ItemRecord>;
+using BrowserOpener = std::function<void(const QUrl&)>;
+
+// The complete pages as text.
+QString render_order_html(const Record& order, const Record& customer, const QString& employee,
+                          const Items& items, const Settings& settings);
+QString render_proposal_html(const Record& proposal, const Record& customer, const QString& employee,
+                             const Items& items, const Settings& settings);
+
+// Write the form and return the path written; an empty path means
+// EXPORTS_DIR/blank_{safe number}.html (proposal_{safe number}.html). Without settings
+// they are read from the database.
+QString build_order_html(const Record& order, const Record& customer, const QString& employee,
+                         const Items& items, const QString& path = QString());
+QString build_order_html(const Record& order, const Record& customer, const QString& employee,
+                         const Items& items, const QString& path, const Settings& settings);
+QString build_proposal_html(const Record& proposal, const Record& customer, const QString& employee,
+                            const Items& items, const QString& path = QString());
+QString build_proposal_html(const Record& proposal, const Record& customer, const QString& employee,
+                            const Items& items, const QString& path, const Settings& settings);
+
+// Write the form to its default path, open it in the browser (without waiting) and return the path.
+QString open_order_html(const Record& order, const Record& customer, const QString& employee,
+                        const Items& items);
+QString open_proposal_html(const Record& proposal, const Record& customer, const QString& employee,
+                           const Items& items);
+
+// Replaces the way a page is handed to the browser (tests record instead); an empty
+// function restores the desktop's default browser.
+void set_browser_opener(BrowserOpener opener);
+void _open_in_browser(const QString& path);
+
+QString _default_order_path(const Record& order);
+QString _default_proposal_path(const Record& proposal);
+// Writes UTF-8 text whole, creating the folder; raises on failure.
+void _write_page(const QString& path, const QString& html);
+
 } // namespace order_form

@@ -1,0 +1,106 @@
+#include "app/logging/app_paths.h"
+#include "documents/order_form.h"
+#include "store/settings_store.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+namespace order_form {
+
+namespace {
+
+BrowserOpener& opener_slot()
+{
+    static BrowserOpener opener;
+    return opener;
+}
+
+[[noreturn]] void fail_write(const QString& path, const QString& reason)
+{
+    throw std::runtime_error(
+        QStringLiteral("Не удалось записать бланк %1: %2").arg(path, reason).toStdString());
+}
+
+} // namespace
+
+void set_browser_opener(BrowserOpener opener)
+{
+    opener_slot() = std::move(opener);
+}
+
+void _open_in_browser(const QString& path)
+{
+    const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    if (opener_slot()) {
+        opener_slot()(url);
+        return;
+    }
+    // The browser is started detached; its result is of no interest to the form.
+    QDesktopServices::openUrl(url);
+}
+
+QString _default_order_path(const Record& order)
+{
+    return QDir(app_paths::EXPORTS_DIR())
+        .filePath(QStringLiteral("blank_") +
+                  _safe_number(_text(order.value(QStringLiteral("order_number")))) + QStringLiteral(".html"));
+}
+
+QString _default_proposal_path(const Record& proposal)
+{
+    return QDir(app_paths::EXPORTS_DIR())
+        .filePath(QStringLiteral("proposal_") +
+                  _safe_number(_text(proposal.value(QStringLiteral("proposal_number")))) +
+                  QStringLiteral(".html"));
+}
+
+void _write_page(const QString& path, const QString& html)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        fail_write(path, QStringLiteral("не удалось создать папку %1").arg(folder));
+    }
+    // Whole-file replacement: a reader never sees half a page.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        fail_write(path, file.errorString());
+    }
+    const QByteArray content = html.toUtf8();
+    if (file.write(content) != content.size() || !file.commit()) {
+        fail_write(path, file.errorString());
+    }
+}
+
+QString build_order_html(const Record& order, const Record& customer, const QString& employee,
+                         const Items& items, const QString& path)
+{
+    return build_order_html(order, customer, employee, items, path, database::get_settings());
+}
+
+QString build_proposal_html(const Record& proposal, const Record& customer, const QString& employee,
+                            const Items& items, const QString& path)
+{
+    return build_proposal_html(proposal, customer, employee, items, path, database::get_settings());
+}
+
+QString open_order_html(const Record& order, const Record& customer, const QString& employee,
+                        const Items& items)
+{
+    QString path = build_order_html(order, customer, employee, items);
+    _open_in_browser(path);
+    return path;
+}
+
+QString open_proposal_html(const Record& proposal, const Record& customer, const QString& employee,
+                           const Items& items)
+{
+    QString path = build_proposal_html(proposal, customer, employee, items);
+    _open_in_browser(path);
+    return path;
+}
+
+} // namespace order_form

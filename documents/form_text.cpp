@@ -1,0 +1,239 @@
+#include "documents/form_text.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+namespace order_form {
+
+QString _escape(const QString& text)
+{
+    QString result;
+    result.reserve(text.size() + text.size() / 8);
+    for (const QChar ch : text) {
+        switch (ch.unicode()) {
+        case '&':
+            result += QLatin1String("&amp;");
+            break;
+        case '<':
+            result += QLatin1String("&lt;");
+            break;
+        case '>':
+            result += QLatin1String("&gt;");
+            break;
+        case '"':
+            result += QLatin1String("&quot;");
+            break;
+        case '\'':
+            result += QLatin1String("&#x27;");
+            break;
+        default:
+            result += ch;
+        }
+    }
+    return result;
+}
+
+QString _text(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) {
+        return QString();
+    }
+    const int type = value.metaType().id();
+    if (type == QMetaType::Double || type == QMetaType::Float) {
+        return _plain_decimal(value.toDouble());
+    }
+    return value.toString();
+}
+
+bool _read_number(const QVariant& value, double* result)
+{
+    *result = 0.0;
+    if (!value.isValid() || value.isNull()) {
+        return true;
+    }
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        *result = value.toBool() ? 1.0 : 0.0;
+        return true;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        *result = value.toDouble();
+        return std::isfinite(*result);
+    case QMetaType::QString:
+    case QMetaType::QByteArray: {
+        const QString text = value.toString().trimmed();
+        if (text.isEmpty()) {
+            return true;
+        }
+        bool ok = false;
+        const double number = text.toDouble(&ok);
+        if (!ok || !std::isfinite(number)) {
+            return false;
+        }
+        *result = number;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+double _number(const QVariant& value)
+{
+    double result = 0.0;
+    return _read_number(value, &result) ? result : 0.0;
+}
+
+namespace {
+
+bool is_off_text(const QString& text)
+{
+    const QString word = text.trimmed().toLower();
+    return word.isEmpty() || word == QLatin1String("0") || word == QLatin1String("no") ||
+           word == QLatin1String("false") || word == QStringLiteral("нет");
+}
+
+} // namespace
+
+bool _flag(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) {
+        return false;
+    }
+    const int type = value.metaType().id();
+    if (type == QMetaType::QString || type == QMetaType::QByteArray) {
+        double number = 0.0;
+        if (_read_number(value, &number)) {
+            return number != 0.0;
+        }
+        return !is_off_text(value.toString());
+    }
+    double number = 0.0;
+    if (_read_number(value, &number)) {
+        return number != 0.0;
+    }
+    return value.toBool();
+}
+
+QString _money(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+QString _short_number(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+QString _plain_decimal(double value)
+{
+    if (!std::isfinite(value)) {
+        return QString::number(value);
+    }
+    std::array<char, 400> buffer{};
+    const auto [end, error] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
+    QString text = error == std::errc() ? QString::fromLatin1(buffer.data(), end - buffer.data())
+                                        : QString::number(value, 'f', 1);
+    if (!text.contains(QLatin1Char('.'))) {
+        text += QLatin1String(".0");
+    }
+    return text;
+}
+
+QString _format_date(const QVariant& value)
+{
+    QString text = _text(value).trimmed();
+    if (text.isEmpty()) {
+        return QString();
+    }
+    struct Pattern
+    {
+        QRegularExpression expression;
+        int day;
+        int month;
+        int year;
+    };
+    static const std::array<Pattern, 4> patterns = {{
+        {QRegularExpression("^([0-9]{1,2})-([0-9]{1,2})-([0-9]{4})$"), 1, 2, 3},
+        {QRegularExpression("^([0-9]{4})-([0-9]{1,2})-([0-9]{1,2})$"), 3, 2, 1},
+        {QRegularExpression("^([0-9]{1,2})\\.([0-9]{1,2})\\.([0-9]{4})$"), 1, 2, 3},
+        {QRegularExpression("^([0-9]{1,2})/([0-9]{1,2})/([0-9]{4})$"), 1, 2, 3},
+    }};
+    for (const Pattern& pattern : patterns) {
+        const QRegularExpressionMatch match = pattern.expression.match(text);
+        if (!match.hasMatch()) {
+            continue;
+        }
+        const QDate date(match.captured(pattern.year).toInt(), match.captured(pattern.month).toInt(),
+                         match.captured(pattern.day).toInt());
+        if (date.isValid()) {
+            return date.toString(QStringLiteral("dd-MM-yyyy"));
+        }
+    }
+    return text;
+}
+
+bool _enabled(const Settings& settings, const QString& key)
+{
+    const auto found = settings.constFind(key);
+    if (found == settings.constEnd()) {
+        return true;
+    }
+    return !is_off_text(found.value());
+}
+
+QString _safe_number(const QString& number)
+{
+    QString result;
+    for (const char32_t code : number.toUcs4()) {
+        if (QChar::isLetterOrNumber(code) || code == U'-' || code == U'_') {
+            result += QString::fromUcs4(&code, 1);
+        } else {
+            result += QLatin1Char('_');
+        }
+    }
+    return result;
+}
+
+QString _image_mime(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) {
+        return QStringLiteral("image/jpeg");
+    }
+    return QStringLiteral("image/png");
+}
+
+QString _data_uri(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error(
+            QStringLiteral("Не удалось прочитать файл %1: %2").arg(path, file.errorString()).toStdString());
+    }
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        throw std::runtime_error(
+            QStringLiteral("Не удалось прочитать файл %1: %2").arg(path, file.errorString()).toStdString());
+    }
+    return QStringLiteral("data:") + _image_mime(path) + QStringLiteral(";base64,") +
+           QString::fromLatin1(content.toBase64());
+}
+
+} // namespace order_form

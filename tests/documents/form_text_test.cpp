@@ -1,0 +1,97 @@
+#include "documents/form_text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace order_form;
+
+TEST(FormText, OptionTextsOffAndOn)
+{
+    struct Case
+    {
+        const char* stored; // nullptr: key absent
+        bool on;
+    };
+    const Case cases[] = {
+        {nullptr, true}, {"Нет", false}, {" FALSE ", false}, {"0", false}, {"no", false}, {"", false},
+        {"  ", false},   {"НЕТ", false}, {"да", true},       {"1", true},  {"on", true},  {"yes", true},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.stored ? row.stored : "<absent>");
+        Settings settings;
+        if (row.stored) {
+            settings.insert("blank_show_order_terms", QString::fromUtf8(row.stored));
+        }
+        EXPECT_EQ(_enabled(settings, "blank_show_order_terms"), row.on);
+    }
+}
+
+TEST(FormText, DatesRewrittenOrKept)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"2025-03-07", "07-03-2025"},
+        {"7.3.2025", "07-03-2025"},
+        {"07/03/2025", "07-03-2025"},
+        {"1-2-2026", "01-02-2026"},
+        {" 27-06-2026 ", "27-06-2026"},
+        {"31-02-2026", "31-02-2026"},
+        {"27-06-26", "27-06-26"},
+        {"завтра к обеду", "завтра к обеду"},
+        {"", ""},
+        {"2025-3-7", "07-03-2025"},
+        {"7.3.25", "7.3.25"},
+    };
+    for (const auto& [input, expected] : cases) {
+        SCOPED_TRACE(input);
+        EXPECT_EQ(_format_date(QString::fromUtf8(input)), QString::fromUtf8(expected));
+    }
+    EXPECT_EQ(_format_date(QVariant()), "");
+}
+
+TEST(FormText, NumberForms)
+{
+    EXPECT_EQ(_short_number(100.0), "100");
+    EXPECT_EQ(_short_number(12.5), "12.5");
+    EXPECT_EQ(_short_number(33.333333), "33.3333");
+    EXPECT_EQ(_short_number(1234567.0), "1.23457e+06");
+    EXPECT_EQ(_money(150.0), "150.00");
+    EXPECT_EQ(_money(-500.0), "-500.00");
+    EXPECT_EQ(_money(2.675), "2.67"); // the binary value lies below the half
+    EXPECT_EQ(_plain_decimal(0.0), "0.0");
+    EXPECT_EQ(_plain_decimal(40.0), "40.0");
+    EXPECT_EQ(_plain_decimal(12.5), "12.5");
+    EXPECT_EQ(_plain_decimal(0.1), "0.1");
+}
+
+TEST(FormText, FlagsFromStoredForms)
+{
+    const std::pair<QVariant, bool> cases[] = {
+        {QVariant(), false}, {1, true},   {0, false},     {true, true}, {false, false}, {"1", true},
+        {"0", false},        {"", false}, {"нет", false}, {"да", true}, {2.0, true},    {qlonglong(0), false},
+    };
+    for (const auto& [value, expected] : cases) {
+        SCOPED_TRACE(value.toString().toStdString());
+        EXPECT_EQ(_flag(value), expected);
+    }
+}
+
+TEST(FormText, EscapesEveryMarkupCharacter)
+{
+    EXPECT_EQ(_escape("<a href=\"x\">Tom's & Jerry</a>"),
+              "&lt;a href=&quot;x&quot;&gt;Tom&#x27;s &amp; Jerry&lt;/a&gt;");
+}
+
+TEST(FormText, SafeNumbers)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"UV-2025-0007", "UV-2025-0007"}, {"KP 12/3", "KP_12_3"},  {"КП-Тест_1", "КП-Тест_1"},
+        {"../../etc", "______etc"},       {"a\\b:c*d", "a_b_c_d"}, {"", ""},
+    };
+    for (const auto& [input, expected] : cases) {
+        SCOPED_TRACE(input);
+        EXPECT_EQ(_safe_number(QString::fromUtf8(input)), QString::fromUtf8(expected));
+    }
+}
+
+} // namespace
