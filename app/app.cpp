@@ -1,12 +1,24 @@
 #include "app/app.h"
 
+#include "app/adaptive_fonts.h"
+#include "app/clipboard_bindings.h"
+#include "app/window_setup.h"
+
+#include <QMainWindow>
 #include <QMetaObject>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-App::App(QWidget* window) : QWidget(window), m_window(window)
+App::App(QMainWindow* window) : QWidget(window), m_window(window)
 {
     setObjectName("app");
+    window->setCentralWidget(this);
+
+    app::_apply_native_theme();
+    app::_configure_scrollbar_style();
+    app::_install_text_edit_bindings(window);
+    _setup_adaptive_fonts();
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
     m_notebook = new QTabWidget(this);
@@ -14,12 +26,19 @@ App::App(QWidget* window) : QWidget(window), m_window(window)
     layout->addWidget(m_notebook);
 
     new_order = new QWidget(m_notebook);
+    new_order->setObjectName("new_order");
     orders = new QWidget(m_notebook);
+    orders->setObjectName("orders");
     proposals = new QWidget(m_notebook);
+    proposals->setObjectName("proposals");
     customers = new QWidget(m_notebook);
+    customers->setObjectName("customers");
     prices = new QWidget(m_notebook);
+    prices->setObjectName("prices");
     settings = new QWidget(m_notebook);
+    settings->setObjectName("settings");
     export_ = new QWidget(m_notebook);
+    export_->setObjectName("export");
 
     m_notebook->addTab(new_order, "Новый заказ");
     m_notebook->addTab(orders, "Список заказов");
@@ -32,6 +51,11 @@ App::App(QWidget* window) : QWidget(window), m_window(window)
     QObject::connect(m_notebook, &QTabWidget::currentChanged, this, &App::_refresh_active_tab);
 }
 
+void App::_setup_adaptive_fonts()
+{
+    m_fonts = new app::AdaptiveFonts(m_window);
+}
+
 void App::select_tab(QWidget* screen)
 {
     m_notebook->setCurrentWidget(screen);
@@ -40,10 +64,10 @@ void App::select_tab(QWidget* screen)
 void App::_refresh_active_tab(int index)
 {
     QWidget* screen = m_notebook->widget(index);
-    if (screen == nullptr) {
+    if (screen == nullptr || screen == export_) {
         return;
     }
-    // Screens that reread the database on selection expose a "refresh" slot.
+    // Screens that reread the database when shown expose a `refresh` slot.
     if (screen->metaObject()->indexOfMethod("refresh()") >= 0) {
         QMetaObject::invokeMethod(screen, "refresh");
     }

@@ -2,27 +2,32 @@
 
 #include <QWidget>
 
+class QMainWindow;
 class QTabWidget;
 
-// The main window's content: the tabbed panel with the seven screens.
+namespace app {
+class AdaptiveFonts;
+}
+
+// The content of the main window: the tabbed panel with the seven screens.
 class App : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit App(QWidget* window);
+    // Builds itself into the window as its central widget: theme, scrollbar look, clipboard
+    // keys, adaptive fonts, then the tabs.
+    explicit App(QMainWindow* window);
 
+    // The top-level window; dialogs centre themselves on it.
+    QMainWindow* top_level() const { return m_window; }
     QTabWidget* notebook() const { return m_notebook; }
+    app::AdaptiveFonts* adaptive_fonts() const { return m_fonts; }
+
+    // Shows the screen's tab (which refreshes it).
     void select_tab(QWidget* screen);
 
-private:
-    void _refresh_active_tab(int index);
-
-    QWidget* m_window = nullptr;
-    QTabWidget* m_notebook = nullptr;
-
-public:
-    // The seven screens, in tab order (plain pages until their screens exist).
+    // The seven screens in tab order (plain pages until their screens exist).
     QWidget* new_order = nullptr;
     QWidget* orders = nullptr;
     QWidget* proposals = nullptr;
@@ -30,4 +35,13 @@ public:
     QWidget* prices = nullptr;
     QWidget* settings = nullptr;
     QWidget* export_ = nullptr;
+
+private:
+    void _setup_adaptive_fonts();
+    // Calls the `refresh` slot of the screen now shown, if it has one; the export tab never.
+    void _refresh_active_tab(int index);
+
+    QMainWindow* m_window = nullptr;
+    QTabWidget* m_notebook = nullptr;
+    app::AdaptiveFonts* m_fonts = nullptr;
 };

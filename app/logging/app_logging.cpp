@@ -6,10 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
-#include <cxxabi.h>
-
+#include <cmath>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <stdexcept>
 #include <typeinfo>
@@ -61,8 +62,7 @@ void write_record(const char* logger, const char* level, const QString& message)
         return;
     }
     const QString stamp = app_clock::now().toString("yyyy-MM-dd HH:mm:ss,zzz");
-    const QByteArray record =
-        (stamp + " " + level + " " + logger + ": " + message + "\n").toUtf8();
+    const QByteArray record = (stamp + " " + level + " " + logger + ": " + message + "\n").toUtf8();
     const qint64 size = state.file->size();
     if (size > 0 && size + record.size() >= LOG_MAX_BYTES) {
         rotate(state);
@@ -78,11 +78,88 @@ QString demangle(const char* name)
 {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(name, nullptr, nullptr, &status),
-                                                     std::free);
-    QString text = QString::fromUtf8(status == 0 && readable ? readable.get() : name);
-    // Only the class name matters to readers of the log and of usage events.
-    const int colon = text.lastIndexOf("::");
+                                                    std::free);
+    const QString text = QString::fromUtf8(status == 0 && readable ? readable.get() : name);
+    // Only the class name matters to readers of the log and of usage events; namespaces
+    // inside template arguments stay.
+    const qsizetype bracket = text.indexOf('<');
+    const qsizetype colon = text.lastIndexOf("::", bracket >= 0 ? bracket : -1);
     return colon >= 0 ? text.mid(colon + 2) : text;
+}
+
+// Lengths in the masking rules count characters (code points), not UTF-16 units.
+qsizetype code_point_count(const QString& text)
+{
+    qsizetype count = 0;
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        if (text[index].isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate()) {
+            ++index;
+        }
+        ++count;
+    }
+    return count;
+}
+
+// The UTF-16 offset just after the first `count` characters.
+qsizetype code_point_offset(const QString& text, qsizetype count)
+{
+    qsizetype index = 0;
+    for (qsizetype seen = 0; seen < count && index < text.size(); ++seen) {
+        const bool pair =
+            text[index].isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate();
+        index += pair ? 2 : 1;
+    }
+    return index;
+}
+
+QString first_characters(const QString& text, qsizetype count)
+{
+    return text.left(code_point_offset(text, count));
+}
+
+QString last_characters(const QString& text, qsizetype count)
+{
+    return text.mid(code_point_offset(text, code_point_count(text) - count));
+}
+
+// The shortest text that reads back as the same number, in the form the log has always used:
+// fixed notation with at least one decimal ("10000.0") for moderate exponents, "1e+16" beyond.
+QString float_text(double number)
+{
+    if (std::isnan(number)) {
+        return QStringLiteral("nan");
+    }
+    if (std::isinf(number)) {
+        return number < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
+    }
+    const QString scientific = QString::number(number, 'e', QLocale::FloatingPointShortest);
+    const qsizetype e_index = scientific.indexOf('e');
+    QString mantissa = scientific.left(e_index);
+    const int exponent = scientific.mid(e_index + 1).toInt();
+    const bool negative = mantissa.startsWith('-');
+    if (negative) {
+        mantissa.remove(0, 1);
+    }
+    const QString digits = QString(mantissa).remove('.');
+    const int point = exponent + 1; // number = 0.<digits> x 10^point
+    QString text;
+    if (point > -4 && point <= 16) {
+        if (point <= 0) {
+            text = "0." + QString(-point, '0') + digits;
+        } else if (point >= digits.size()) {
+            text = digits + QString(point - digits.size(), '0') + ".0";
+        } else {
+            text = digits.left(point) + "." + digits.mid(point);
+        }
+    } else {
+        text = digits.left(1);
+        if (digits.size() > 1) {
+            text += "." + digits.mid(1);
+        }
+        const int shown = point - 1;
+        text += QString(shown < 0 ? "e-" : "e+") + QString::number(std::abs(shown)).rightJustified(2, '0');
+    }
+    return negative ? "-" + text : text;
 }
 
 QString area_of(const QString& title)
@@ -145,22 +222,8 @@ QString _value_text(const QVariant& value)
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double:
-    case QMetaType::Float: {
-        const double number = value.toDouble();
-        QString text = QString::number(number, 'g', 17);
-        // Shortest text that reads back to the same number, always with a point.
-        for (int precision = 1; precision <= 17; ++precision) {
-            const QString candidate = QString::number(number, 'g', precision);
-            if (candidate.toDouble() == number) {
-                text = candidate;
-                break;
-            }
-        }
-        if (!text.contains('.') && !text.contains('e') && !text.contains("inf") && !text.contains("nan")) {
-            text += ".0";
-        }
-        return text;
-    }
+    case QMetaType::Float:
+        return float_text(value.toDouble());
     default:
         return value.toString();
     }
@@ -174,7 +237,7 @@ bool _looks_like_phone(const QString& text)
         if (ch.isDigit() && ch.unicode() < 128) {
             ++digits;
         }
-        if (!ch.isSpace()) {
+        if (ch != QLatin1Char(' ')) {
             ++without_blanks;
         }
     }
@@ -197,15 +260,15 @@ QString _mask_phone(const QString& text)
 
 QString _mask_middle(const QString& text, int keep_start, int keep_end)
 {
-    if (text.size() <= keep_start + keep_end) {
+    if (code_point_count(text) <= keep_start + keep_end) {
         return QStringLiteral("***");
     }
-    return text.left(keep_start) + "***" + text.right(keep_end);
+    return first_characters(text, keep_start) + "***" + last_characters(text, keep_end);
 }
 
 QString _mask_email(const QString& text)
 {
-    const int at = text.indexOf('@');
+    const qsizetype at = text.indexOf('@');
     if (at < 0) {
         return _mask_middle(text, 2, 2);
     }
@@ -214,7 +277,7 @@ QString _mask_email(const QString& text)
 
 QString _truncate(const QString& text, int limit)
 {
-    return text.size() > limit ? text.left(limit) + "..." : text;
+    return code_point_count(text) > limit ? first_characters(text, limit) + "..." : text;
 }
 
 QString mask_value(const QString& key, const QVariant& value)
@@ -276,16 +339,25 @@ void log_exception(const QString& title, std::exception_ptr failure)
     write_record(ERROR_LOGGER, "ERROR", title + "\n" + describe_exception(described));
 
     ErrorReporter& reporter = reporter_slot();
+    // A reporter whose own failure is logged here must not be entered again, or a broken
+    // outbox would report itself without end.
     if (!reporter || g_reporting) {
         return;
     }
-    g_reporting = true;
+    struct Reporting
+    {
+        Reporting() { g_reporting = true; }
+        ~Reporting() { g_reporting = false; }
+        Reporting(const Reporting&) = delete;
+        Reporting& operator=(const Reporting&) = delete;
+    } reporting;
     try {
-        reporter(passed ? exception_type_name(failure) : QStringLiteral("UnhandledError"), area_of(title));
+        // A copy, so a reporter that replaces itself is not destroyed while it runs.
+        const ErrorReporter current = reporter;
+        current(passed ? exception_type_name(failure) : QStringLiteral("UnhandledError"), area_of(title));
     } catch (...) {
         // The caller of log_exception never sees a failing reporter.
     }
-    g_reporting = false;
 }
 
 void set_error_reporter(ErrorReporter reporter)
@@ -295,7 +367,8 @@ void set_error_reporter(ErrorReporter reporter)
 
 QString log_gui_failure(std::exception_ptr failure)
 {
-    write_record(GUI_LOGGER, "ERROR", QString::fromUtf8(GUI_FAILURE_LINE) + "\n" + describe_exception(failure));
+    write_record(GUI_LOGGER, "ERROR",
+                 QString::fromUtf8(GUI_FAILURE_LINE) + "\n" + describe_exception(failure));
     return exception_type_name(failure);
 }
 

@@ -33,9 +33,11 @@ QString format_details(std::initializer_list<Detail> values);
 QString format_details(const std::vector<Detail>& values);
 QString mask_value(const QString& key, const QVariant& value);
 
-// Writes an ERROR record for the failure (the one being handled when none is given)
-// and hands its type name and area to the error reporter.
-void log_exception(const QString& title, std::exception_ptr failure = nullptr);
+// Writes an ERROR record for the failure and hands its type name and area (the title before its
+// first full stop) to the error reporter. The default is the failure being handled at the call
+// site, so `catch (...) { log_exception("order.save.failed"); }` reports the caught type; with no
+// failure at all the reporter receives "UnhandledError".
+void log_exception(const QString& title, std::exception_ptr failure = std::current_exception());
 void set_error_reporter(ErrorReporter reporter);
 
 // The record of a failure that escaped a GUI event handler; returns the failure's type name.

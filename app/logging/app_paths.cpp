@@ -1,9 +1,12 @@
 #include "app/logging/app_paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
+#if defined(Q_OS_LINUX)
 #include <unistd.h>
+#endif
 
 namespace app_paths {
 
@@ -16,13 +19,18 @@ QString join(const QString& base, const QString& relative)
 
 QString executable_dir()
 {
+    if (QCoreApplication::instance() != nullptr) {
+        return QCoreApplication::applicationDirPath();
+    }
+#if defined(Q_OS_LINUX)
     // /proc/self/exe works before (and without) a QCoreApplication.
     char buffer[4096];
     const ssize_t size = ::readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-    if (size <= 0) {
-        return QDir::currentPath();
+    if (size > 0) {
+        return QFileInfo(QString::fromLocal8Bit(buffer, static_cast<int>(size))).absolutePath();
     }
-    return QFileInfo(QString::fromLocal8Bit(buffer, static_cast<int>(size))).absolutePath();
+#endif
+    return QDir::currentPath();
 }
 
 } // namespace

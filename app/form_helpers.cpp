@@ -1,0 +1,157 @@
+#include "app/form_helpers.h"
+
+#include "app/calendar_popup.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace app {
+
+namespace {
+
+QLabel* place_label(QGridLayout* grid, const QString& text, int row, int col)
+{
+    auto* label = new QLabel(text, grid->parentWidget());
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    grid->addWidget(label, row, col, Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+QComboBox* read_only_combo(QWidget* parent, const QStringList& values)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(false);
+    combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    _set_combobox_values(combo, values);
+    return combo;
+}
+
+DateField date_frame(QWidget* parent)
+{
+    DateField field;
+    field.frame = new QWidget(parent);
+    auto* row = new QHBoxLayout(field.frame);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(3);
+    field.entry = new QLineEdit(field.frame);
+    field.button = new QPushButton("▾", field.frame);
+    field.button->setObjectName("calendar_button");
+    field.button->setFocusPolicy(Qt::NoFocus);
+    field.button->setFixedWidth(field.button->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 12);
+    row->addWidget(field.entry, 1);
+    row->addWidget(field.button);
+    QLineEdit* entry = field.entry;
+    QObject::connect(field.button, &QPushButton::clicked, entry,
+                     [entry] { new CalendarPopup(entry, entry); });
+    return field;
+}
+
+} // namespace
+
+QGridLayout* _form_grid(QWidget* parent)
+{
+    auto* grid = new QGridLayout(parent);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(FORM_COLUMN_SPACING);
+    grid->setVerticalSpacing(FORM_ROW_SPACING);
+    return grid;
+}
+
+QLineEdit* _entry(QGridLayout* grid, const QString& label, int row, int col, int colspan)
+{
+    place_label(grid, label, row, col);
+    auto* entry = new QLineEdit(grid->parentWidget());
+    grid->addWidget(entry, row, col + 1, 1, std::max(1, colspan - 1));
+    return entry;
+}
+
+QComboBox* _combo(QGridLayout* grid, const QString& label, const QStringList& values, int row, int col)
+{
+    place_label(grid, label, row, col);
+    QComboBox* combo = read_only_combo(grid->parentWidget(), values);
+    grid->addWidget(combo, row, col + 1);
+    return combo;
+}
+
+DateField _date_entry(QGridLayout* grid, const QString& label, int row, int col)
+{
+    place_label(grid, label, row, col);
+    DateField field = date_frame(grid->parentWidget());
+    grid->addWidget(field.frame, row, col + 1);
+    return field;
+}
+
+FieldContainer _field_container(QGridLayout* grid, const QString& label, int row, int col, int colspan)
+{
+    FieldContainer container;
+    container.frame = new QWidget(grid->parentWidget());
+    container.grid = new QGridLayout(container.frame);
+    container.grid->setContentsMargins(0, 0, 0, 0);
+    container.grid->setVerticalSpacing(2);
+    container.grid->setColumnStretch(0, 1);
+    container.label = new QLabel(label, container.frame);
+    container.label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    container.grid->addWidget(container.label, 0, 0, Qt::AlignLeft);
+    grid->addWidget(container.frame, row, col, 1, std::max(1, colspan));
+    return container;
+}
+
+QLineEdit* _labeled_entry(QGridLayout* grid, const QString& label, int row, int col, int colspan)
+{
+    const FieldContainer container = _field_container(grid, label, row, col, colspan);
+    auto* entry = new QLineEdit(container.frame);
+    container.grid->addWidget(entry, 1, 0);
+    return entry;
+}
+
+QComboBox* _labeled_combo(QGridLayout* grid, const QString& label, const QStringList& values, int row,
+                          int col, int colspan)
+{
+    const FieldContainer container = _field_container(grid, label, row, col, colspan);
+    QComboBox* combo = read_only_combo(container.frame, values);
+    container.grid->addWidget(combo, 1, 0);
+    return combo;
+}
+
+DateField _labeled_date_entry(QGridLayout* grid, const QString& label, int row, int col, int colspan)
+{
+    const FieldContainer container = _field_container(grid, label, row, col, colspan);
+    DateField field = date_frame(container.frame);
+    container.grid->addWidget(field.frame, 1, 0);
+    field.frame = container.frame;
+    return field;
+}
+
+void _set_combobox_values(QComboBox* combo, const QStringList& values, int max_width)
+{
+    if (combo == nullptr) {
+        return;
+    }
+    const QString current = combo->currentText();
+    combo->clear();
+    combo->addItems(values);
+    const int kept = combo->findText(current);
+    if (kept >= 0) {
+        combo->setCurrentIndex(kept);
+    } else if (combo->isEditable()) {
+        combo->setEditText(current);
+    }
+    if (const std::optional<int> width = _combobox_width_chars(values, max_width)) {
+        // The width then follows the character count alone, not the longest item's pixels.
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(*width);
+    }
+}
+
+double _number_from_var(const QLineEdit* field, double default_value)
+{
+    return field != nullptr ? _number_from_var(field->text(), default_value) : default_value;
+}
+
+} // namespace app
