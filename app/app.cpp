@@ -2,6 +2,7 @@
 
 #include "app/adaptive_fonts.h"
 #include "app/clipboard_bindings.h"
+#include "app/logging/app_logging.h"
 #include "app/window_setup.h"
 
 #include <QMainWindow>
@@ -9,7 +10,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-App::App(QMainWindow* window) : QWidget(window), m_window(window)
+App::App(QMainWindow* window, std::unique_ptr<usage_telemetry::UsageTelemetry> telemetry,
+         std::unique_ptr<usage_telemetry::FeedbackSender> feedback)
+    : QWidget(window), m_telemetry(std::move(telemetry)), m_feedback(std::move(feedback)), m_window(window)
 {
     setObjectName("app");
     window->setCentralWidget(this);
@@ -49,6 +52,28 @@ App::App(QMainWindow* window) : QWidget(window), m_window(window)
     m_notebook->addTab(export_, "Экспорт");
     m_notebook->setCurrentIndex(0);
     QObject::connect(m_notebook, &QTabWidget::currentChanged, this, &App::_refresh_active_tab);
+}
+
+App::~App()
+{
+    // The log's error reporter points at the reporter this window owns.
+    if (m_telemetry) {
+        app_logging::set_error_reporter({});
+    }
+}
+
+void App::track(const QString& event_name, const usage_telemetry::Payload& payload)
+{
+    if (m_telemetry) {
+        m_telemetry->track(event_name, payload);
+    }
+}
+
+usage_telemetry::Tracker App::tracker()
+{
+    return [this](const QString& event_name, const usage_telemetry::Payload& payload) {
+        track(event_name, payload);
+    };
 }
 
 void App::_setup_adaptive_fonts()

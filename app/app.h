@@ -1,6 +1,11 @@
 #pragma once
 
+#include "support/feedback_sender.h"
+#include "support/usage_telemetry.h"
+
 #include <QWidget>
+
+#include <memory>
 
 class QMainWindow;
 class QTabWidget;
@@ -17,7 +22,15 @@ class App : public QWidget
 public:
     // Builds itself into the window as its central widget: theme, scrollbar look, clipboard
     // keys, adaptive fonts, then the tabs.
-    explicit App(QMainWindow* window);
+    // It keeps the usage reporter and the feedback sender made at start-up (none in some tests).
+    explicit App(QMainWindow* window, std::unique_ptr<usage_telemetry::UsageTelemetry> telemetry = {},
+                 std::unique_ptr<usage_telemetry::FeedbackSender> feedback = {});
+    ~App() override;
+
+    // Records a usage event; does nothing without a reporter.
+    void track(const QString& event_name, const usage_telemetry::Payload& payload = {});
+    usage_telemetry::Tracker tracker();
+    usage_telemetry::FeedbackSender* feedback_sender() const { return m_feedback.get(); }
 
     // The top-level window; dialogs centre themselves on it.
     QMainWindow* top_level() const { return m_window; }
@@ -41,6 +54,8 @@ private:
     // Calls the `refresh` slot of the screen now shown, if it has one; the export tab never.
     void _refresh_active_tab(int index);
 
+    std::unique_ptr<usage_telemetry::UsageTelemetry> m_telemetry;
+    std::unique_ptr<usage_telemetry::FeedbackSender> m_feedback;
     QMainWindow* m_window = nullptr;
     QTabWidget* m_notebook = nullptr;
     app::AdaptiveFonts* m_fonts = nullptr;

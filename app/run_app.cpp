@@ -5,6 +5,9 @@
 #include "app/logging/app_logging.h"
 #include "app/logging/app_paths.h"
 #include "app/window_setup.h"
+#include "support/feedback_sender.h"
+#include "support/reporting_config.h"
+#include "support/usage_telemetry.h"
 #include "store/database.h"
 
 #include <QMainWindow>
@@ -60,13 +63,28 @@ int run_app(int argc, char** argv)
         window = std::make_unique<QMainWindow>();
         window->setObjectName("main_window");
         app::_apply_window_icon(window.get());
-        // Usage reporter, feedback sender, error reporter, GUI hook callback and the two flushes go here.
+        const QString reporting_url = usage_telemetry::reporting_url();
+        auto telemetry = std::make_unique<usage_telemetry::UsageTelemetry>(
+            reporting_url, usage_telemetry::read_device_token, usage_telemetry::describe_device);
+        auto feedback = std::make_unique<usage_telemetry::FeedbackSender>(
+            reporting_url, usage_telemetry::read_device_token, usage_telemetry::describe_device, *telemetry);
+        usage_telemetry::UsageTelemetry* reporter = telemetry.get();
+        app_logging::set_error_reporter([reporter](const QString& error_type, const QString& area) {
+            reporter->track("app_error", {{"error_type", error_type}, {"area", area}});
+        });
+        install_gui_exception_handler(window.get(), [reporter](const QString& error_type) {
+            reporter->track("app_error", {{"error_type", error_type}, {"area", QString::fromUtf8(GUI_FAILURE_AREA)}});
+        });
+        // Both sends are synchronous with short time-outs; what fails stays queued for a later start.
+        feedback->flush_feedback_outbox();
+        reporter->track("app_start");
+        reporter->flush();
         window->setWindowTitle(QString::fromUtf8(app_paths::APP_BETA_DISPLAY_NAME) + " " +
                                app_paths::APP_VERSION);
         window->resize(1180, 760);
         window->setMinimumSize(980, 650);
         app::_maximize_window(window.get());
-        new App(window.get());
+        new App(window.get(), std::move(telemetry), std::move(feedback));
         // Again once every screen is built and laid out: some window managers forget the first.
         QMainWindow* shown = window.get();
         QTimer::singleShot(0, shown, [shown] { app::_maximize_window(shown); });
