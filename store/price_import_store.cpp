@@ -83,16 +83,23 @@ PriceRulePreview preview_price_rule_updates(const QList<Row>& rows)
     return preview;
 }
 
-int apply_price_rule_changes(const QList<Row>& changes)
+int apply_price_rule_changes(const QList<Row>& changes, bool* backup_made)
 {
+    if (backup_made != nullptr) {
+        *backup_made = false;
+    }
     if (changes.isEmpty()) {
         return 0;
     }
+    QString backup_path;
     try {
-        create_backup(QStringLiteral("before_price_import"));
+        backup_path = create_backup(QStringLiteral("before_price_import"));
     } catch (const std::exception&) {
         // The import goes on without a backup; the failure is on record.
-        app_logging::log_exception(QStringLiteral("Бэкап перед импортом прайса"));
+        app_logging::log_exception(QStringLiteral("import.prices.backup_failed"));
+    }
+    if (backup_made != nullptr) {
+        *backup_made = !backup_path.isEmpty();
     }
 
     SQLite::Database connection = connect();

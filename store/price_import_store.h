@@ -22,7 +22,8 @@ struct PriceRuleUpdateCounts
 PriceRulePreview preview_price_rule_updates(const QList<Row>& rows);
 // Writes previewed changes after a backup; returns the number of rules updated. An empty list
 // returns 0 without a backup.
-int apply_price_rule_changes(const QList<Row>& changes);
+// `backup_made` (when given) tells whether the "before_price_import" copy exists.
+int apply_price_rule_changes(const QList<Row>& changes, bool* backup_made = nullptr);
 // Writes import rows directly, without preview and without backup.
 PriceRuleUpdateCounts update_price_rules_from_rows(const QList<Row>& rows);
 
