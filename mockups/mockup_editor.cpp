@@ -1,1 +1,0 @@
-#include "mockups/mockup_editor.h"
