@@ -2,6 +2,8 @@
 
 #include "app/adaptive_fonts.h"
 #include "app/clipboard_bindings.h"
+#include "app/export_frame.h"
+#include "app/new_order_frame.h"
 #include "app/logging/app_logging.h"
 #include "app/window_setup.h"
 
@@ -28,7 +30,7 @@ App::App(QMainWindow* window, std::unique_ptr<usage_telemetry::UsageTelemetry> t
     m_notebook->setObjectName("notebook");
     layout->addWidget(m_notebook);
 
-    new_order = new QWidget(m_notebook);
+    new_order = new NewOrderFrame(m_notebook, "order", {}, tracker());
     new_order->setObjectName("new_order");
     orders = new QWidget(m_notebook);
     orders->setObjectName("orders");
@@ -40,7 +42,7 @@ App::App(QMainWindow* window, std::unique_ptr<usage_telemetry::UsageTelemetry> t
     prices->setObjectName("prices");
     settings = new QWidget(m_notebook);
     settings->setObjectName("settings");
-    export_ = new QWidget(m_notebook);
+    export_ = new ExportFrame(m_notebook, tracker());
     export_->setObjectName("export");
 
     m_notebook->addTab(new_order, "Новый заказ");

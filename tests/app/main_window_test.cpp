@@ -3,6 +3,7 @@
 #include "app/logging/app_logging.h"
 #include "app/logging/app_paths.h"
 #include "app/window_setup.h"
+#include "store/database.h"
 #include "tests/app_logging/qstring_printer.h"
 #include "tests/test_support/data_root.h"
 
@@ -40,6 +41,8 @@ protected:
     void SetUp() override
     {
         DataRootTest::SetUp();
+        // The screens read the database when they are built.
+        database::init_db();
         m_saved_font = QApplication::font();
         window = std::make_unique<QMainWindow>();
         window->resize(1180, 760);

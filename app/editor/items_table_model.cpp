@@ -1,0 +1,74 @@
+#include "app/editor/items_table_model.h"
+
+#include "pricing/item_zones.h"
+#include "pricing/pricing_values.h"
+
+const std::array<std::pair<const char*, int>, ItemsTableModel::COLUMN_COUNT> ItemsTableModel::COLUMNS = {{
+    {"Тип", 170},
+    {"Размер / зоны", 220},
+    {"Кол-во", 70},
+    {"Макет", 65},
+    {"Белая", 90},
+    {"Лак", 90},
+    {"Цена", 90},
+}};
+
+ItemsTableModel::ItemsTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+QStringList ItemsTableModel::row_texts(const pricing_engine::ItemRecord& item)
+{
+    using namespace pricing_engine;
+    const QString catalog_name = _text(item.value("catalog_item")).trimmed();
+    return {
+        catalog_name.isEmpty() ? _text(item.value("print_type")) : catalog_name,
+        _item_size_summary(item),
+        _text(item.value("quantity")),
+        item.value("mockups").toList().isEmpty() ? QString() : QStringLiteral("да"),
+        _text(item.value("white_underbase")),
+        _text(item.value("varnish")),
+        _money_text(_num(item.value("price"), 0.0)),
+    };
+}
+
+void ItemsTableModel::set_items(const QList<pricing_engine::ItemRecord>& items)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_rows.reserve(static_cast<size_t>(items.size()));
+    for (const pricing_engine::ItemRecord& item : items) {
+        m_rows.push_back(row_texts(item));
+    }
+    endResetModel();
+}
+
+int ItemsTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int ItemsTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : COLUMN_COUNT;
+}
+
+QVariant ItemsTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= static_cast<int>(m_rows.size())) {
+        return {};
+    }
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
+        return m_rows[static_cast<size_t>(index.row())].value(index.column());
+    }
+    if (role == Qt::TextAlignmentRole && index.column() == COLUMN_COUNT - 1) {
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    return {};
+}
+
+QVariant ItemsTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < COLUMN_COUNT) {
+        return QString::fromUtf8(COLUMNS[static_cast<size_t>(section)].first);
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}

@@ -1,0 +1,209 @@
+// refresh, the customer box, its discount label and the history panel.
+#include "app/customer_picker.h"
+#include "app/form_helpers.h"
+#include "app/new_order_frame.h"
+#include "pricing/pricing_values.h"
+#include "store/catalog_store.h"
+#include "store/customers_store.h"
+#include "store/database.h"
+#include "store/numbering.h"
+#include "store/settings_store.h"
+#include "store/store_helpers.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int CATALOG_COMBO_MAX_WIDTH = 34;
+
+QString field_text(const database::Row& record, const char* key)
+{
+    const QVariant value = record.value(key);
+    return value.isNull() ? QString() : value.toString();
+}
+
+} // namespace
+
+void NewOrderFrame::refresh()
+{
+    SQLite::Database db = database::connect();
+    if (!m_editing_order_id && !m_editing_proposal_id) {
+        m_number_entry->setText(m_proposal_mode ? database::generate_proposal_number(&db)
+                                                : database::generate_order_number(&db));
+    }
+    const QList<database::Row> employees = database::list_employees(db);
+    m_catalog_items = database::list_catalog_items(&db);
+    const QList<database::Row> all_entries = database::list_all_catalog_items(&db);
+
+    m_employees_by_name.clear();
+    QStringList employee_names;
+    for (const database::Row& employee : employees) {
+        const QString name = employee.value("name").toString();
+        employee_names.append(name);
+        m_employees_by_name.insert(name, employee.value("id").toLongLong());
+    }
+    const QString employee = m_employee_combo->currentText();
+    app::_set_combobox_values(m_employee_combo, employee_names);
+    if (employee.isEmpty() || !employee_names.contains(employee)) {
+        // An empty field takes the first employee; a name that is no longer active stays empty.
+        m_employee_combo->setCurrentIndex(employee.isEmpty() && !employee_names.isEmpty() ? 0 : -1);
+    }
+
+    m_catalog_tree_items.clear();
+    for (const database::Row& entry : all_entries) {
+        if (entry.value("is_active").toLongLong() != 0) {
+            m_catalog_tree_items.append(entry);
+        }
+    }
+    m_catalog_by_name.clear();
+    QStringList names;
+    for (const database::Row& entry : m_catalog_items) {
+        const QString name = entry.value("name").toString();
+        names.append(name);
+        m_catalog_by_name.insert(name, entry);
+    }
+    const QString work = m_catalog_combo->currentText();
+    app::_set_combobox_values(m_catalog_combo, names, CATALOG_COMBO_MAX_WIDTH);
+    if (m_catalog_by_name.contains(work.trimmed())) {
+        m_catalog_combo->setCurrentIndex(m_catalog_combo->findText(work.trimmed()));
+        _apply_catalog_selection();
+    } else if (!names.isEmpty()) {
+        m_catalog_combo->setCurrentIndex(0);
+        _apply_catalog_selection();
+    } else {
+        m_catalog_combo->setCurrentIndex(-1);
+        _update_mockup_button(std::nullopt);
+    }
+}
+
+void NewOrderFrame::auto_fill_customer_by_phone()
+{
+    const QString phone = m_customer_phone_entry->text().trimmed();
+    if (phone.isEmpty()) {
+        return;
+    }
+    if (const std::optional<database::Row> customer = database::find_customer_by_phone(phone)) {
+        apply_customer(*customer);
+    }
+}
+
+void NewOrderFrame::search_customer()
+{
+    QString query = m_customer_phone_entry->text().trimmed();
+    if (query.isEmpty()) {
+        query = m_customer_name_entry->text().trimmed();
+    }
+    if (query.isEmpty()) {
+        _show(app::MessageKind::Warning, "Клиент", "Введите телефон или имя для поиска.");
+        return;
+    }
+    const QList<database::Row> matches = database::search_customers(query);
+    if (matches.isEmpty()) {
+        _show(app::MessageKind::Information, "Клиент", "Клиент не найден.");
+        return;
+    }
+    if (matches.size() == 1) {
+        apply_customer(matches.first());
+        return;
+    }
+    QPointer<NewOrderFrame> self(this);
+    auto* picker = new CustomerPicker(window(), matches, [self](const database::Row& customer) {
+        if (self != nullptr) {
+            self->apply_customer(customer);
+        }
+    });
+    picker->show();
+}
+
+void NewOrderFrame::apply_customer(const database::Row& customer)
+{
+    const std::optional<qint64> id = database::_optional_id(customer.value("id"));
+    m_current_customer_id = id;
+    m_customer_name_entry->setText(field_text(customer, "name"));
+    m_customer_phone_entry->setText(field_text(customer, "phone"));
+    m_customer_messenger_entry->setText(field_text(customer, "messenger"));
+    m_customer_organization_entry->setText(field_text(customer, "organization"));
+    m_customer_comment_entry->setText(field_text(customer, "comment"));
+    m_selected_customer_name = m_customer_name_entry->text().trimmed();
+    m_customer_discount_percent = pricing_engine::_num(customer.value("discount_percent"), 0.0);
+    m_discount_can_reduce_minimum = pricing_engine::_flag(customer.value("discount_can_reduce_minimum"));
+    _update_customer_discount_label();
+    refresh_customer_history();
+    _render_items();
+}
+
+void NewOrderFrame::_clear_selected_customer()
+{
+    m_current_customer_id.reset();
+    m_selected_customer_name.clear();
+    m_customer_discount_percent = 0.0;
+    m_customer_discount_amount = 0.0;
+    m_discount_can_reduce_minimum = false;
+    _update_customer_discount_label();
+    refresh_customer_history();
+    _render_items();
+}
+
+void NewOrderFrame::_update_customer_discount_label()
+{
+    if (m_customer_discount_percent == 0.0) {
+        m_discount_label->clear();
+        return;
+    }
+    m_discount_label->setText(
+        QStringLiteral("Спецскидка клиента: %1% (%2)")
+            .arg(pricing_engine::_size_text(m_customer_discount_percent),
+                 m_discount_can_reduce_minimum ? "может снижать минимум" : "минимум сохраняется"));
+}
+
+void NewOrderFrame::refresh_customer_history()
+{
+    m_history_tree->clear();
+    if (!m_current_customer_id) {
+        return;
+    }
+    QList<QTreeWidgetItem*> rows;
+    if (m_proposal_mode) {
+        const QBrush order_tint(QColor("#e8f4ff"));
+        const QBrush proposal_tint(QColor("#fff3c4"));
+        for (const database::Row& document : database::recent_customer_documents(*m_current_customer_id, 8)) {
+            const QString type = document.value("document_type").toString();
+            auto* row = new QTreeWidgetItem(
+                QStringList{type, document.value("number").toString(),
+                            app::_format_date_for_display(document.value("document_date")),
+                            document.value("status").toString(),
+                            pricing_engine::_money_text(pricing_engine::_num(document.value("total"), 0.0))});
+            const QBrush& tint = type == QStringLiteral("КП") ? proposal_tint : order_tint;
+            for (int column = 0; column < row->columnCount(); ++column) {
+                row->setBackground(column, tint);
+            }
+            rows.append(row);
+        }
+    } else {
+        for (const database::Row& order : database::recent_customer_orders(*m_current_customer_id, 5)) {
+            rows.append(new QTreeWidgetItem(QStringList{
+                order.value("order_number").toString(),
+                app::_format_date_for_display(order.value("order_date")), order.value("status").toString(),
+                pricing_engine::_money_text(pricing_engine::_num(order.value("total"), 0.0))}));
+        }
+    }
+    m_history_tree->addTopLevelItems(rows);
+}
+
+void NewOrderFrame::_show(app::MessageKind kind, const QString& title, const QString& text)
+{
+    app::show_message(window(), kind, title, text);
+}
+
+void NewOrderFrame::_track(const QString& event, const usage_telemetry::Payload& values) const
+{
+    if (m_track) {
+        m_track(event, values);
+    }
+}

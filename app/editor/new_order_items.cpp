@@ -1,0 +1,345 @@
+// The item form, the items table and the live total.
+#include "app/editor/items_table_model.h"
+#include "app/editor/number_input.h"
+#include "app/form_helpers.h"
+#include "app/logging/app_logging.h"
+#include "app/new_order_frame.h"
+#include "pricing/pricing_engine.h"
+#include "store/price_rules_store.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace pricing_engine;
+
+namespace {
+
+const QString OUR_PRODUCT = QStringLiteral("изделие наше");
+const QString MONEY_MESSAGE = QStringLiteral("Скидка и надбавка должны быть числами.");
+const QString COUNT_MESSAGE = QStringLiteral("Количество и число макетов должны быть целыми числами.");
+
+QVariantList zone_list(const QList<ZoneRecord>& zones)
+{
+    QVariantList list;
+    for (const ZoneRecord& zone : zones) {
+        list.append(zone);
+    }
+    return list;
+}
+
+// Whole numbers are cut toward zero (2.7 gives 2); far out of range counts as unreadable.
+std::optional<qint64> whole_number(const QString& text)
+{
+    const std::optional<double> value = app::_parse_number_input(text);
+    if (!value || std::fabs(*value) > 1e12) {
+        return std::nullopt;
+    }
+    return static_cast<qint64>(std::trunc(*value));
+}
+
+void set_combo_text(QComboBox* combo, const QString& text)
+{
+    combo->setCurrentIndex(combo->findText(text));
+}
+
+QVariant catalog_id_value(const ItemRecord& item)
+{
+    const QVariant id = item.value("catalog_item_id");
+    return id.isNull() ? QVariant(QString()) : id;
+}
+
+} // namespace
+
+std::optional<ItemRecord> NewOrderFrame::_collect_item(QString* error)
+{
+    auto fail = [error](const QString& message) -> std::optional<ItemRecord> {
+        if (error != nullptr) {
+            *error = message;
+        }
+        return std::nullopt;
+    };
+
+    QList<ZoneRecord> zones;
+    if (m_zone_mode_multiple) {
+        zones = _zones_from_item(ItemRecord{{"zones", zone_list(m_zones)}});
+    } else {
+        zones = _single_zone_from_fields(0.0);
+        const double width = zones.first().value("width_mm").toDouble();
+        const double height = zones.first().value("height_mm").toDouble();
+        if (!(width > 0 && height > 0)) {
+            zones.clear();
+        }
+    }
+    if (zones.isEmpty()) {
+        return fail("Укажите размер печати больше нуля.");
+    }
+
+    const QString product_source = m_product_source_combo->currentText();
+    double product_cost = 0.0;
+    if (product_source == OUR_PRODUCT) {
+        const std::optional<double> cost = app::_parse_number_input(m_product_cost_entry->text());
+        if (!cost) {
+            return fail(MONEY_MESSAGE);
+        }
+        product_cost = *cost;
+    }
+    const std::optional<qint64> quantity = whole_number(m_quantity_entry->text());
+    if (!quantity) {
+        return fail(COUNT_MESSAGE);
+    }
+    const std::optional<qint64> layout_count = whole_number(m_layout_count_entry->text());
+    if (!layout_count) {
+        return fail(COUNT_MESSAGE);
+    }
+    const std::optional<double> manual_discount = app::_parse_number_input(m_manual_discount_entry->text());
+    if (!manual_discount) {
+        return fail(MONEY_MESSAGE);
+    }
+    const std::optional<double> manual_markup = app::_parse_number_input(m_manual_markup_entry->text());
+    if (!manual_markup) {
+        return fail(MONEY_MESSAGE);
+    }
+
+    const QString urgency_level = m_urgency_combo->currentText();
+    const QString material_note = m_material_note_entry->text().trimmed();
+    const QString catalog_name = m_catalog_combo->currentText().trimmed();
+    ItemRecord item;
+    item.insert("print_type", m_print_type_combo->currentText());
+    item.insert("product_source", product_source);
+    item.insert("product_cost", product_cost);
+    item.insert("catalog_item", catalog_name);
+    item.insert("catalog_item_id", QVariant());
+    item.insert("catalog_price_rule_code", QString());
+    item.insert("catalog_calc_method", QString());
+    item.insert("catalog_fixed_price", 0.0);
+    item.insert("material_note", material_note);
+    item.insert("material", material_note);
+    item.insert("surface_type", m_surface_combo->currentText());
+    item.insert("width_mm", zones.first().value("width_mm"));
+    item.insert("height_mm", zones.first().value("height_mm"));
+    item.insert("zones", zone_list(zones));
+    item.insert("allow_multiple_zones", m_zone_mode_multiple);
+    item.insert("quantity", *quantity);
+    item.insert("layout_count", *layout_count);
+    item.insert("white_underbase", m_white_combo->currentText());
+    item.insert("varnish", m_varnish_combo->currentText());
+    item.insert("urgency_level", urgency_level);
+    item.insert("urgency", urgency_level != QStringLiteral("нет"));
+    item.insert("artwork_prep", m_artwork_prep_check->isChecked());
+    item.insert("test_print", m_test_print_check->isChecked());
+    item.insert("manual_discount", *manual_discount);
+    item.insert("manual_markup", *manual_markup);
+    item.insert("manual_adjustment_reason", m_adjustment_reason_entry->text().trimmed());
+    item.insert("comment", m_item_comment_entry->text().trimmed());
+
+    if (const std::optional<database::Row> entry = _catalog_entry(catalog_name)) {
+        item.insert("catalog_item_id", entry->value("id"));
+        item.insert("catalog_price_rule_code", _text(entry->value("price_rule_code")));
+        item.insert("catalog_calc_method", _guess_catalog_calc_method(*entry));
+        item.insert("catalog_fixed_price", _catalog_fixed_price(*entry));
+        item.insert("allow_mockup", _flag(entry->value("allow_mockup")));
+        if (m_zone_mode_multiple || _catalog_allows_multiple_zones(*entry)) {
+            item.insert("allow_multiple_zones", true);
+        }
+        const QString entry_print_type = _text(entry->value("print_type")).trimmed();
+        if (!entry_print_type.isEmpty()) {
+            item.insert("print_type", entry_print_type);
+        }
+        if (_text(item.value("surface_type")).trimmed().isEmpty()) {
+            const QString surface = _text(entry->value("default_surface_type")).trimmed();
+            item.insert("surface_type", surface.isEmpty() ? QStringLiteral("плоская") : surface);
+        }
+        if (material_note.isEmpty()) {
+            item.insert("material", entry->value("name").toString());
+        }
+    }
+    item.insert("mockups", m_pending_mockups);
+
+    if (*quantity <= 0) {
+        return fail("Количество должно быть больше нуля.");
+    }
+    if (*layout_count <= 0) {
+        return fail("Количество макетов должно быть больше нуля.");
+    }
+    return item;
+}
+
+void NewOrderFrame::add_item()
+{
+    QString error;
+    std::optional<ItemRecord> item = _collect_item(&error);
+    if (!item) {
+        app_logging::log_action(
+            "item.collect.validation_failed",
+            app_logging::format_details({{"document", m_document_kind}, {"error", error}}));
+        _show(app::MessageKind::Error, "Позиция", error);
+        return;
+    }
+    const OrderCalculation alone = calculate_order({*item}, database::get_price_rules());
+    if (!alone.items.isEmpty()) {
+        item->insert("price", alone.items.first().total);
+        item->insert("pricing_details", alone.items.first().pricing_details());
+    }
+    const bool editing = m_editing_item_index && *m_editing_item_index >= 0 &&
+                         *m_editing_item_index < static_cast<int>(m_items.size());
+    if (editing) {
+        m_items[*m_editing_item_index] = *item;
+        _end_item_editing();
+    } else {
+        m_items.append(*item);
+    }
+    app_logging::log_action(
+        editing ? "item.edit.success" : "item.add.success",
+        app_logging::format_details({{"document", m_document_kind},
+                                     {"catalog_id", catalog_id_value(*item)},
+                                     {"print_type", item->value("print_type")},
+                                     {"quantity", item->value("quantity")},
+                                     {"zones", item->value("zones").toList().size()},
+                                     {"price", _money_text(_num(item->value("price")))}}));
+    m_pending_mockups.clear();
+    _render_items();
+}
+
+void NewOrderFrame::remove_item()
+{
+    const int row = _selected_item_row();
+    if (row < 0) {
+        return;
+    }
+    const ItemRecord removed = m_items.takeAt(row);
+    app_logging::log_action("item.remove",
+                            app_logging::format_details({{"document", m_document_kind},
+                                                         {"index", row},
+                                                         {"catalog_id", catalog_id_value(removed)},
+                                                         {"remaining", m_items.size()}}));
+    _end_item_editing();
+    _render_items();
+}
+
+void NewOrderFrame::duplicate_item()
+{
+    const int row = _selected_item_row();
+    if (row < 0) {
+        _show(app::MessageKind::Warning, "Позиция", "Выберите позицию для дублирования.");
+        return;
+    }
+    ItemRecord copy = m_items[row];
+    copy.insert("zones", zone_list(_zones_from_item(copy)));
+    copy.insert("mockups", QVariantList(copy.value("mockups").toList()));
+    copy.insert("comment", _text(copy.value("comment")).trimmed());
+    m_items.append(copy);
+    app_logging::log_action("item.duplicate",
+                            app_logging::format_details({{"document", m_document_kind},
+                                                         {"source_index", row},
+                                                         {"catalog_id", catalog_id_value(copy)},
+                                                         {"total_items", m_items.size()}}));
+    _render_items();
+}
+
+void NewOrderFrame::clear_items()
+{
+    const qsizetype removed = m_items.size();
+    m_items.clear();
+    m_pending_mockups.clear();
+    _end_item_editing();
+    app_logging::log_action(
+        "item.clear_all", app_logging::format_details({{"document", m_document_kind}, {"removed", removed}}));
+    _render_items();
+}
+
+void NewOrderFrame::edit_selected_item()
+{
+    const int row = _selected_item_row();
+    if (row < 0) {
+        return;
+    }
+    m_editing_item_index = row;
+    const ItemRecord item = m_items[row];
+    m_pending_mockups = item.value("mockups").toList();
+
+    set_combo_text(m_print_type_combo, _text(item.value("print_type")));
+    set_combo_text(m_product_source_combo, _text(item.value("product_source")));
+    m_product_cost_entry->setText(app::_format_number_for_input(_num(item.value("product_cost"))));
+    _toggle_product_cost_field();
+    const QString catalog_name = _text(item.value("catalog_item")).trimmed();
+    set_combo_text(m_catalog_combo, catalog_name);
+    m_material_note_entry->setText(item.contains("material_note") ? _text(item.value("material_note"))
+                                                                  : _text(item.value("material")));
+    set_combo_text(m_surface_combo, _text(item.value("surface_type")));
+
+    m_zones = _zones_from_item(item);
+    if (!m_zones.isEmpty()) {
+        m_width_entry->setText(app::_format_number_for_input(_num(m_zones.first().value("width_mm"))));
+        m_height_entry->setText(app::_format_number_for_input(_num(m_zones.first().value("height_mm"))));
+    }
+    const std::optional<database::Row> entry = _catalog_entry(catalog_name);
+    const bool allows =
+        entry ? _catalog_allows_multiple_zones(*entry) : _flag(item.value("allow_multiple_zones"));
+    set_zone_mode(allows, m_zones.size() > 1);
+    render_zones();
+    _update_mockup_button(entry);
+
+    m_quantity_entry->setText(QString::number(_int(item.value("quantity"), 1)));
+    m_layout_count_entry->setText(QString::number(_int(item.value("layout_count"), 1)));
+    set_combo_text(m_white_combo, _text(item.value("white_underbase")));
+    set_combo_text(m_varnish_combo, _text(item.value("varnish")));
+    set_combo_text(m_urgency_combo, _urgency_level_from_item(item));
+    m_artwork_prep_check->setChecked(_flag(item.value("artwork_prep")));
+    m_test_print_check->setChecked(_flag(item.value("test_print")));
+    m_manual_discount_entry->setText(app::_format_number_for_input(_num(item.value("manual_discount"))));
+    m_manual_markup_entry->setText(app::_format_number_for_input(_num(item.value("manual_markup"))));
+    m_adjustment_reason_entry->setText(_text(item.value("manual_adjustment_reason")));
+    m_item_comment_entry->setText(_text(item.value("comment")));
+
+    m_add_item_button->setText("Сохранить позицию");
+    m_details_text->setPlainText(_text(item.value("pricing_details")));
+}
+
+void NewOrderFrame::show_selected_item_details()
+{
+    const int row = _selected_item_row();
+    m_details_text->setPlainText(row >= 0 ? _text(m_items[row].value("pricing_details")) : QString());
+}
+
+void NewOrderFrame::_render_items()
+{
+    const DiscountedOrderCalculation result = calculate_order_with_discount(
+        m_items, database::get_price_rules(), m_customer_discount_percent, m_discount_can_reduce_minimum);
+    m_customer_discount_amount = result.discount_amount;
+    for (qsizetype index = 0; index < m_items.size() && index < result.items.size(); ++index) {
+        m_items[index].insert("price", result.items[index].total);
+        m_items[index].insert("pricing_details", result.items[index].pricing_details());
+    }
+    m_items_model->set_items(m_items);
+    QString total = QStringLiteral("Итого: %1 руб.").arg(_money_text(result.total));
+    if (m_customer_discount_percent != 0.0) {
+        total += QStringLiteral("  Скидка: %1 руб.").arg(_money_text(result.discount_amount));
+    }
+    _set_total_text(total);
+    show_selected_item_details();
+}
+
+int NewOrderFrame::_selected_item_row() const
+{
+    const QModelIndexList rows = m_items_view->selectionModel()->selectedRows();
+    if (rows.isEmpty()) {
+        return -1;
+    }
+    const int row = rows.first().row();
+    return row < static_cast<int>(m_items.size()) ? row : -1;
+}
+
+void NewOrderFrame::_end_item_editing()
+{
+    m_editing_item_index.reset();
+    m_add_item_button->setText("Добавить позицию");
+}
