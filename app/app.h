@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class NewOrderFrame;
 class QMainWindow;
 class QTabWidget;
 
@@ -41,7 +42,7 @@ public:
     void select_tab(QWidget* screen);
 
     // The seven screens in tab order (plain pages until their screens exist).
-    QWidget* new_order = nullptr;
+    NewOrderFrame* new_order = nullptr;
     QWidget* orders = nullptr;
     QWidget* proposals = nullptr;
     QWidget* customers = nullptr;

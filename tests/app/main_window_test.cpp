@@ -1,6 +1,7 @@
 #include "app/adaptive_fonts.h"
 #include "app/app.h"
 #include "app/logging/app_logging.h"
+#include "app/new_order_frame.h"
 #include "app/logging/app_paths.h"
 #include "app/window_setup.h"
 #include "store/database.h"
