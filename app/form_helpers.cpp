@@ -3,7 +3,9 @@
 #include "app/calendar_popup.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -152,6 +154,57 @@ void _set_combobox_values(QComboBox* combo, const QStringList& values, int max_w
 double _number_from_var(const QLineEdit* field, double default_value)
 {
     return field != nullptr ? _number_from_var(field->text(), default_value) : default_value;
+}
+
+} // namespace app
+
+namespace app {
+
+namespace {
+
+class ColumnFitter : public QObject
+{
+public:
+    ColumnFitter(QHeaderView* header, QWidget* viewport, QList<int> widths)
+        : QObject(viewport), m_header(header), m_viewport(viewport), m_widths(std::move(widths))
+    {
+        viewport->installEventFilter(this);
+        fit();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_viewport && event->type() == QEvent::Resize) {
+            fit();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void fit()
+    {
+        int total = 0;
+        for (const int width : std::as_const(m_widths)) {
+            total += width;
+        }
+        const int available = m_viewport->width();
+        double scale = available > 0 && available < total ? double(available) / total : 1.0;
+        scale = std::max(scale, 0.5);
+        for (int index = 0; index < m_widths.size() && index < m_header->count(); ++index) {
+            m_header->resizeSection(index, static_cast<int>(m_widths[index] * scale));
+        }
+    }
+
+    QHeaderView* m_header;
+    QWidget* m_viewport;
+    QList<int> m_widths;
+};
+
+} // namespace
+
+void _fit_columns_to_width(QHeaderView* header, QWidget* viewport, const QList<int>& widths)
+{
+    new ColumnFitter(header, viewport, widths);
 }
 
 } // namespace app

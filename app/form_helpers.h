@@ -3,11 +3,13 @@
 #include "app/form_values.h"
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 class QAbstractScrollArea;
 class QComboBox;
 class QGridLayout;
+class QHeaderView;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -86,5 +88,13 @@ void _set_pane_ratio(QSplitter* pane, double ratio);
 // Wheel rules, in 120ths of a wheel step as Qt reports angleDelta.
 int _panel_wheel_units(int delta);
 int _table_wheel_rows(int delta);
+
+} // namespace app
+
+namespace app {
+
+// Keeps the given column widths while the view is wide enough and shrinks them in proportion
+// (down to half) when it is narrower, so the last columns stay in sight in a narrow pane.
+void _fit_columns_to_width(QHeaderView* header, QWidget* viewport, const QList<int>& widths);
 
 } // namespace app

@@ -472,9 +472,12 @@ QWidget* NewOrderFrame::_build_right_part(QWidget* parent)
     m_items_view->horizontalHeader()->setStretchLastSection(false);
     m_items_view->horizontalHeader()->setHighlightSections(false);
     m_items_view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QList<int> widths;
     for (int column = 0; column < ItemsTableModel::COLUMN_COUNT; ++column) {
-        m_items_view->setColumnWidth(column, ItemsTableModel::COLUMNS[static_cast<size_t>(column)].second);
+        widths.append(ItemsTableModel::COLUMNS[static_cast<size_t>(column)].second);
     }
+    // The price column must stay in sight in the one-third pane.
+    app::_fit_columns_to_width(m_items_view->horizontalHeader(), m_items_view->viewport(), widths);
     const int visible_rows = m_proposal_mode ? 6 : 8;
     m_items_view->setMinimumHeight(m_items_view->horizontalHeader()->sizeHint().height() +
                                    visible_rows * row_height(m_items_view) + 2 * m_items_view->frameWidth() +

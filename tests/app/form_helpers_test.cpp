@@ -237,3 +237,33 @@ TEST_F(PanelTest, PaneRatioWaitsUntilTheSplitterIsLaidOut)
 }
 
 } // namespace
+
+TEST(FormHelpers, ColumnsShrinkInProportionOnlyWhenTheViewIsNarrower)
+{
+    struct Case
+    {
+        const char* name;
+        int viewport_width;
+        QList<int> expected;
+    };
+    const Case cases[] = {
+        {"wide enough keeps the widths", 600, {100, 200, 100}},
+        {"narrower shrinks in proportion", 300, {75, 150, 75}},
+        {"never below half", 100, {50, 100, 50}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        QTableWidget table(1, 3);
+        table.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        table.viewport()->resize(row.viewport_width, 100);
+        app::_fit_columns_to_width(table.horizontalHeader(), table.viewport(), {100, 200, 100});
+        table.viewport()->resize(row.viewport_width + 1, 100);
+        table.viewport()->resize(row.viewport_width, 100);
+        QApplication::processEvents();
+        QList<int> widths;
+        for (int column = 0; column < 3; ++column) {
+            widths.append(table.columnWidth(column));
+        }
+        EXPECT_EQ(widths, row.expected);
+    }
+}
