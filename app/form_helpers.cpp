@@ -189,7 +189,7 @@ private:
         }
         const int available = m_viewport->width();
         double scale = available > 0 && available < total ? double(available) / total : 1.0;
-        scale = std::max(scale, 0.5);
+        scale = std::max(scale, 0.3);
         for (int index = 0; index < m_widths.size() && index < m_header->count(); ++index) {
             m_header->resizeSection(index, static_cast<int>(m_widths[index] * scale));
         }

@@ -94,7 +94,7 @@ int _table_wheel_rows(int delta);
 namespace app {
 
 // Keeps the given column widths while the view is wide enough and shrinks them in proportion
-// (down to half) when it is narrower, so the last columns stay in sight in a narrow pane.
+// (down to three tenths) when it is narrower, so the last columns stay in sight in a narrow pane.
 void _fit_columns_to_width(QHeaderView* header, QWidget* viewport, const QList<int>& widths);
 
 } // namespace app

@@ -249,7 +249,7 @@ TEST(FormHelpers, ColumnsShrinkInProportionOnlyWhenTheViewIsNarrower)
     const Case cases[] = {
         {"wide enough keeps the widths", 600, {100, 200, 100}},
         {"narrower shrinks in proportion", 300, {75, 150, 75}},
-        {"never below half", 100, {50, 100, 50}},
+        {"never below three tenths", 100, {30, 60, 30}},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
