@@ -172,6 +172,8 @@ private:
     void _show(app::MessageKind kind, const QString& title, const QString& text);
 
     SaveResult _write_document(const DocumentDraft& draft);
+    // Dates (an error box on a bad one), status, employee, comment and the five customer fields.
+    bool _read_document_fields(DocumentDraft& draft);
     void _adopt_saved_pricing(const SaveResult& result);
     void _open_form_after_save(qint64 document_id, const QString& number);
 

@@ -85,6 +85,26 @@ void NewOrderFrame::save()
     }
 }
 
+bool NewOrderFrame::_read_document_fields(DocumentDraft& draft)
+{
+    try {
+        draft.date = app::_normalize_date_input(m_date_entry->text());
+        draft.due_date = app::_normalize_date_input(m_due_date_entry->text(), true);
+    } catch (const app::DateInputError& error) {
+        _show(app::MessageKind::Error, "Дата", QString::fromUtf8(error.what()));
+        return false;
+    }
+    draft.status = m_status_combo->currentText();
+    draft.employee = m_employee_combo->currentText();
+    draft.comment = m_comment_entry->text();
+    draft.customer = {{"name", m_customer_name_entry->text()},
+                      {"phone", m_customer_phone_entry->text()},
+                      {"messenger", m_customer_messenger_entry->text()},
+                      {"organization", m_customer_organization_entry->text()},
+                      {"comment", m_customer_comment_entry->text()}};
+    return true;
+}
+
 void NewOrderFrame::save_order()
 {
     if (m_items.isEmpty()) {
@@ -108,21 +128,9 @@ void NewOrderFrame::save_order()
         return;
     }
     draft.prepayment = *prepayment;
-    try {
-        draft.date = app::_normalize_date_input(m_date_entry->text());
-        draft.due_date = app::_normalize_date_input(m_due_date_entry->text(), true);
-    } catch (const app::DateInputError& error) {
-        _show(app::MessageKind::Error, "Дата", QString::fromUtf8(error.what()));
+    if (!_read_document_fields(draft)) {
         return;
     }
-    draft.status = m_status_combo->currentText();
-    draft.employee = m_employee_combo->currentText();
-    draft.comment = m_comment_entry->text();
-    draft.customer = {{"name", m_customer_name_entry->text()},
-                      {"phone", m_customer_phone_entry->text()},
-                      {"messenger", m_customer_messenger_entry->text()},
-                      {"organization", m_customer_organization_entry->text()},
-                      {"comment", m_customer_comment_entry->text()}};
 
     app_logging::log_action(
         "order.save.begin",
@@ -172,21 +180,9 @@ void NewOrderFrame::save_proposal()
         _show(app::MessageKind::Warning, "КП", "Укажите номер КП.");
         return;
     }
-    try {
-        draft.date = app::_normalize_date_input(m_date_entry->text());
-        draft.due_date = app::_normalize_date_input(m_due_date_entry->text(), true);
-    } catch (const app::DateInputError& error) {
-        _show(app::MessageKind::Error, "Дата", QString::fromUtf8(error.what()));
+    if (!_read_document_fields(draft)) {
         return;
     }
-    draft.status = m_status_combo->currentText();
-    draft.employee = m_employee_combo->currentText();
-    draft.comment = m_comment_entry->text();
-    draft.customer = {{"name", m_customer_name_entry->text()},
-                      {"phone", m_customer_phone_entry->text()},
-                      {"messenger", m_customer_messenger_entry->text()},
-                      {"organization", m_customer_organization_entry->text()},
-                      {"comment", m_customer_comment_entry->text()}};
 
     app_logging::log_action(
         "proposal.save.begin",
