@@ -175,6 +175,7 @@ private:
     // Dates (an error box on a bad one), status, employee, comment and the five customer fields.
     bool _read_document_fields(DocumentDraft& draft);
     void _adopt_saved_pricing(const SaveResult& result);
+    void _take_loaded_customer_and_items(const app::DocumentDetails& details);
     void _open_form_after_save(qint64 document_id, const QString& number);
 
     // ---- Configuration ----

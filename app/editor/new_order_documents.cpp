@@ -62,18 +62,25 @@ void NewOrderFrame::load_order_for_edit(qint64 order_id)
     }
     m_comment_entry->setText(text_of(order, "comment"));
 
+    _take_loaded_customer_and_items(details);
+}
+
+// The customer, its discount snapshot and the items of a loaded document.
+void NewOrderFrame::_take_loaded_customer_and_items(const app::DocumentDetails& details)
+{
+    const database::Row& document = details.document;
     m_customer_name_entry->setText(text_of(details.customer, "name"));
     m_customer_phone_entry->setText(text_of(details.customer, "phone"));
     m_customer_messenger_entry->setText(text_of(details.customer, "messenger"));
     m_customer_organization_entry->setText(text_of(details.customer, "organization"));
     m_customer_comment_entry->setText(text_of(details.customer, "comment"));
-    m_current_customer_id = database::_optional_id(order.value("customer_id"));
+    m_current_customer_id = database::_optional_id(document.value("customer_id"));
     m_selected_customer_name = m_customer_name_entry->text().trimmed();
     _hide_customer_suggestions();
 
-    m_customer_discount_percent = _num(order.value("customer_discount_percent"), 0.0);
-    m_customer_discount_amount = _num(order.value("customer_discount_amount"), 0.0);
-    m_discount_can_reduce_minimum = _flag(order.value("customer_discount_can_reduce_minimum"));
+    m_customer_discount_percent = _num(document.value("customer_discount_percent"), 0.0);
+    m_customer_discount_amount = _num(document.value("customer_discount_amount"), 0.0);
+    m_discount_can_reduce_minimum = _flag(document.value("customer_discount_can_reduce_minimum"));
     _update_customer_discount_label();
     refresh_customer_history();
 
@@ -104,26 +111,7 @@ void NewOrderFrame::load_proposal_for_edit(qint64 proposal_id)
     }
     m_comment_entry->setText(text_of(proposal, "comment"));
 
-    m_customer_name_entry->setText(text_of(details.customer, "name"));
-    m_customer_phone_entry->setText(text_of(details.customer, "phone"));
-    m_customer_messenger_entry->setText(text_of(details.customer, "messenger"));
-    m_customer_organization_entry->setText(text_of(details.customer, "organization"));
-    m_customer_comment_entry->setText(text_of(details.customer, "comment"));
-    m_current_customer_id = database::_optional_id(proposal.value("customer_id"));
-    m_selected_customer_name = m_customer_name_entry->text().trimmed();
-    _hide_customer_suggestions();
-
-    m_customer_discount_percent = _num(proposal.value("customer_discount_percent"), 0.0);
-    m_customer_discount_amount = _num(proposal.value("customer_discount_amount"), 0.0);
-    m_discount_can_reduce_minimum = _flag(proposal.value("customer_discount_can_reduce_minimum"));
-    _update_customer_discount_label();
-    refresh_customer_history();
-
-    m_items.clear();
-    for (const database::Row& row : details.items) {
-        m_items.append(_row_to_item(row));
-    }
-    _render_items();
+    _take_loaded_customer_and_items(details);
 }
 
 void NewOrderFrame::start_new_order()
