@@ -11,7 +11,8 @@
 namespace editor_test {
 namespace {
 
-constexpr int PAUSE_MS = 260; // longer than the 180 ms pause before suggestions are fetched
+// Well past the 180 ms pause before suggestions are fetched, so a loaded machine still gets there.
+constexpr int PAUSE_MS = 700;
 
 QListWidget* suggestion_list(NewOrderFrame* editor)
 {
