@@ -4,6 +4,8 @@
 #include "app/clipboard_bindings.h"
 #include "app/export_frame.h"
 #include "app/new_order_frame.h"
+#include "app/orders_frame.h"
+#include "app/proposals_frame.h"
 #include "app/logging/app_logging.h"
 #include "app/window_setup.h"
 
@@ -32,9 +34,9 @@ App::App(QMainWindow* window, std::unique_ptr<usage_telemetry::UsageTelemetry> t
 
     new_order = new NewOrderFrame(m_notebook, "order", {}, tracker());
     new_order->setObjectName("new_order");
-    orders = new QWidget(m_notebook);
+    orders = new OrdersFrame(m_notebook, this);
     orders->setObjectName("orders");
-    proposals = new QWidget(m_notebook);
+    proposals = new ProposalsFrame(m_notebook, this);
     proposals->setObjectName("proposals");
     customers = new QWidget(m_notebook);
     customers->setObjectName("customers");

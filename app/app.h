@@ -8,6 +8,8 @@
 #include <memory>
 
 class NewOrderFrame;
+class OrdersFrame;
+class ProposalsFrame;
 class QMainWindow;
 class QTabWidget;
 
@@ -43,8 +45,8 @@ public:
 
     // The seven screens in tab order (plain pages until their screens exist).
     NewOrderFrame* new_order = nullptr;
-    QWidget* orders = nullptr;
-    QWidget* proposals = nullptr;
+    OrdersFrame* orders = nullptr;
+    ProposalsFrame* proposals = nullptr;
     QWidget* customers = nullptr;
     QWidget* prices = nullptr;
     QWidget* settings = nullptr;

@@ -2,6 +2,8 @@
 #include "app/app.h"
 #include "app/logging/app_logging.h"
 #include "app/new_order_frame.h"
+#include "app/orders_frame.h"
+#include "app/proposals_frame.h"
 #include "app/logging/app_paths.h"
 #include "app/window_setup.h"
 #include "store/database.h"
@@ -55,18 +57,18 @@ protected:
         DataRootTest::TearDown();
     }
 
-    // Puts a probe in place of a plain page, keeping caption and position.
-    ProbeScreen* replace_page(App* shell, QWidget*& member)
+    // Puts a probe in place of the screen at `index`, keeping caption and position. The App's
+    // typed member for that screen is left alone; tests select the probe itself.
+    ProbeScreen* replace_page(App* shell, int index)
     {
         QTabWidget* notebook = shell->notebook();
-        const int index = notebook->indexOf(member);
         const QString caption = notebook->tabText(index);
+        QWidget* old = notebook->widget(index);
         auto* probe = new ProbeScreen(notebook);
         const QSignalBlocker quiet(notebook);
         notebook->removeTab(index);
-        delete member;
+        old->hide();
         notebook->insertTab(index, probe, caption);
-        member = probe;
         return probe;
     }
 
@@ -101,14 +103,15 @@ TEST_F(MainWindowTest, SevenTabsInOrder)
 TEST_F(MainWindowTest, SelectingATabRefreshesItsScreenExceptExport)
 {
     auto* shell = new App(window.get());
-    ProbeScreen* orders = replace_page(shell, shell->orders);
-    ProbeScreen* customers = replace_page(shell, shell->customers);
-    ProbeScreen* exporter = replace_page(shell, shell->export_);
+    ProbeScreen* orders = replace_page(shell, 1);
+    ProbeScreen* customers = replace_page(shell, 3);
+    ProbeScreen* exporter = replace_page(shell, 6);
+    shell->export_ = exporter;
 
-    shell->select_tab(shell->orders);
-    shell->select_tab(shell->customers);
-    shell->select_tab(shell->orders);
-    shell->select_tab(shell->export_);
+    shell->select_tab(orders);
+    shell->select_tab(customers);
+    shell->select_tab(orders);
+    shell->select_tab(exporter);
     shell->notebook()->setCurrentIndex(3);
     EXPECT_EQ(orders->refreshed, 2);
     EXPECT_EQ(customers->refreshed, 2);

@@ -1,0 +1,305 @@
+#include "app/orders_frame.h"
+
+#include "app/app.h"
+#include "app/editor/document_loader.h"
+#include "app/editor/message_boxes.h"
+#include "app/form_helpers.h"
+#include "app/new_order_frame.h"
+#include "app/orders/orders_table_model.h"
+#include "documents/order_form.h"
+#include "store/orders_list_store.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+struct ColumnSpec
+{
+    const char* key;
+    const char* title;
+    int width;
+};
+
+const ColumnSpec COLUMNS[] = {
+    {"number", "Номер", 120},    {"date", "Дата", 90},
+    {"due", "Срок", 90},         {"status", "Статус", 140},
+    {"customer", "Клиент", 190}, {"phone", "Телефон", 120},
+    {"total", "Итого", 90},      {"prepayment", "Предоплата", 90},
+};
+
+constexpr int STATUS_COMBO_CHARS = 20;
+
+QPushButton* make_button(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+} // namespace
+
+OrdersFrame::OrdersFrame(QWidget* parent, App* app) : QWidget(parent), m_app(app)
+{
+    setObjectName("orders");
+    if (m_app != nullptr) {
+        m_track = m_app->tracker();
+    }
+    for (const ColumnSpec& column : COLUMNS) {
+        m_titles.insert(column.key, column.title);
+    }
+    _build();
+    refresh();
+}
+
+void OrdersFrame::_build()
+{
+    QWidget* content = app::_scrollable_content(this, true);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(10);
+    layout->addWidget(_build_filters(content));
+    layout->addWidget(_build_table(content), 1);
+    layout->addWidget(_build_actions(content));
+}
+
+QWidget* OrdersFrame::_build_filters(QWidget* parent)
+{
+    auto* box = new QGroupBox("Поиск и фильтры", parent);
+    box->setObjectName("filters_box");
+    QGridLayout* grid = app::_form_grid(box);
+    grid->setContentsMargins(10, 10, 10, 10);
+
+    m_search_entry = app::_entry(grid, "Поиск", 0, 0);
+    m_search_entry->setObjectName("search_entry");
+    grid->setColumnStretch(1, 1);
+
+    QStringList statuses{app::ALL_STATUSES_FILTER};
+    statuses.append(app::ORDER_STATUSES);
+    m_status_combo = app::_combo(grid, "Статус", statuses, 0, 2);
+    m_status_combo->setObjectName("status_combo");
+    m_status_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_status_combo->setMinimumContentsLength(STATUS_COMBO_CHARS);
+    m_status_combo->setCurrentIndex(0);
+
+    const app::DateField from = app::_date_entry(grid, "С", 0, 4);
+    m_from_date_entry = from.entry;
+    m_from_date_entry->setObjectName("from_date_entry");
+    const app::DateField to = app::_date_entry(grid, "По", 0, 6);
+    m_to_date_entry = to.entry;
+    m_to_date_entry->setObjectName("to_date_entry");
+
+    m_apply_button = make_button("Применить", "apply_button", box);
+    m_reset_button = make_button("Сбросить", "reset_button", box);
+    grid->addWidget(m_apply_button, 0, 8);
+    grid->addWidget(m_reset_button, 0, 9);
+    connect(m_apply_button, &QPushButton::clicked, this, &OrdersFrame::refresh);
+    connect(m_reset_button, &QPushButton::clicked, this, &OrdersFrame::clear_filters);
+    return box;
+}
+
+QWidget* OrdersFrame::_build_table(QWidget* parent)
+{
+    auto* box = new QGroupBox("Заказы", parent);
+    box->setObjectName("orders_box");
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(10, 10, 10, 10);
+
+    m_model = new OrdersTableModel(this);
+    m_orders_view = new QTreeView(box);
+    m_orders_view->setObjectName("orders_view");
+    m_orders_view->setModel(m_model);
+    m_orders_view->setRootIsDecorated(false);
+    m_orders_view->setItemsExpandable(false);
+    m_orders_view->setUniformRowHeights(true);
+    m_orders_view->setAllColumnsShowFocus(true);
+    m_orders_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_orders_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_orders_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_orders_view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_orders_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    _update_headings();
+
+    QHeaderView* header = m_orders_view->header();
+    header->setStretchLastSection(false);
+    header->setSectionsClickable(true);
+    header->setSectionsMovable(false);
+    for (int section = 0; section < static_cast<int>(std::size(COLUMNS)); ++section) {
+        header->resizeSection(section, COLUMNS[section].width);
+    }
+    connect(header, &QHeaderView::sectionClicked, this,
+            [this](int section) { sort_by_column(app::ORDER_LIST_COLUMNS.value(section)); });
+    connect(m_orders_view, &QTreeView::doubleClicked, this, [this] { edit_selected_order(); });
+    app::_bind_tree_mousewheel(m_orders_view);
+    layout->addWidget(m_orders_view);
+    return box;
+}
+
+QWidget* OrdersFrame::_build_actions(QWidget* parent)
+{
+    auto* box = new QGroupBox("Действия", parent);
+    box->setObjectName("actions_box");
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(6);
+
+    m_totals_label = new QLabel(box);
+    m_totals_label->setObjectName("totals_label");
+    QFont font = m_totals_label->font();
+    font.setBold(true);
+    font.setPointSize(10);
+    m_totals_label->setFont(font);
+    layout->addWidget(m_totals_label, 1);
+
+    m_refresh_button = make_button("Обновить", "refresh_button", box);
+    m_open_blank_button = make_button("Открыть бланк", "open_blank_button", box);
+    m_edit_button = make_button("Редактировать", "edit_button", box);
+    m_in_work_button = make_button("В работу", "in_work_button", box);
+    m_ready_button = make_button("Готов", "ready_button", box);
+    m_issued_button = make_button("Выдан", "issued_button", box);
+    m_cancelled_button = make_button("Отменён", "cancelled_button", box);
+    for (QPushButton* button : {m_refresh_button, m_open_blank_button, m_edit_button, m_in_work_button,
+                                m_ready_button, m_issued_button, m_cancelled_button}) {
+        layout->addWidget(button);
+    }
+    connect(m_refresh_button, &QPushButton::clicked, this, &OrdersFrame::refresh);
+    connect(m_open_blank_button, &QPushButton::clicked, this, &OrdersFrame::open_blank);
+    connect(m_edit_button, &QPushButton::clicked, this, &OrdersFrame::edit_selected_order);
+    const std::pair<QPushButton*, const char*> status_buttons[] = {
+        {m_in_work_button, "в работе"},
+        {m_ready_button, "готов"},
+        {m_issued_button, "выдан"},
+        {m_cancelled_button, "отменён"},
+    };
+    for (const auto& [button, status] : status_buttons) {
+        const QString target = QString::fromUtf8(status);
+        connect(button, &QPushButton::clicked, this, [this, target] { set_selected_status(target); });
+    }
+    return box;
+}
+
+app::OrdersFilter OrdersFrame::current_filter() const
+{
+    app::OrdersFilter filter;
+    filter.search = m_search_entry->text();
+    filter.status = m_status_combo->currentText();
+    filter.from_date = m_from_date_entry->text();
+    filter.to_date = m_to_date_entry->text();
+    return filter;
+}
+
+void OrdersFrame::refresh()
+{
+    // Cleared first: a failed read leaves an empty table rather than stale rows.
+    m_model->clear();
+    m_row_ids.clear();
+    QList<database::Row> rows = app::_filter_order_rows(database::list_orders_for_list(), current_filter());
+    app::_sort_order_rows(rows, m_sort_column, m_descending);
+    _update_headings();
+    m_totals_label->setText(app::_orders_totals_text(rows));
+    for (const database::Row& row : rows) {
+        m_row_ids.append(row.value("id").toLongLong());
+    }
+    m_model->set_rows(std::move(rows));
+}
+
+void OrdersFrame::clear_filters()
+{
+    m_search_entry->clear();
+    m_from_date_entry->clear();
+    m_to_date_entry->clear();
+    m_status_combo->setCurrentText(app::ALL_STATUSES_FILTER);
+    refresh();
+}
+
+void OrdersFrame::sort_by_column(const QString& column)
+{
+    if (!app::ORDER_LIST_COLUMNS.contains(column)) {
+        return;
+    }
+    if (column == m_sort_column) {
+        m_descending = !m_descending;
+    } else {
+        m_sort_column = column;
+        m_descending = app::_column_starts_descending(column);
+    }
+    refresh();
+}
+
+void OrdersFrame::_update_headings()
+{
+    QStringList headings;
+    for (const QString& key : app::ORDER_LIST_COLUMNS) {
+        QString title = m_titles.value(key);
+        if (key == m_sort_column) {
+            title += m_descending ? " ▼" : " ▲";
+        }
+        headings.append(title);
+    }
+    m_model->set_headings(headings);
+}
+
+std::optional<int> OrdersFrame::_selected_row() const
+{
+    const QModelIndexList selected = m_orders_view->selectionModel()->selectedRows();
+    if (selected.isEmpty() || selected.first().row() >= m_row_ids.size()) {
+        return std::nullopt;
+    }
+    return selected.first().row();
+}
+
+void OrdersFrame::open_blank()
+{
+    const std::optional<int> row = _selected_row();
+    if (!row) {
+        app::show_message(this, app::MessageKind::Warning, "Бланк", "Выберите заказ.");
+        return;
+    }
+    const app::DocumentDetails details = NewOrderFrame::_load_order_details(m_row_ids.at(*row));
+    order_form::open_order_html(details.document, details.customer, details.employee, details.items);
+    if (m_track) {
+        m_track("blank_opened", {{"document_kind", app::ORDER_KIND}});
+    }
+}
+
+void OrdersFrame::edit_selected_order()
+{
+    const std::optional<int> row = _selected_row();
+    if (!row) {
+        return;
+    }
+    const QString status = m_model->row_at(*row).value("status").toString();
+    if (!app::EDITABLE_ORDER_STATUSES.contains(status)) {
+        app::show_message(this, app::MessageKind::Warning, "Редактирование",
+                          QString("Редактировать можно только заказы в статусе: %1.")
+                              .arg(app::EDITABLE_ORDER_STATUSES.join(", ")));
+        return;
+    }
+    if (m_app == nullptr || m_app->new_order == nullptr) {
+        return;
+    }
+    m_app->new_order->load_order_for_edit(m_row_ids.at(*row));
+    m_app->select_tab(m_app->new_order);
+}
+
+void OrdersFrame::set_selected_status(const QString& status)
+{
+    const std::optional<int> row = _selected_row();
+    if (!row) {
+        app::show_message(this, app::MessageKind::Warning, "Статус", "Выберите заказ.");
+        return;
+    }
+    database::set_order_status(m_row_ids.at(*row), status);
+    refresh();
+}

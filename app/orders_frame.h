@@ -1,0 +1,83 @@
+#pragma once
+
+#include "app/orders/orders_list_rules.h"
+#include "support/usage_telemetry.h"
+
+#include <QHash>
+#include <QList>
+#include <QWidget>
+
+#include <optional>
+
+class App;
+class OrdersTableModel;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeView;
+
+// The "Список заказов" tab: every saved order with search, filters, sorting by heading click,
+// colours by status and due date, totals, and the actions on the selected order.
+class OrdersFrame : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // app reaches the editor tab, the tab switcher and the usage reporter; may be null.
+    OrdersFrame(QWidget* parent, App* app);
+
+    // Replaces where usage events go (tests); by default the main window's reporter.
+    void set_track_function(usage_telemetry::Tracker track) { m_track = std::move(track); }
+
+    void clear_filters();
+    // The current column reverses the direction; another column starts in its own direction.
+    void sort_by_column(const QString& column);
+    void open_blank();
+    void edit_selected_order();
+    void set_selected_status(const QString& status);
+
+    const QString& sort_column() const { return m_sort_column; }
+    bool sort_descending() const { return m_descending; }
+    OrdersTableModel* model() const { return m_model; }
+    // Order ids in table row order.
+    const QList<qint64>& row_ids() const { return m_row_ids; }
+    app::OrdersFilter current_filter() const;
+
+public Q_SLOTS:
+    // Reloads, filters, sorts and redraws the table, the sort marker and the totals line.
+    void refresh();
+
+private:
+    void _build();
+    QWidget* _build_filters(QWidget* parent);
+    QWidget* _build_table(QWidget* parent);
+    QWidget* _build_actions(QWidget* parent);
+    void _update_headings();
+    std::optional<int> _selected_row() const;
+
+    App* m_app = nullptr;
+    usage_telemetry::Tracker m_track;
+
+    QString m_sort_column = "date";
+    bool m_descending = true;
+    QList<qint64> m_row_ids;
+    QHash<QString, QString> m_titles;
+
+    QLineEdit* m_search_entry = nullptr;
+    QComboBox* m_status_combo = nullptr;
+    QLineEdit* m_from_date_entry = nullptr;
+    QLineEdit* m_to_date_entry = nullptr;
+    QPushButton* m_apply_button = nullptr;
+    QPushButton* m_reset_button = nullptr;
+    QTreeView* m_orders_view = nullptr;
+    OrdersTableModel* m_model = nullptr;
+    QLabel* m_totals_label = nullptr;
+    QPushButton* m_refresh_button = nullptr;
+    QPushButton* m_open_blank_button = nullptr;
+    QPushButton* m_edit_button = nullptr;
+    QPushButton* m_in_work_button = nullptr;
+    QPushButton* m_ready_button = nullptr;
+    QPushButton* m_issued_button = nullptr;
+    QPushButton* m_cancelled_button = nullptr;
+};

@@ -1,0 +1,433 @@
+#include "app/proposals_frame.h"
+
+#include "app/app.h"
+#include "app/editor/document_loader.h"
+#include "app/editor/message_boxes.h"
+#include "app/form_helpers.h"
+#include "app/logging/app_logging.h"
+#include "app/new_order_frame.h"
+#include "documents/order_form.h"
+#include "store/proposals_list_store.h"
+
+#include <QAbstractTableModel>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTimer>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <array>
+#include <exception>
+#include <utility>
+
+namespace app {
+
+// The proposal rows behind the list; each row keeps its proposal id.
+class ProposalsTableModel : public QAbstractTableModel
+{
+public:
+    struct Column
+    {
+        const char* key;
+        const char* heading;
+        int width;
+    };
+    static constexpr std::array<Column, 6> COLUMNS{{{"number", "Номер", 120},
+                                                    {"date", "Дата", 85},
+                                                    {"valid", "До", 85},
+                                                    {"status", "Статус", 110},
+                                                    {"customer", "Клиент", 160},
+                                                    {"total", "Итого", 90}}};
+    static constexpr int TOTAL_COLUMN = 5;
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void set_rows(QList<database::Row> rows)
+    {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+    const QList<database::Row>& rows() const { return m_rows; }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(COLUMNS.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override
+    {
+        if (!index.isValid() || index.row() >= m_rows.size()) {
+            return {};
+        }
+        if (role == Qt::TextAlignmentRole) {
+            return index.column() == TOTAL_COLUMN ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                                  : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+        if (role != Qt::DisplayRole) {
+            return {};
+        }
+        const database::Row& row = m_rows[index.row()];
+        switch (index.column()) {
+        case 0:
+            return row.value("proposal_number").toString();
+        case 1:
+            return _format_date_for_display(row.value("proposal_date"));
+        case 2:
+            return _format_date_for_display(row.value("valid_until"));
+        case 3:
+            return row.value("status").toString();
+        case 4:
+            return row.value("customer_name").toString();
+        case TOTAL_COLUMN:
+            return QString::number(row.value("total").toDouble(), 'f', 2);
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override
+    {
+        if (orientation != Qt::Horizontal || section < 0 || section >= static_cast<int>(COLUMNS.size())) {
+            return {};
+        }
+        if (role == Qt::DisplayRole) {
+            return QString::fromUtf8(COLUMNS[static_cast<size_t>(section)].heading);
+        }
+        if (role == Qt::TextAlignmentRole) {
+            return section == TOTAL_COLUMN ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                           : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+        return {};
+    }
+
+private:
+    QList<database::Row> m_rows;
+};
+
+} // namespace app
+
+namespace {
+
+constexpr double LIST_PANE_RATIO = 0.25;
+constexpr int LIST_VISIBLE_ROWS = 12;
+const QString SELECT_PROPOSAL_TEXT = QStringLiteral("Выберите коммерческое предложение.");
+
+QPushButton* make_button(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QGroupBox* make_box(const QString& title, const QString& name, QWidget* parent)
+{
+    auto* box = new QGroupBox(title, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+} // namespace
+
+ProposalsFrame::ProposalsFrame(QWidget* parent, App* app, usage_telemetry::Tracker track)
+    : QWidget(parent), m_app(app), m_track(std::move(track))
+{
+    setObjectName("proposals");
+    if (!m_track && m_app != nullptr) {
+        m_track = m_app->tracker();
+    }
+    _build_layout();
+    refresh();
+    _schedule_pane_ratio();
+}
+
+ProposalsFrame::~ProposalsFrame() = default;
+
+void ProposalsFrame::_build_layout()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 4, 6, 4);
+    m_pane = new QSplitter(Qt::Horizontal, this);
+    m_pane->setObjectName("pane");
+    m_pane->setChildrenCollapsible(false);
+    layout->addWidget(m_pane);
+
+    m_pane->addWidget(_build_list_pane(m_pane));
+    editor = new NewOrderFrame(
+        m_pane, app::PROPOSAL_KIND, [this] { refresh(); }, m_track);
+    editor->setObjectName("editor");
+    m_pane->addWidget(editor);
+    // Space gained or lost on resizing is shared 1 : 2 between the list and the editor.
+    m_pane->setStretchFactor(0, 1);
+    m_pane->setStretchFactor(1, 2);
+    _build_context_menu();
+}
+
+QWidget* ProposalsFrame::_build_list_pane(QWidget* parent)
+{
+    auto* pane = new QWidget(parent);
+    pane->setObjectName("list_pane");
+    auto* layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 4, 0);
+
+    auto* search_box = make_box("Поиск КП", "search_box", pane);
+    auto* search = new QGridLayout(search_box);
+    search->setHorizontalSpacing(8);
+    search->addWidget(new QLabel("Поиск", search_box), 0, 0);
+    m_search_entry = new QLineEdit(search_box);
+    m_search_entry->setObjectName("search_entry");
+    search->addWidget(m_search_entry, 0, 1);
+    search->addWidget(new QLabel("Статус", search_box), 1, 0);
+    m_status_filter_combo = new QComboBox(search_box);
+    m_status_filter_combo->setObjectName("status_filter_combo");
+    m_status_filter_combo->addItems(QStringList{QString::fromUtf8(database::PROPOSAL_FILTER_ALL)} +
+                                    app::PROPOSAL_STATUSES);
+    search->addWidget(m_status_filter_combo, 1, 1, Qt::AlignLeft);
+    search->setColumnStretch(1, 1);
+    auto* filter_buttons = new QHBoxLayout();
+    m_apply_button = make_button("Применить", "apply_button", search_box);
+    m_reset_button = make_button("Сбросить", "reset_button", search_box);
+    filter_buttons->addWidget(m_apply_button);
+    filter_buttons->addWidget(m_reset_button);
+    filter_buttons->addStretch(1);
+    search->addLayout(filter_buttons, 2, 0, 1, 2);
+    layout->addWidget(search_box);
+
+    auto* list_box = make_box("Коммерческие предложения", "list_box", pane);
+    auto* list_layout = new QVBoxLayout(list_box);
+    m_proposals_view = new QTreeView(list_box);
+    m_proposals_view->setObjectName("proposals_view");
+    m_proposals_model = new app::ProposalsTableModel(m_proposals_view);
+    m_proposals_view->setModel(m_proposals_model);
+    m_proposals_view->setRootIsDecorated(false);
+    m_proposals_view->setItemsExpandable(false);
+    m_proposals_view->setUniformRowHeights(true);
+    m_proposals_view->setAllColumnsShowFocus(true);
+    m_proposals_view->setSortingEnabled(false);
+    m_proposals_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_proposals_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_proposals_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_proposals_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_proposals_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The right button is handled on press; no second menu from the context-menu event.
+    m_proposals_view->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_proposals_view->header()->setStretchLastSection(false);
+    m_proposals_view->header()->setSectionsMovable(false);
+    m_proposals_view->header()->setSectionsClickable(false);
+    // The columns keep their widths and the list scrolls sideways in the quarter-width pane:
+    // squeezed to fit, numbers, dates and totals would all be cut to unreadable stubs.
+    for (int column = 0; column < static_cast<int>(app::ProposalsTableModel::COLUMNS.size()); ++column) {
+        m_proposals_view->setColumnWidth(
+            column, app::ProposalsTableModel::COLUMNS[static_cast<size_t>(column)].width);
+    }
+    const int row_height = m_proposals_view->fontMetrics().height() + 6;
+    m_proposals_view->setMinimumHeight(m_proposals_view->header()->sizeHint().height() +
+                                       LIST_VISIBLE_ROWS * row_height + 2 * m_proposals_view->frameWidth());
+    m_proposals_view->viewport()->installEventFilter(this);
+    app::_bind_tree_mousewheel(m_proposals_view);
+    list_layout->addWidget(m_proposals_view);
+    layout->addWidget(list_box, 1);
+
+    auto* actions_box = make_box("Действия", "actions_box", pane);
+    auto* actions = new QGridLayout(actions_box);
+    actions->setHorizontalSpacing(8);
+    m_count_label = new QLabel(actions_box);
+    m_count_label->setObjectName("count_label");
+    QFont count_font = m_count_label->font();
+    count_font.setBold(true);
+    count_font.setPointSize(10);
+    m_count_label->setFont(count_font);
+    actions->addWidget(m_count_label, 0, 0, 1, 2);
+    m_new_proposal_button = make_button("Новое КП", "new_proposal_button", actions_box);
+    m_edit_button = make_button("Редактировать", "edit_button", actions_box);
+    m_open_blank_button = make_button("Открыть КП", "open_blank_button", actions_box);
+    m_create_order_button = make_button("Создать заказ", "create_order_button", actions_box);
+    m_refresh_button = make_button("Обновить", "refresh_button", actions_box);
+    actions->addWidget(m_new_proposal_button, 1, 0);
+    actions->addWidget(m_edit_button, 1, 1);
+    actions->addWidget(m_open_blank_button, 2, 0);
+    actions->addWidget(m_create_order_button, 2, 1);
+    actions->addWidget(m_refresh_button, 3, 0, 1, 2);
+    actions->setColumnStretch(0, 1);
+    actions->setColumnStretch(1, 1);
+    layout->addWidget(actions_box);
+
+    connect(m_apply_button, &QPushButton::clicked, this, &ProposalsFrame::refresh);
+    connect(m_reset_button, &QPushButton::clicked, this, &ProposalsFrame::clear_filters);
+    connect(m_refresh_button, &QPushButton::clicked, this, &ProposalsFrame::refresh);
+    connect(m_new_proposal_button, &QPushButton::clicked, this, &ProposalsFrame::new_proposal);
+    connect(m_edit_button, &QPushButton::clicked, this, &ProposalsFrame::edit_selected_proposal);
+    connect(m_open_blank_button, &QPushButton::clicked, this, &ProposalsFrame::open_blank);
+    connect(m_create_order_button, &QPushButton::clicked, this, &ProposalsFrame::create_order_from_selected);
+    connect(m_proposals_view, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid()) {
+            edit_selected_proposal();
+        }
+    });
+    return pane;
+}
+
+void ProposalsFrame::_build_context_menu()
+{
+    m_context_menu = new QMenu(this);
+    m_context_menu->setObjectName("context_menu");
+    m_context_menu->setTearOffEnabled(false);
+    m_context_menu->addAction("Создать новое КП", this, &ProposalsFrame::new_proposal_for_selected_customer);
+    m_context_menu->addSeparator();
+    m_context_menu->addAction("Редактировать", this, &ProposalsFrame::edit_selected_proposal);
+    m_context_menu->addAction("Открыть КП", this, &ProposalsFrame::open_blank);
+    m_context_menu->addAction("Создать заказ", this, &ProposalsFrame::create_order_from_selected);
+}
+
+void ProposalsFrame::_schedule_pane_ratio()
+{
+    // The first placement may come before the window has its final size; the second corrects it.
+    for (int delay_ms : {0, 300}) {
+        QTimer::singleShot(delay_ms, this, [this] { app::_set_pane_ratio(m_pane, LIST_PANE_RATIO); });
+    }
+}
+
+bool ProposalsFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_proposals_view->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            const QModelIndex index = m_proposals_view->indexAt(mouse->position().toPoint());
+            if (index.isValid()) {
+                m_proposals_view->selectionModel()->setCurrentIndex(
+                    index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                m_proposals_view->setFocus(Qt::MouseFocusReason);
+                m_context_menu->popup(mouse->globalPosition().toPoint());
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ProposalsFrame::refresh()
+{
+    const QList<database::Row> rows = database::_filter_proposal_rows(
+        database::list_proposals(), m_search_entry->text(), m_status_filter_combo->currentText());
+    m_proposals_model->set_rows(rows);
+    m_count_label->setText(QString("Найдено КП: %1").arg(rows.size()));
+}
+
+void ProposalsFrame::clear_filters()
+{
+    m_search_entry->clear();
+    m_status_filter_combo->setCurrentIndex(0);
+    refresh();
+}
+
+const QList<database::Row>& ProposalsFrame::shown_rows() const
+{
+    return m_proposals_model->rows();
+}
+
+std::optional<qint64> ProposalsFrame::selected_proposal_id() const
+{
+    const QModelIndexList selected = m_proposals_view->selectionModel()->selectedRows();
+    if (selected.isEmpty()) {
+        return std::nullopt;
+    }
+    const int row = selected.first().row();
+    if (row < 0 || row >= shown_rows().size()) {
+        return std::nullopt;
+    }
+    return shown_rows()[row].value("id").toLongLong();
+}
+
+std::optional<qint64> ProposalsFrame::_require_selection()
+{
+    const std::optional<qint64> id = selected_proposal_id();
+    if (!id) {
+        app::show_message(this, app::MessageKind::Warning, "КП", SELECT_PROPOSAL_TEXT);
+    }
+    return id;
+}
+
+void ProposalsFrame::_track(const QString& event, const usage_telemetry::Payload& payload) const
+{
+    if (m_track) {
+        m_track(event, payload);
+    }
+}
+
+void ProposalsFrame::new_proposal()
+{
+    editor->start_new_order();
+}
+
+void ProposalsFrame::new_proposal_for_selected_customer()
+{
+    const std::optional<qint64> id = selected_proposal_id();
+    if (!id) {
+        new_proposal();
+        return;
+    }
+    const std::optional<database::Row> customer = database::proposal_customer(*id);
+    editor->start_new_order();
+    if (customer) {
+        editor->apply_customer(*customer);
+    }
+}
+
+void ProposalsFrame::edit_selected_proposal()
+{
+    if (const std::optional<qint64> id = _require_selection()) {
+        editor->load_proposal_for_edit(*id);
+    }
+}
+
+void ProposalsFrame::open_blank()
+{
+    const std::optional<qint64> id = _require_selection();
+    if (!id) {
+        return;
+    }
+    const app::DocumentDetails details = NewOrderFrame::_load_proposal_details(*id);
+    order_form::open_proposal_html(details.document, details.customer, details.employee, details.items);
+    _track("blank_opened", {{"document_kind", app::PROPOSAL_KIND}});
+}
+
+void ProposalsFrame::create_order_from_selected()
+{
+    const std::optional<qint64> id = _require_selection();
+    if (!id) {
+        return;
+    }
+    qint64 order_id = 0;
+    try {
+        order_id = NewOrderFrame::_create_order_from_proposal(*id);
+    } catch (const std::exception& failure) {
+        app_logging::log_exception("proposal.convert.failed");
+        app::show_message(this, app::MessageKind::Error, "КП",
+                          "Не удалось создать заказ из КП: " + QString::fromUtf8(failure.what()));
+        return;
+    }
+    app_logging::log_action("proposal.convert.success",
+                            app_logging::format_details({{"proposal_id", *id}, {"order_id", order_id}}));
+    app::show_message(this, app::MessageKind::Information, "КП",
+                      "Заказ создан из коммерческого предложения.");
+    refresh();
+    if (m_app != nullptr && m_app->new_order != nullptr) {
+        m_app->new_order->load_order_for_edit(order_id);
+        m_app->select_tab(m_app->new_order);
+    }
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "store/sql_values.h"
+#include "support/usage_telemetry.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <optional>
+
+class App;
+class NewOrderFrame;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QTreeView;
+
+namespace app {
+class ProposalsTableModel;
+}
+
+// The "КП" tab: the searchable list of commercial proposals beside an editor of its own in
+// proposal mode; proposals are prepared there and turned into orders from the list.
+class ProposalsFrame : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Without a tracker the application's usage reporter is used.
+    ProposalsFrame(QWidget* parent, App* app, usage_telemetry::Tracker track = {});
+    ~ProposalsFrame() override;
+
+    // The embedded proposal editor; the customers tab starts proposals in it.
+    NewOrderFrame* editor = nullptr;
+
+    void clear_filters();
+    std::optional<qint64> selected_proposal_id() const;
+    void new_proposal();
+    void new_proposal_for_selected_customer();
+    void edit_selected_proposal();
+    void open_blank();
+    void create_order_from_selected();
+
+    // The rows on screen, in their order.
+    const QList<database::Row>& shown_rows() const;
+    QMenu* context_menu() const { return m_context_menu; }
+
+public Q_SLOTS:
+    // Rereads the proposals and applies the search and the status filter.
+    void refresh();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void _build_layout();
+    QWidget* _build_list_pane(QWidget* parent);
+    void _build_context_menu();
+    void _schedule_pane_ratio();
+    // The selected id; without a selection warns and gives none.
+    std::optional<qint64> _require_selection();
+    void _track(const QString& event, const usage_telemetry::Payload& payload) const;
+
+    App* m_app = nullptr;
+    usage_telemetry::Tracker m_track;
+
+    QSplitter* m_pane = nullptr;
+    QLineEdit* m_search_entry = nullptr;
+    QComboBox* m_status_filter_combo = nullptr;
+    QPushButton* m_apply_button = nullptr;
+    QPushButton* m_reset_button = nullptr;
+    QTreeView* m_proposals_view = nullptr;
+    app::ProposalsTableModel* m_proposals_model = nullptr;
+    QLabel* m_count_label = nullptr;
+    QPushButton* m_new_proposal_button = nullptr;
+    QPushButton* m_edit_button = nullptr;
+    QPushButton* m_open_blank_button = nullptr;
+    QPushButton* m_create_order_button = nullptr;
+    QPushButton* m_refresh_button = nullptr;
+    QMenu* m_context_menu = nullptr;
+};
