@@ -6,6 +6,7 @@
 #include "app/new_order_frame.h"
 #include "app/orders_frame.h"
 #include "app/proposals_frame.h"
+#include "mockups/editor/mockup_editor_window.h"
 #include "app/logging/app_logging.h"
 #include "app/window_setup.h"
 
@@ -54,6 +55,15 @@ App::App(QMainWindow* window, std::unique_ptr<usage_telemetry::UsageTelemetry> t
     m_notebook->addTab(prices, "Прайс-лист");
     m_notebook->addTab(settings, "Настройки");
     m_notebook->addTab(export_, "Экспорт");
+    // Both editors open the per-item mockup window over the main window.
+    const NewOrderFrame::MockupEditorHook mockup_window = [window](qlonglong catalog_id, QVariantList zones,
+                                                                   QVariantList mockups,
+                                                                   NewOrderFrame::MockupHandBack hand_back) {
+        mockup_editor::open_mockup_editor(window, catalog_id, std::move(zones), std::move(mockups),
+                                          std::move(hand_back));
+    };
+    new_order->set_mockup_editor_hook(mockup_window);
+    proposals->editor->set_mockup_editor_hook(mockup_window);
     m_notebook->setCurrentIndex(0);
     QObject::connect(m_notebook, &QTabWidget::currentChanged, this, &App::_refresh_active_tab);
 }

@@ -1,0 +1,447 @@
+#include "app/logging/app_logging.h"
+#include "app/logging/app_paths.h"
+#include "mockups/editor/editor_prompts.h"
+#include "mockups/editor/mockup_editor_window.h"
+#include "mockups/mockup_files.h"
+#include "store/database.h"
+#include "store/sql_values.h"
+#include "tests/test_support/data_root.h"
+#include "tests/test_support/gui_input.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace mockup_editor;
+
+namespace {
+
+struct Prompt
+{
+    QString title;
+    QString text;
+};
+
+class MockupEditorTest : public test_support::DataRootTest
+{
+protected:
+    void SetUp() override
+    {
+        DataRootTest::SetUp();
+        database::init_db();
+        app_logging::setup_logging();
+        set_message_hook([this](QWidget*, PromptKind, const QString& title, const QString& text) {
+            m_messages.append({title, text});
+        });
+        set_question_hook([this](QWidget*, const QString& title, const QString& text, bool) {
+            m_questions.append({title, text});
+            return m_answer;
+        });
+        set_open_file_hook(
+            [this](QWidget*, const QString&, const QString&, const QString&) { return m_chosen_file; });
+    }
+    void TearDown() override
+    {
+        m_editor.reset();
+        set_message_hook({});
+        set_question_hook({});
+        set_open_file_hook({});
+        DataRootTest::TearDown();
+    }
+
+    static qlonglong catalog_id(const QString& name)
+    {
+        SQLite::Database db = database::connect();
+        return database::query_rows(db, "SELECT id FROM catalog_items WHERE name = ?", {name})
+            .value(0)
+            .value("id")
+            .toLongLong();
+    }
+
+    MockupEditor* open(const QString& catalog_name, const QVariantList& zones,
+                       const QVariantList& initial = {})
+    {
+        m_editor = std::make_unique<MockupEditor>(nullptr, catalog_id(catalog_name), zones, initial,
+                                                  [this](QVariantList z, QVariantList m) {
+                                                      m_handed_zones = z;
+                                                      m_handed_mockups = m;
+                                                      ++m_hand_backs;
+                                                  });
+        m_editor->setMinimumSize(0, 0);
+        m_editor->resize(1400, 900);
+        m_editor->show();
+        QApplication::processEvents();
+        return m_editor.get();
+    }
+
+    void set_field(const QString& key, const QString& text)
+    {
+        auto* entry = m_editor->findChild<QLineEdit*>(key + "_entry");
+        ASSERT_NE(entry, nullptr) << key.toStdString();
+        entry->clear();
+        test_support::type_text(entry, text);
+        Q_EMIT entry->editingFinished();
+    }
+
+    void click(const QString& name)
+    {
+        auto* button = m_editor->findChild<QPushButton*>(name);
+        ASSERT_NE(button, nullptr) << name.toStdString();
+        button->click();
+    }
+
+    double value(const QString& key, int index = 0) const
+    {
+        return _number(m_editor->records().at(index).value(key));
+    }
+
+    static QString log_text()
+    {
+        QFile file(QDir(app_paths::LOGS_DIR()).filePath("uv_vestra.log"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    void mouse(QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, at, m_editor->canvas()->mapToGlobal(at), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(m_editor->canvas(), &event);
+    }
+
+    std::unique_ptr<MockupEditor> m_editor;
+    QList<Prompt> m_messages;
+    QList<Prompt> m_questions;
+    Answer m_answer = Answer::No;
+    QString m_chosen_file;
+    QVariantList m_handed_zones;
+    QVariantList m_handed_mockups;
+    int m_hand_backs = 0;
+};
+
+const QString MUG = QStringLiteral("Прямая УФ - кружка");
+const QString PHONE_CASE = QStringLiteral("Прямая УФ - чехол телефона");
+
+QVariantList one_zone(double width, double height)
+{
+    return {QVariantMap{{"name", "Зона 1"}, {"width_mm", width}, {"height_mm", height}}};
+}
+
+} // namespace
+
+TEST_F(MockupEditorTest, OpensOnTheMugWithThePlaceholderCentredInTheArea)
+{
+    MockupEditor* editor = open(MUG, one_zone(40, 30));
+    ASSERT_TRUE(editor->is_ready());
+    EXPECT_EQ(editor->windowTitle(), "Макет нанесения");
+    ASSERT_EQ(editor->records().size(), 1);
+    const MockupRecord& record = editor->records()[0];
+    EXPECT_EQ(record.value("artwork_path"), placeholder_path());
+    EXPECT_EQ(record.value("is_placeholder").toInt(), 1);
+    EXPECT_TRUE(QFileInfo::exists(record.value("product_image_path").toString()));
+    EXPECT_EQ(editor->findChild<QComboBox*>("view_combo")->currentText(), "Лицевая сторона");
+    EXPECT_EQ(editor->findChild<QComboBox*>("zone_combo")->currentText(), "Зона 1");
+    // The mug's area is 60 x 55 at (10, 20).
+    EXPECT_DOUBLE_EQ(value("print_x_mm"), 10 + 10);
+    EXPECT_DOUBLE_EQ(value("print_y_mm"), 20 + 12.5);
+    EXPECT_EQ(editor->findChild<QLineEdit*>("print_y_mm_entry")->text(), "32.5");
+    ASSERT_TRUE(editor->canvas()->mapping().has_value());
+    EXPECT_FALSE(editor->is_dirty());
+    EXPECT_TRUE(log_text().contains("mockup_editor.open"));
+    EXPECT_TRUE(log_text().contains("views=1"));
+
+    if (const QByteArray folder = qgetenv("UV_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        editor->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath("mockup_editor.png"));
+    }
+}
+
+TEST_F(MockupEditorTest, DraggingOnTheCanvasMovesThePrintAndTheAreaHandles)
+{
+    MockupEditor* editor = open(MUG, one_zone(40, 30));
+    const MockupCanvas::Mapping map = *editor->canvas()->mapping();
+    const QPointF centre =
+        editor->canvas()->to_canvas({value("print_x_mm"), value("print_y_mm"), 40, 30}).center();
+    mouse(QEvent::MouseButtonPress, centre, Qt::LeftButton);
+    mouse(QEvent::MouseMove, centre + QPointF(40, -20), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, centre + QPointF(40, -20), Qt::NoButton);
+    EXPECT_NEAR(value("print_x_mm"), 20 + 40 / map.px_per_mm_x, 1e-4); // the fields keep 6 digits
+    EXPECT_NEAR(value("print_y_mm"), 32.5 - 20 / map.px_per_mm_y, 1e-4);
+    EXPECT_EQ(value("print_width_mm"), 40);
+    EXPECT_TRUE(editor->is_dirty());
+    EXPECT_EQ(editor->findChild<QLineEdit*>("print_x_mm_entry")->text(),
+              general_number(20 + 40 / map.px_per_mm_x));
+
+    // The area's side midpoints respond although only its corners are drawn.
+    editor->findChild<QWidget*>("area_target_radio")->setProperty("checked", true);
+    const QRectF area = editor->canvas()->to_canvas({10, 20, 60, 55});
+    const QPointF north(area.center().x(), area.top());
+    mouse(QEvent::MouseButtonPress, north, Qt::LeftButton);
+    mouse(QEvent::MouseMove, north + QPointF(0, 10 * map.px_per_mm_y), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, north, Qt::NoButton);
+    EXPECT_NEAR(value("area_y_mm"), 30, 1e-6);
+    EXPECT_NEAR(value("area_height_mm"), 45, 1e-6);
+    EXPECT_EQ(value("area_x_mm"), 10);
+}
+
+TEST_F(MockupEditorTest, SaveStopsOnInvalidRecordsWithTheZoneAndReason)
+{
+    struct Case
+    {
+        const char* name;
+        const char* key;
+        const char* text;
+        QString message;
+    };
+    const Case cases[] = {
+        {"text in a size field reads as 0", "print_width_mm", "abc",
+         "Зона 1: Все размеры изделия, области и принта должны быть больше нуля."},
+        {"area beyond the product", "area_x_mm", "-1", "Зона 1: Область печати выходит за габариты изделия."},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        m_messages.clear();
+        open(MUG, one_zone(40, 30));
+        set_field(row.key, row.text);
+        EXPECT_FALSE(m_editor->save());
+        ASSERT_EQ(m_messages.size(), 1);
+        EXPECT_EQ(m_messages[0].title, "Макет нанесения");
+        EXPECT_EQ(m_messages[0].text, row.message);
+        EXPECT_TRUE(m_questions.isEmpty());
+        EXPECT_EQ(m_hand_backs, 0);
+    }
+    EXPECT_TRUE(log_text().contains("mockup.save.validation_failed"));
+
+    open(MUG, one_zone(40, 30));
+    set_field("print_width_mm", "12,5");
+    EXPECT_EQ(value("print_width_mm"), 12.5);
+}
+
+TEST_F(MockupEditorTest, PrintOutsideTheAreaAsksBeforeSaving)
+{
+    open(MUG, one_zone(40, 30));
+    set_field("print_x_mm", "70");
+    set_field("rotation_deg", "20");
+    if (const QByteArray folder = qgetenv("UV_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        m_editor->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath("mockup_outside.png"));
+    }
+    m_answer = Answer::No;
+    EXPECT_FALSE(m_editor->save());
+    ASSERT_EQ(m_questions.size(), 1) << (m_messages.isEmpty() ? QString() : m_messages[0].text).toStdString();
+    EXPECT_EQ(m_questions[0].text,
+              "Зона 1: принт выходит за область печати.\nСохранить макет с предупреждением?");
+    EXPECT_EQ(m_hand_backs, 0);
+    EXPECT_TRUE(m_editor->isVisible());
+
+    m_answer = Answer::Yes;
+    EXPECT_TRUE(m_editor->save());
+    EXPECT_EQ(m_hand_backs, 1);
+    EXPECT_TRUE(log_text().contains("mockup.save.print_outside_warning"));
+}
+
+TEST_F(MockupEditorTest, SaveRendersOnePngPerZoneAndHandsBackThePlacedSizes)
+{
+    const QVariantList zones = {QVariantMap{{"name", "Лицо"}, {"width_mm", 50}, {"height_mm", 40}},
+                                QVariantMap{{"name", "Спина"}, {"width_mm", 30}, {"height_mm", 30}}};
+    MockupEditor* editor = open(PHONE_CASE, zones);
+    ASSERT_EQ(editor->records().size(), 2);
+    EXPECT_NE(editor->records()[0].value("view_name"), editor->records()[1].value("view_name"));
+    set_field("print_width_mm", "52");
+    set_field("print_height_mm", "41,5");
+
+    ASSERT_TRUE(editor->save()) << (m_messages.isEmpty() ? QString() : m_messages[0].text).toStdString();
+    EXPECT_FALSE(editor->isVisible());
+    ASSERT_EQ(m_hand_backs, 1);
+    ASSERT_EQ(m_handed_zones.size(), 2);
+    ASSERT_EQ(m_handed_mockups.size(), 2);
+    EXPECT_EQ(m_handed_zones[0].toMap().value("width_mm").toDouble(), 52);
+    EXPECT_EQ(m_handed_zones[0].toMap().value("height_mm").toDouble(), 41.5);
+    EXPECT_EQ(m_handed_zones[0].toMap().value("name"), "Лицо");
+    EXPECT_EQ(m_handed_zones[1].toMap().value("width_mm").toDouble(), 30);
+    for (int i = 0; i < 2; ++i) {
+        const QVariantMap mockup = m_handed_mockups[i].toMap();
+        EXPECT_EQ(mockup.value("zone_sort_order").toInt(), i + 1);
+        const QString rendered = mockup.value("rendered_image_path").toString();
+        EXPECT_EQ(QFileInfo(rendered).absolutePath(),
+                  QFileInfo(app_paths::MOCKUP_RENDERED_DIR()).absoluteFilePath());
+        EXPECT_FALSE(QImage(rendered).isNull()) << rendered.toStdString();
+    }
+    EXPECT_EQ(m_handed_mockups[0].toMap().value("zone_name"), "Лицо");
+    EXPECT_EQ(QDir(app_paths::MOCKUP_RENDERED_DIR()).entryList({"mockup_*.png"}, QDir::Files).size(), 2);
+    EXPECT_TRUE(log_text().contains("mockup.save.success"));
+}
+
+TEST_F(MockupEditorTest, CloseRequestAsksOnlyAboutUnsavedChanges)
+{
+    open(MUG, one_zone(40, 30));
+    set_field("rotation_deg", "15");
+    m_answer = Answer::Cancel;
+    m_editor->reject();
+    EXPECT_EQ(m_questions.size(), 1);
+    EXPECT_EQ(m_questions[0].text, "Сохранить изменения в макете перед закрытием?");
+    EXPECT_TRUE(m_editor->isVisible());
+    EXPECT_EQ(value("rotation_deg"), 15);
+
+    click("cancel_button");
+    EXPECT_EQ(m_questions.size(), 1);
+    EXPECT_FALSE(m_editor->isVisible());
+    EXPECT_EQ(m_hand_backs, 0);
+}
+
+TEST_F(MockupEditorTest, ReplacingTheArtworkCopiesTheChosenImage)
+{
+    open(MUG, one_zone(40, 30));
+    QImage logo(120, 60, QImage::Format_ARGB32);
+    logo.fill(QColor(200, 30, 30, 255));
+    m_chosen_file = QDir(m_root->base()).filePath("logo.png");
+    ASSERT_TRUE(logo.save(m_chosen_file));
+    click("replace_artwork_button");
+    const QString artwork = m_editor->records()[0].value("artwork_path").toString();
+    EXPECT_TRUE(artwork.startsWith(QDir(app_paths::MOCKUP_ARTWORK_DIR()).filePath("artwork_")));
+    EXPECT_EQ(m_editor->records()[0].value("is_placeholder").toInt(), 0);
+    click("placeholder_button");
+    EXPECT_EQ(m_editor->records()[0].value("artwork_path"), placeholder_path());
+    EXPECT_EQ(m_editor->records()[0].value("is_placeholder").toInt(), 1);
+}
+
+TEST_F(MockupEditorTest, AnItemWithoutAPhotoAsksForTheFirstOne)
+{
+    // The mug's only view loses its photo: it counts as no view.
+    SQLite::Database db = database::connect();
+    const qlonglong mug = catalog_id(MUG);
+    for (const database::Row& view : database::query_rows(
+             db, "SELECT image_path FROM catalog_mockup_views WHERE catalog_item_id = ?", {mug})) {
+        QFile::remove(view.value("image_path").toString());
+    }
+    m_chosen_file.clear();
+    open(MUG, one_zone(40, 30));
+    EXPECT_FALSE(m_editor->is_ready());
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_EQ(m_messages[0].text, "Для изделия ещё нет изображения в базе. Добавьте первое фото изделия.");
+
+    QImage photo(400, 300, QImage::Format_RGB32);
+    photo.fill(Qt::white);
+    m_chosen_file = QDir(m_root->base()).filePath("new_mug.jpg");
+    ASSERT_TRUE(photo.save(m_chosen_file));
+    // The crop dialog waits for an answer: take the whole photo as soon as it shows.
+    QTimer::singleShot(0, [] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == "image_crop_dialog" && window->isVisible()) {
+                window->findChild<QPushButton*>("use_whole_button")->click();
+            }
+        }
+    });
+    open(MUG, one_zone(40, 30));
+    ASSERT_TRUE(m_editor->is_ready());
+    EXPECT_EQ(m_editor->findChild<QComboBox*>("view_combo")->currentText(), "Лицевая сторона");
+    // Product 100 x 100 with the area at (5, 5), 90 x 90.
+    EXPECT_EQ(value("area_width_mm"), 90);
+    EXPECT_EQ(value("print_x_mm"), 5 + 25);
+    EXPECT_TRUE(m_editor->records()[0]
+                    .value("product_image_path")
+                    .toString()
+                    .startsWith(QDir(app_paths::MOCKUP_PRODUCT_DIR()).filePath("product_")));
+}
+
+TEST_F(MockupEditorTest, ChangingTheViewCopiesItAndCentresThePrint)
+{
+    const QVariantList zones = {QVariantMap{{"name", "Лицо"}, {"width_mm", 50}, {"height_mm", 40}}};
+    open(PHONE_CASE, zones);
+    set_field("print_x_mm", "0");
+    auto* views = m_editor->findChild<QComboBox*>("view_combo");
+    ASSERT_EQ(views->count(), 2);
+    views->setCurrentIndex(1);
+    Q_EMIT views->activated(1);
+    EXPECT_EQ(m_editor->records()[0].value("view_name"), views->itemText(1));
+    EXPECT_EQ(value("print_width_mm"), 50);
+    EXPECT_EQ(value("print_x_mm"), 10 + 2.5);
+    EXPECT_TRUE(m_editor->is_dirty());
+}
+
+TEST_F(MockupEditorTest, AddedProductPhotoBecomesANewViewOfTheCurrentRecord)
+{
+    open(MUG, one_zone(40, 30));
+    set_text_hook([](QWidget*, const QString&, const QString& prompt, const QString& initial) {
+        EXPECT_EQ(prompt, "Название вида изделия:");
+        return std::optional<QString>("  " + initial + " ");
+    });
+    QImage photo(300, 300, QImage::Format_RGB32);
+    photo.fill(Qt::gray);
+    m_chosen_file = QDir(m_root->base()).filePath("side.jpg");
+    ASSERT_TRUE(photo.save(m_chosen_file));
+    click("add_photo_button");
+    auto* crop = m_editor->findChild<QDialog*>("image_crop_dialog");
+    ASSERT_NE(crop, nullptr);
+    crop->findChild<QPushButton*>("use_whole_button")->click();
+    set_text_hook({});
+
+    auto* views = m_editor->findChild<QComboBox*>("view_combo");
+    ASSERT_EQ(views->count(), 2);
+    EXPECT_EQ(views->currentText(), "Свой шаблон");
+    EXPECT_EQ(m_editor->records()[0].value("view_name"), "Свой шаблон");
+    EXPECT_TRUE(m_editor->records()[0].value("product_image_path").toString().contains("product_"));
+    // The new view takes the record's calibration: the mug's area stays, the print is centred in it.
+    EXPECT_DOUBLE_EQ(value("print_x_mm"), 20);
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_EQ(m_messages[0].text, "Фото изделия добавлено в базу и выбрано для текущего макета.");
+    SQLite::Database db = database::connect();
+    const QList<database::Row> stored = database::query_rows(
+        db,
+        "SELECT name, sort_order, area_width_mm FROM catalog_mockup_views WHERE catalog_item_id = ? "
+        "ORDER BY sort_order",
+        {catalog_id(MUG)});
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[1].value("name"), "Свой шаблон");
+    EXPECT_EQ(stored[1].value("sort_order").toInt(), 2);
+    EXPECT_EQ(stored[1].value("area_width_mm").toDouble(), 60);
+}
+
+TEST_F(MockupEditorTest, FitModeRadioAndWheelOverThePanel)
+{
+    open(MUG, one_zone(40, 30));
+    m_editor->findChild<QRadioButton*>("fill_radio")->click();
+    EXPECT_EQ(m_editor->records()[0].value("artwork_fit_mode"), "fill");
+    EXPECT_TRUE(m_editor->is_dirty());
+
+    auto* scroll = m_editor->findChild<QScrollArea*>("panel_scroll");
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    auto* combo = m_editor->findChild<QComboBox*>("zone_combo");
+    const QPointF at(10, 10);
+    QWheelEvent down(at, combo->mapToGlobal(at), QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(combo, &down);
+    EXPECT_EQ(bar->value(), 2 * bar->singleStep());
+    EXPECT_EQ(combo->currentIndex(), 0);
+}
+
+TEST_F(MockupEditorTest, CloseRequestYesSavesAndNoDiscards)
+{
+    open(MUG, one_zone(40, 30));
+    set_field("print_width_mm", "30");
+    m_answer = Answer::Yes;
+    m_editor->reject();
+    EXPECT_EQ(m_hand_backs, 1);
+    EXPECT_EQ(m_handed_zones[0].toMap().value("width_mm").toDouble(), 30);
+    EXPECT_FALSE(m_editor->isVisible());
+
+    open(MUG, one_zone(40, 30));
+    set_field("print_width_mm", "20");
+    m_answer = Answer::No;
+    m_editor->reject();
+    EXPECT_EQ(m_hand_backs, 1);
+    EXPECT_FALSE(m_editor->isVisible());
+}
