@@ -6,6 +6,9 @@
 #include "app/new_order_frame.h"
 #include "app/orders_frame.h"
 #include "app/proposals_frame.h"
+#include "app/catalog_editor.h"
+#include "app/settings_frame.h"
+#include "mockups/editor/template_editor.h"
 #include "mockups/editor/mockup_editor_window.h"
 #include "app/logging/app_logging.h"
 #include "app/window_setup.h"
@@ -43,7 +46,7 @@ App::App(QMainWindow* window, std::unique_ptr<usage_telemetry::UsageTelemetry> t
     customers->setObjectName("customers");
     prices = new QWidget(m_notebook);
     prices->setObjectName("prices");
-    settings = new QWidget(m_notebook);
+    settings = new SettingsFrame(m_notebook, this);
     settings->setObjectName("settings");
     export_ = new ExportFrame(m_notebook, tracker());
     export_->setObjectName("export");
@@ -63,6 +66,10 @@ App::App(QMainWindow* window, std::unique_ptr<usage_telemetry::UsageTelemetry> t
                                           std::move(hand_back));
     };
     new_order->set_mockup_editor_hook(mockup_window);
+    CatalogEditor::set_template_editor_function(
+        [](QWidget* parent, qint64 item_id, const QString& name, std::function<void()> changed) {
+            mockup_editor::open_template_editor(parent, item_id, name, std::move(changed));
+        });
     proposals->editor->set_mockup_editor_hook(mockup_window);
     m_notebook->setCurrentIndex(0);
     QObject::connect(m_notebook, &QTabWidget::currentChanged, this, &App::_refresh_active_tab);

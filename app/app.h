@@ -10,6 +10,7 @@
 class NewOrderFrame;
 class OrdersFrame;
 class ProposalsFrame;
+class SettingsFrame;
 class QMainWindow;
 class QTabWidget;
 
@@ -49,7 +50,7 @@ public:
     ProposalsFrame* proposals = nullptr;
     QWidget* customers = nullptr;
     QWidget* prices = nullptr;
-    QWidget* settings = nullptr;
+    SettingsFrame* settings = nullptr;
     QWidget* export_ = nullptr;
 
 private:

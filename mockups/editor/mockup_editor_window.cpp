@@ -32,7 +32,7 @@ namespace mockup_editor {
 
 namespace {
 
-const QString TITLE = QStringLiteral("Макет нанесения");
+const QString MOCKUP_TITLE = QStringLiteral("Макет нанесения");
 const QString HINT_COLOUR = QStringLiteral("color: #52616b;");
 
 const QStringList NUMERIC_KEYS = {"product_width_mm", "product_height_mm", "area_x_mm",   "area_y_mm",
@@ -62,7 +62,7 @@ MockupEditor::MockupEditor(QWidget* parent, qlonglong catalog_item_id, const QVa
     : QDialog(parent), m_catalog_item_id(catalog_item_id), m_zones(zones), m_callback(std::move(callback))
 {
     setObjectName("mockup_editor");
-    setWindowTitle(TITLE);
+    setWindowTitle(MOCKUP_TITLE);
     setModal(true);
     set_geometry_for_screen();
     reload_views();
@@ -102,7 +102,7 @@ bool MockupEditor::ensure_first_view()
     if (!m_views.isEmpty()) {
         return true;
     }
-    show_prompt(this, PromptKind::Information, TITLE,
+    show_prompt(this, PromptKind::Information, MOCKUP_TITLE,
                 QStringLiteral("Для изделия ещё нет изображения в базе. Добавьте первое фото изделия."));
     const QString source = ask_product_image(this, QStringLiteral("Изображение изделия"));
     if (source.isEmpty()) {
@@ -514,7 +514,7 @@ bool MockupEditor::save()
                     "mockup.save.validation_failed",
                     app_logging::format_details(
                         {{"catalog_item_id", m_catalog_item_id}, {"zone", zone_name}, {"reason", reason}}));
-                show_prompt(this, PromptKind::Error, TITLE, QStringLiteral("%1: %2").arg(zone_name, reason));
+                show_prompt(this, PromptKind::Error, MOCKUP_TITLE, QStringLiteral("%1: %2").arg(zone_name, reason));
                 return false;
             }
             app_logging::log_action(
@@ -523,7 +523,7 @@ bool MockupEditor::save()
             const QString question =
                 QStringLiteral("%1: принт выходит за область печати.\nСохранить макет с предупреждением?")
                     .arg(zone_name);
-            if (ask_question(this, TITLE, question) != Answer::Yes) {
+            if (ask_question(this, MOCKUP_TITLE, question) != Answer::Yes) {
                 return false;
             }
         }
@@ -556,7 +556,7 @@ void MockupEditor::reject()
         return;
     }
     const Answer answer =
-        ask_question(this, TITLE, QStringLiteral("Сохранить изменения в макете перед закрытием?"), true);
+        ask_question(this, MOCKUP_TITLE, QStringLiteral("Сохранить изменения в макете перед закрытием?"), true);
     if (answer == Answer::Yes) {
         save();
     } else if (answer == Answer::No) {

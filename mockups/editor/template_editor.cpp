@@ -27,7 +27,7 @@ namespace mockup_editor {
 
 namespace {
 
-const QString TITLE = QStringLiteral("Шаблон");
+const QString TEMPLATE_TITLE = QStringLiteral("Шаблон");
 const QStringList FIELD_KEYS = {"name",       "image_path",  "product_width_mm", "product_height_mm",
                                 "area_x_mm",  "area_y_mm",   "area_width_mm",    "area_height_mm",
                                 "sort_order", "_area_px_box"};
@@ -238,7 +238,7 @@ void TemplateEditor::choose_image()
     } catch (const std::exception& failure) {
         app_logging::log_exception("template_editor.image_load_failed");
         show_prompt(
-            this, PromptKind::Error, TITLE,
+            this, PromptKind::Error, TEMPLATE_TITLE,
             QStringLiteral("Не удалось загрузить изображение:\n%1").arg(QString::fromUtf8(failure.what())));
         return;
     }
@@ -397,13 +397,13 @@ void TemplateEditor::save_template()
         app_logging::format_details({{"catalog_item_id", m_catalog_item_id}, {"edit_id", edit_id}});
     if (!file_exists(field("image_path"))) {
         app_logging::log_action("template_editor.save.no_image", details);
-        show_prompt(this, PromptKind::Warning, TITLE, QStringLiteral("Выберите изображение изделия."));
+        show_prompt(this, PromptKind::Warning, TEMPLATE_TITLE, QStringLiteral("Выберите изображение изделия."));
         return;
     }
     restore_pixel_area();
     if (m_pixel_area && !area_px_to_mm()) {
         app_logging::log_action("template_editor.save.no_area_size", details);
-        show_prompt(this, PromptKind::Warning, TITLE,
+        show_prompt(this, PromptKind::Warning, TEMPLATE_TITLE,
                     QStringLiteral("Укажите ширину и высоту области печати в миллиметрах."));
         return;
     }
@@ -419,12 +419,12 @@ void TemplateEditor::save_template()
         }
     } catch (const std::exception&) {
         app_logging::log_exception("template_editor.save.failed");
-        show_prompt(this, PromptKind::Error, TITLE, QStringLiteral("Проверьте размеры области печати."));
+        show_prompt(this, PromptKind::Error, TEMPLATE_TITLE, QStringLiteral("Проверьте размеры области печати."));
         return;
     }
     if (!(_number(view.value("product_width_mm")) > 0) || !(_number(view.value("product_height_mm")) > 0)) {
         app_logging::log_action("template_editor.save.no_area_mark", details);
-        show_prompt(this, PromptKind::Warning, TITLE,
+        show_prompt(this, PromptKind::Warning, TEMPLATE_TITLE,
                     QStringLiteral("Обведите область печати в большом окне редактора."));
         return;
     }
@@ -434,7 +434,7 @@ void TemplateEditor::save_template()
         view_id = database::save_catalog_mockup_view(view);
     } catch (const std::exception&) {
         app_logging::log_exception("template_editor.save.failed");
-        show_prompt(this, PromptKind::Error, TITLE, QStringLiteral("Проверьте размеры области печати."));
+        show_prompt(this, PromptKind::Error, TEMPLATE_TITLE, QStringLiteral("Проверьте размеры области печати."));
         return;
     }
     m_edit_id = view_id;
@@ -454,7 +454,7 @@ void TemplateEditor::delete_view()
     if (!m_edit_id) {
         return;
     }
-    if (ask_question(this, TITLE, QStringLiteral("Удалить выбранный вид изделия?")) != Answer::Yes) {
+    if (ask_question(this, TEMPLATE_TITLE, QStringLiteral("Удалить выбранный вид изделия?")) != Answer::Yes) {
         return;
     }
     database::delete_catalog_mockup_view(*m_edit_id);

@@ -4,6 +4,7 @@
 #include "app/new_order_frame.h"
 #include "app/orders_frame.h"
 #include "app/proposals_frame.h"
+#include "app/settings_frame.h"
 #include "app/logging/app_paths.h"
 #include "app/window_setup.h"
 #include "store/database.h"

@@ -7,13 +7,6 @@ namespace asset_generator {
 
 namespace {
 
-QPainterPath rounded(const QRectF& rect, double radius)
-{
-    QPainterPath path;
-    path.addRoundedRect(rect, radius, radius);
-    return path;
-}
-
 // A chrome standoff cap screwed through the plate, with its small contact shadow.
 void paint_standoff(QPainter& p, QPointF centre, double radius)
 {

@@ -29,13 +29,6 @@ QGradientStops white_plastic_stops()
                   {1.00, QColor("#aeb4ba")}});
 }
 
-QPainterPath rounded(const QRectF& rect, double radius)
-{
-    QPainterPath path;
-    path.addRoundedRect(rect, radius, radius);
-    return path;
-}
-
 // A flat slab seen from the front: darker rounded rim, lighter face inset by `rim`.
 void paint_slab(QPainter& p, const QRectF& rect, double radius, double rim, const QGradientStops& rim_stops,
                 const QBrush& face)

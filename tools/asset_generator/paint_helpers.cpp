@@ -218,4 +218,11 @@ bool save_image(const QImage& image, const QString& path, const char* format, in
     return file.commit();
 }
 
+QPainterPath rounded(const QRectF& rect, double radius)
+{
+    QPainterPath path;
+    path.addRoundedRect(rect, radius, radius);
+    return path;
+}
+
 } // namespace asset_generator

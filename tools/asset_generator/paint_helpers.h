@@ -4,6 +4,7 @@
 #include <QGradient>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRectF>
 #include <QString>
 
@@ -29,6 +30,9 @@ QGradientStops stops(std::initializer_list<std::pair<double, QColor>> list);
 QLinearGradient across(double x0, double x1, const QGradientStops& gradient_stops);
 QLinearGradient down(double y0, double y1, const QGradientStops& gradient_stops);
 QColor tinted(const char* name, int alpha);
+
+// A rectangle with rounded corners as a path.
+QPainterPath rounded(const QRectF& rect, double radius);
 
 QImage transparent_canvas(QSize size);
 // Light studio backdrop: pale grey, brighter at the upper left.

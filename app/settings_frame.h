@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class App;
+class CatalogEditor;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+
+// The "Настройки" tab: company details and form options, employees, the catalog and maintenance.
+class SettingsFrame : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Asks for a file to open: (parent, title, start folder, name filters) -> the path, empty when cancelled.
+    using FileDialogFunction = std::function<QString(QWidget* parent, const QString& title,
+                                                     const QString& start_dir, const QString& filters)>;
+
+    static constexpr const char* LOGO_FILTERS = "Images (*.png *.jpg *.jpeg);;All files (*.*)";
+    static constexpr const char* BACKUP_FILTERS = "SQLite database (*.sqlite3);;All files (*.*)";
+
+    // app may be null (tests); the feedback button is then disabled.
+    SettingsFrame(QWidget* parent, App* app);
+
+    // Replaces the file-open dialog (tests); an empty function restores the real one.
+    static void set_open_file_function(FileDialogFunction function);
+
+    CatalogEditor* catalog_editor() const { return m_catalog_editor; }
+    QString info_text() const;
+
+public Q_SLOTS:
+    // Rereads everything the four pages show; unsaved edits on the "Бланк" page are dropped.
+    void refresh();
+
+    void select_logo();
+    void clear_logo();
+    void save_company_settings();
+    void add_employee();
+    void delete_employee();
+    void make_backup();
+    void restore_backup();
+    void create_support_archive();
+    void open_feedback_dialog();
+
+private:
+    void _build();
+    QWidget* _build_blank_page();
+    QWidget* _build_employees_page();
+    QWidget* _build_maintenance_page();
+
+    App* m_app = nullptr;
+    QTabWidget* m_pages = nullptr;
+    // In the order of the company field table; the first is the logo path.
+    QList<QLineEdit*> m_company_fields;
+    QList<QCheckBox*> m_blank_options;
+    QLineEdit* m_logo_path = nullptr;
+    QPushButton* m_select_logo_button = nullptr;
+    QPushButton* m_clear_logo_button = nullptr;
+    QPushButton* m_save_settings_button = nullptr;
+    QTreeWidget* m_employees_tree = nullptr;
+    QLineEdit* m_employee_name = nullptr;
+    QPushButton* m_add_employee_button = nullptr;
+    QPushButton* m_delete_employee_button = nullptr;
+    CatalogEditor* m_catalog_editor = nullptr;
+    QLabel* m_info_label = nullptr;
+    QPushButton* m_backup_button = nullptr;
+    QPushButton* m_restore_button = nullptr;
+    QPushButton* m_support_archive_button = nullptr;
+    QPushButton* m_feedback_button = nullptr;
+    QTreeWidget* m_settings_tree = nullptr;
+};
