@@ -8,6 +8,8 @@
 #include "app/proposals_frame.h"
 #include "app/catalog_editor.h"
 #include "app/settings_frame.h"
+#include "app/customers_frame.h"
+#include "app/price_list_frame.h"
 #include "mockups/editor/template_editor.h"
 #include "mockups/editor/mockup_editor_window.h"
 #include "app/logging/app_logging.h"
@@ -42,9 +44,9 @@ App::App(QMainWindow* window, std::unique_ptr<usage_telemetry::UsageTelemetry> t
     orders->setObjectName("orders");
     proposals = new ProposalsFrame(m_notebook, this);
     proposals->setObjectName("proposals");
-    customers = new QWidget(m_notebook);
+    customers = new CustomersFrame(m_notebook, this);
     customers->setObjectName("customers");
-    prices = new QWidget(m_notebook);
+    prices = new PriceListFrame(m_notebook, this);
     prices->setObjectName("prices");
     settings = new SettingsFrame(m_notebook, this);
     settings->setObjectName("settings");

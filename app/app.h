@@ -11,6 +11,8 @@ class NewOrderFrame;
 class OrdersFrame;
 class ProposalsFrame;
 class SettingsFrame;
+class CustomersFrame;
+class PriceListFrame;
 class QMainWindow;
 class QTabWidget;
 
@@ -48,8 +50,8 @@ public:
     NewOrderFrame* new_order = nullptr;
     OrdersFrame* orders = nullptr;
     ProposalsFrame* proposals = nullptr;
-    QWidget* customers = nullptr;
-    QWidget* prices = nullptr;
+    CustomersFrame* customers = nullptr;
+    PriceListFrame* prices = nullptr;
     SettingsFrame* settings = nullptr;
     QWidget* export_ = nullptr;
 

@@ -5,6 +5,8 @@
 #include "app/orders_frame.h"
 #include "app/proposals_frame.h"
 #include "app/settings_frame.h"
+#include "app/customers_frame.h"
+#include "app/price_list_frame.h"
 #include "app/logging/app_paths.h"
 #include "app/window_setup.h"
 #include "store/database.h"

@@ -1,0 +1,403 @@
+#include "app/customers_frame.h"
+
+#include "app/app.h"
+#include "app/customer_edit_dialog.h"
+#include "app/editor/message_boxes.h"
+#include "app/form_helpers.h"
+#include "app/new_order_frame.h"
+#include "app/proposals_frame.h"
+#include "store/customers_list_store.h"
+#include "store/store_helpers.h"
+
+#include <QAbstractTableModel>
+#include <QBrush>
+#include <QColor>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+const QStringList CustomersFrame::COLUMNS = {"name",         "phone",    "messenger",
+                                             "organization", "discount", "comment"};
+
+namespace {
+
+const QStringList TITLES = {"Имя", "Телефон", "Мессенджер", "Организация", "Скидка", "Комментарий"};
+constexpr int WIDTHS[] = {220, 160, 160, 240, 90, 420};
+
+const QColor SPECIAL_BACKGROUND("#fff3c4");
+const QColor EVEN_BACKGROUND("#ffffff");
+const QColor ODD_BACKGROUND("#f7f9fb");
+
+QString text_of(const database::Row& customer, const QString& key)
+{
+    const QVariant value = customer.value(key);
+    return value.isNull() ? QString() : value.toString();
+}
+
+double discount_of(const database::Row& customer)
+{
+    return database::_number(customer.value("discount_percent"), 0.0);
+}
+
+class CustomersModel : public QAbstractTableModel
+{
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // A copy of its own (implicitly shared): the view may still ask for rows while the frame's
+    // members are being destroyed.
+    void set_rows(const QList<database::Row>& rows)
+    {
+        beginResetModel();
+        m_rows = rows;
+        endResetModel();
+    }
+
+    void set_headings(const QStringList& headings)
+    {
+        m_headings = headings;
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    }
+
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(CustomersFrame::COLUMNS.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_rows.size()) {
+            return {};
+        }
+        const database::Row& customer = m_rows.at(index.row());
+        const QString& key = CustomersFrame::COLUMNS.at(index.column());
+        switch (role) {
+        case Qt::DisplayRole:
+            return key == QStringLiteral("discount") ? CustomersFrame::_format_discount(discount_of(customer))
+                                                     : text_of(customer, key);
+        case Qt::BackgroundRole:
+            if (discount_of(customer) != 0.0) {
+                return QBrush(SPECIAL_BACKGROUND);
+            }
+            return QBrush(index.row() % 2 == 0 ? EVEN_BACKGROUND : ODD_BACKGROUND);
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+            return m_headings.value(section);
+        }
+        if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole) {
+            return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+private:
+    QList<database::Row> m_rows;
+    QStringList m_headings = TITLES;
+};
+
+QGroupBox* group(const QString& title, const QString& name, QWidget* parent)
+{
+    auto* box = new QGroupBox(title, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QPushButton* button(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* created = new QPushButton(text, parent);
+    created->setObjectName(name);
+    return created;
+}
+
+} // namespace
+
+CustomersFrame::CustomersFrame(QWidget* parent, App* app) : QWidget(parent), m_app(app)
+{
+    setObjectName("customers");
+    for (int column = 0; column < COLUMNS.size(); ++column) {
+        m_headings.insert(COLUMNS.at(column), TITLES.at(column));
+    }
+    _build();
+    refresh();
+}
+
+void CustomersFrame::_build()
+{
+    QWidget* content = app::_scrollable_content(this, true);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(8);
+
+    QGroupBox* search_box = group("Поиск", "search_box", content);
+    auto* search_row = new QHBoxLayout(search_box);
+    search_row->addWidget(new QLabel("Клиент", search_box));
+    m_search_entry = new QLineEdit(search_box);
+    m_search_entry->setObjectName("search_entry");
+    search_row->addWidget(m_search_entry, 1);
+    m_search_button = button("Найти", "search_button", search_box);
+    m_reset_button = button("Сбросить", "reset_button", search_box);
+    search_row->addWidget(m_search_button);
+    search_row->addWidget(m_reset_button);
+    layout->addWidget(search_box);
+
+    QGroupBox* list_box = group("Клиенты", "list_box", content);
+    auto* list_layout = new QVBoxLayout(list_box);
+    m_table = new QTreeView(list_box);
+    m_table->setObjectName("table");
+    m_table->setRootIsDecorated(false);
+    m_table->setItemsExpandable(false);
+    m_table->setUniformRowHeights(true);
+    m_table->setAllColumnsShowFocus(true);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* model = new CustomersModel(m_table);
+    m_model = model;
+    m_table->setModel(m_model);
+    QHeaderView* header = m_table->header();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(false);
+    header->setStretchLastSection(true);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (int column = 0; column < COLUMNS.size(); ++column) {
+        header->resizeSection(column, WIDTHS[column]);
+    }
+    app::_bind_tree_mousewheel(m_table);
+    m_table->viewport()->installEventFilter(this);
+    list_layout->addWidget(m_table);
+    layout->addWidget(list_box, 1);
+
+    m_context_menu = new QMenu(this);
+    m_context_menu->setObjectName("context_menu");
+    m_context_menu->setTearOffEnabled(false);
+    QAction* order_action = m_context_menu->addAction("Создать заказ");
+    order_action->setObjectName("create_order_action");
+    QAction* proposal_action = m_context_menu->addAction("Создать КП");
+    proposal_action->setObjectName("create_proposal_action");
+
+    QGroupBox* actions_box = group("Действия", "actions_box", content);
+    auto* actions_row = new QHBoxLayout(actions_box);
+    m_count_label = new QLabel(actions_box);
+    m_count_label->setObjectName("count_label");
+    QFont count_font = m_count_label->font();
+    count_font.setBold(true);
+    count_font.setPointSize(10);
+    m_count_label->setFont(count_font);
+    actions_row->addWidget(m_count_label, 1);
+    m_refresh_button = button("Обновить", "refresh_button", actions_box);
+    m_edit_button = button("Редактировать", "edit_button", actions_box);
+    m_new_order_button = button("Новый заказ для клиента", "new_order_button", actions_box);
+    actions_row->addWidget(m_refresh_button);
+    actions_row->addWidget(m_edit_button);
+    actions_row->addWidget(m_new_order_button);
+    layout->addWidget(actions_box);
+
+    connect(m_search_entry, &QLineEdit::returnPressed, this, &CustomersFrame::refresh);
+    connect(m_search_button, &QPushButton::clicked, this, &CustomersFrame::refresh);
+    connect(m_reset_button, &QPushButton::clicked, this, &CustomersFrame::clear_search);
+    connect(m_refresh_button, &QPushButton::clicked, this, &CustomersFrame::refresh);
+    connect(m_edit_button, &QPushButton::clicked, this, &CustomersFrame::edit_selected_customer);
+    connect(m_new_order_button, &QPushButton::clicked, this, &CustomersFrame::new_order_for_selected);
+    connect(m_table, &QTreeView::doubleClicked, this, [this] { new_order_for_selected(); });
+    connect(header, &QHeaderView::sectionClicked, this,
+            [this](int section) { sort_by_column(COLUMNS.value(section)); });
+    connect(order_action, &QAction::triggered, this, &CustomersFrame::new_order_for_selected);
+    connect(proposal_action, &QAction::triggered, this, &CustomersFrame::new_proposal_for_selected);
+}
+
+QString CustomersFrame::_format_discount(double discount_percent)
+{
+    if (discount_percent == 0.0) {
+        return {};
+    }
+    return QString::number(discount_percent, 'g', 6) + "%";
+}
+
+QList<database::Row> CustomersFrame::_filter_and_sort(const QList<database::Row>& customers,
+                                                      const QString& search, const QString& sort_column,
+                                                      bool descending)
+{
+    const QString needle = search.trimmed().toLower();
+    QList<database::Row> kept;
+    for (const database::Row& customer : customers) {
+        if (!needle.isEmpty()) {
+            const QStringList fields = {text_of(customer, "name"),      text_of(customer, "phone"),
+                                        text_of(customer, "messenger"), text_of(customer, "organization"),
+                                        text_of(customer, "comment"),   text_of(customer, "discount_note")};
+            if (!fields.join(' ').toLower().contains(needle)) {
+                continue;
+            }
+        }
+        kept.append(customer);
+    }
+    if (sort_column == QStringLiteral("discount")) {
+        std::stable_sort(
+            kept.begin(), kept.end(), [descending](const database::Row& a, const database::Row& b) {
+                return descending ? discount_of(a) > discount_of(b) : discount_of(a) < discount_of(b);
+            });
+    } else {
+        // Keys computed once: lower-casing inside the comparison would redo it for every comparison.
+        QList<std::pair<QString, database::Row>> keyed;
+        keyed.reserve(kept.size());
+        for (const database::Row& customer : kept) {
+            keyed.append({text_of(customer, sort_column).toLower(), customer});
+        }
+        std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto& a, const auto& b) {
+            return descending ? b.first < a.first : a.first < b.first;
+        });
+        kept.clear();
+        for (const auto& entry : keyed) {
+            kept.append(entry.second);
+        }
+    }
+    return kept;
+}
+
+void CustomersFrame::refresh()
+{
+    const QList<database::Row> customers = database::list_customers();
+    m_displayed = _filter_and_sort(customers, m_search_entry->text(), m_sort_column, m_sort_descending);
+    static_cast<CustomersModel*>(m_model)->set_rows(m_displayed);
+    m_count_label->setText(QStringLiteral("Найдено клиентов: %1").arg(m_displayed.size()));
+    _update_headings();
+}
+
+void CustomersFrame::_update_headings()
+{
+    QStringList headings;
+    for (const QString& column : COLUMNS) {
+        QString title = m_headings.value(column);
+        if (column == m_sort_column) {
+            title += m_sort_descending ? " ▼" : " ▲";
+        }
+        headings.append(title);
+    }
+    static_cast<CustomersModel*>(m_model)->set_headings(headings);
+}
+
+void CustomersFrame::clear_search()
+{
+    m_search_entry->clear();
+    refresh();
+}
+
+void CustomersFrame::sort_by_column(const QString& column)
+{
+    if (!COLUMNS.contains(column)) {
+        return;
+    }
+    if (column == m_sort_column) {
+        m_sort_descending = !m_sort_descending;
+    } else {
+        m_sort_column = column;
+        m_sort_descending = false;
+    }
+    refresh();
+}
+
+void CustomersFrame::_warn(const QString& text)
+{
+    app::show_message(this, app::MessageKind::Warning, "Клиенты", text);
+}
+
+std::optional<database::Row> CustomersFrame::_selected_customer()
+{
+    const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+    if (rows.isEmpty() || rows.first().row() >= m_displayed.size()) {
+        _warn("Выберите клиента.");
+        return std::nullopt;
+    }
+    const qint64 id = m_displayed.at(rows.first().row()).value("id").toLongLong();
+    std::optional<database::Row> customer = database::get_customer(id);
+    if (!customer) {
+        _warn("Клиент не найден.");
+    }
+    return customer;
+}
+
+void CustomersFrame::new_order_for_selected()
+{
+    const std::optional<database::Row> customer = _selected_customer();
+    if (!customer || m_app == nullptr || m_app->new_order == nullptr) {
+        return;
+    }
+    m_app->new_order->start_new_order();
+    m_app->new_order->apply_customer(*customer);
+    m_app->select_tab(m_app->new_order);
+}
+
+void CustomersFrame::new_proposal_for_selected()
+{
+    const std::optional<database::Row> customer = _selected_customer();
+    if (!customer || m_app == nullptr || m_app->proposals == nullptr) {
+        return;
+    }
+    NewOrderFrame* editor = m_app->proposals->editor;
+    if (editor == nullptr) {
+        return;
+    }
+    editor->start_new_order();
+    editor->apply_customer(*customer);
+    m_app->select_tab(m_app->proposals);
+}
+
+void CustomersFrame::edit_selected_customer()
+{
+    const std::optional<database::Row> customer = _selected_customer();
+    if (!customer) {
+        return;
+    }
+    QWidget* owner = m_app != nullptr && m_app->top_level() != nullptr ? m_app->top_level() : window();
+    QPointer<CustomersFrame> self(this);
+    auto* dialog = new CustomerEditDialog(owner, *customer, [self] {
+        if (self != nullptr) {
+            self->refresh();
+        }
+    });
+    dialog->show();
+}
+
+bool CustomersFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_table->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            const QModelIndex index = m_table->indexAt(mouse->position().toPoint());
+            if (index.isValid()) {
+                m_table->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                                      QItemSelectionModel::Rows);
+                m_table->setFocus(Qt::MouseFocusReason);
+                m_context_menu->popup(mouse->globalPosition().toPoint());
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

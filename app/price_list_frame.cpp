@@ -1,0 +1,395 @@
+#include "app/price_list_frame.h"
+
+#include "app/editor/message_boxes.h"
+#include "app/form_helpers.h"
+#include "app/logging/app_logging.h"
+#include "store/price_list_store.h"
+#include "store/store_helpers.h"
+
+#include <QAbstractTableModel>
+#include <QBrush>
+#include <QColor>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <set>
+
+const QStringList PriceListFrame::COLUMNS = {"category", "name", "value", "unit", "note"};
+
+namespace {
+
+const QStringList TITLES = {"Раздел", "Название", "Значение", "Ед.", "Примечание"};
+constexpr int WIDTHS[] = {180, 340, 90, 80, 320};
+constexpr int SECTION_COMBO_CHARS = 28;
+constexpr int VALUE_ENTRY_CHARS = 12;
+
+const QColor EVEN_BACKGROUND("#ffffff");
+const QColor ODD_BACKGROUND("#f7f9fb");
+
+QString text_of(const database::Row& rule, const QString& key)
+{
+    const QVariant value = rule.value(key);
+    return value.isNull() ? QString() : value.toString();
+}
+
+double value_of(const database::Row& rule)
+{
+    return database::_number(rule.value("value"), 0.0);
+}
+
+class PriceRulesModel : public QAbstractTableModel
+{
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // A copy of its own (implicitly shared): the view may still ask for rows while the frame's
+    // members are being destroyed.
+    void set_rows(const QList<database::Row>& rows)
+    {
+        beginResetModel();
+        m_rows = rows;
+        endResetModel();
+    }
+
+    void set_headings(const QStringList& headings)
+    {
+        m_headings = headings;
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    }
+
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(PriceListFrame::COLUMNS.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_rows.size()) {
+            return {};
+        }
+        const database::Row& rule = m_rows.at(index.row());
+        const QString& key = PriceListFrame::COLUMNS.at(index.column());
+        const bool is_value = key == QStringLiteral("value");
+        switch (role) {
+        case Qt::DisplayRole:
+            return is_value ? PriceListFrame::_format_value(value_of(rule)) : text_of(rule, key);
+        case Qt::BackgroundRole:
+            return QBrush(index.row() % 2 == 0 ? EVEN_BACKGROUND : ODD_BACKGROUND);
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue((is_value ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+            return m_headings.value(section);
+        }
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+private:
+    QList<database::Row> m_rows;
+    QStringList m_headings = TITLES;
+};
+
+PriceRulesModel* rules_model(QAbstractTableModel* model)
+{
+    return static_cast<PriceRulesModel*>(model);
+}
+
+QPushButton* button(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* created = new QPushButton(text, parent);
+    created->setObjectName(name);
+    return created;
+}
+
+// The value field: comma as decimal sign; empty text and text naming no finite number are no value.
+std::optional<double> value_from_text(const QString& text)
+{
+    const QString normalized = QString(text).replace(',', '.').trimmed();
+    bool ok = false;
+    const double value = QLocale::c().toDouble(normalized, &ok);
+    if (!ok || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+PriceListFrame::PriceListFrame(QWidget* parent, App* app) : QWidget(parent), m_app(app)
+{
+    setObjectName("prices");
+    for (int column = 0; column < COLUMNS.size(); ++column) {
+        m_headings.insert(COLUMNS.at(column), TITLES.at(column));
+    }
+    _build();
+    refresh();
+}
+
+void PriceListFrame::_build()
+{
+    QWidget* content = app::_scrollable_content(this, true);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(8);
+
+    auto* filters = new QGroupBox("Поиск и фильтры", content);
+    filters->setObjectName("filters_box");
+    auto* filters_row = new QHBoxLayout(filters);
+    filters_row->addWidget(new QLabel("Поиск", filters));
+    m_search_entry = new QLineEdit(filters);
+    m_search_entry->setObjectName("search_entry");
+    filters_row->addWidget(m_search_entry, 1);
+    filters_row->addWidget(new QLabel("Раздел", filters));
+    m_section_combo = new QComboBox(filters);
+    m_section_combo->setObjectName("section_combo");
+    m_section_combo->setEditable(false);
+    m_section_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_section_combo->setMinimumContentsLength(SECTION_COMBO_CHARS);
+    m_section_combo->addItem(QString::fromUtf8(ALL_SECTIONS));
+    filters_row->addWidget(m_section_combo);
+    m_apply_button = button("Применить", "apply_button", filters);
+    m_reset_button = button("Сбросить", "reset_button", filters);
+    filters_row->addWidget(m_apply_button);
+    filters_row->addWidget(m_reset_button);
+    layout->addWidget(filters);
+
+    auto* list_box = new QGroupBox("Прайс-лист", content);
+    list_box->setObjectName("list_box");
+    auto* list_layout = new QVBoxLayout(list_box);
+    m_table = new QTreeView(list_box);
+    m_table->setObjectName("table");
+    m_table->setRootIsDecorated(false);
+    m_table->setItemsExpandable(false);
+    m_table->setUniformRowHeights(true);
+    m_table->setAllColumnsShowFocus(true);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* model = new PriceRulesModel(m_table);
+    m_model = model;
+    m_table->setModel(m_model);
+    QHeaderView* header = m_table->header();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(false);
+    header->setStretchLastSection(true);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (int column = 0; column < COLUMNS.size(); ++column) {
+        header->resizeSection(column, WIDTHS[column]);
+    }
+    app::_bind_tree_mousewheel(m_table);
+    list_layout->addWidget(m_table);
+    layout->addWidget(list_box, 1);
+
+    auto* edit_box = new QGroupBox("Редактирование выбранного правила", content);
+    edit_box->setObjectName("edit_box");
+    auto* edit_row = new QHBoxLayout(edit_box);
+    m_count_label = new QLabel(edit_box);
+    m_count_label->setObjectName("count_label");
+    QFont count_font = m_count_label->font();
+    count_font.setBold(true);
+    count_font.setPointSize(10);
+    m_count_label->setFont(count_font);
+    edit_row->addWidget(m_count_label);
+    edit_row->addSpacing(16);
+    edit_row->addWidget(new QLabel("Значение", edit_box));
+    m_value_entry = new QLineEdit(edit_box);
+    m_value_entry->setObjectName("value_entry");
+    m_value_entry->setFixedWidth(
+        m_value_entry->fontMetrics().horizontalAdvance(QString(VALUE_ENTRY_CHARS, '0')) + 12);
+    edit_row->addWidget(m_value_entry);
+    edit_row->addWidget(new QLabel("Примечание", edit_box));
+    m_note_entry = new QLineEdit(edit_box);
+    m_note_entry->setObjectName("note_entry");
+    edit_row->addWidget(m_note_entry, 1);
+    m_save_button = button("Сохранить", "save_button", edit_box);
+    edit_row->addWidget(m_save_button);
+    layout->addWidget(edit_box);
+
+    connect(m_search_entry, &QLineEdit::returnPressed, this, &PriceListFrame::refresh);
+    connect(m_apply_button, &QPushButton::clicked, this, &PriceListFrame::refresh);
+    connect(m_reset_button, &QPushButton::clicked, this, &PriceListFrame::clear_filters);
+    connect(m_save_button, &QPushButton::clicked, this, &PriceListFrame::save_rule);
+    connect(header, &QHeaderView::sectionClicked, this,
+            [this](int section) { sort_by_column(COLUMNS.value(section)); });
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &PriceListFrame::_on_row_selected);
+}
+
+QString PriceListFrame::_format_value(double value)
+{
+    if (!std::isfinite(value)) {
+        return std::isnan(value) ? QStringLiteral("nan") : (value > 0 ? QStringLiteral("inf") : "-inf");
+    }
+    const double magnitude = std::fabs(value);
+    // Very large and very small magnitudes read in exponent form, as the shortest exact text does.
+    if (magnitude >= 1e16 || (magnitude != 0.0 && magnitude < 1e-4)) {
+        return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    }
+    QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    if (!text.contains('.')) {
+        text += ".0";
+    }
+    return text;
+}
+
+QList<database::Row> PriceListFrame::_filter_and_sort(const QList<database::Row>& rules,
+                                                      const QString& section, const QString& search,
+                                                      const QString& sort_column, bool descending)
+{
+    const bool every_section = section == QString::fromUtf8(ALL_SECTIONS);
+    const QString needle = search.trimmed().toLower();
+    QList<database::Row> kept;
+    for (const database::Row& rule : rules) {
+        if (!every_section && text_of(rule, "category") != section) {
+            continue;
+        }
+        if (!needle.isEmpty()) {
+            const QStringList fields = {text_of(rule, "category"), text_of(rule, "name"),
+                                        text_of(rule, "unit"), text_of(rule, "note")};
+            if (!fields.join(' ').toLower().contains(needle)) {
+                continue;
+            }
+        }
+        kept.append(rule);
+    }
+    if (sort_column == QStringLiteral("value")) {
+        std::stable_sort(kept.begin(), kept.end(),
+                         [descending](const database::Row& a, const database::Row& b) {
+                             return descending ? value_of(a) > value_of(b) : value_of(a) < value_of(b);
+                         });
+        return kept;
+    }
+    QList<std::pair<QString, database::Row>> keyed;
+    keyed.reserve(kept.size());
+    for (const database::Row& rule : kept) {
+        keyed.append({text_of(rule, sort_column).toLower(), rule});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto& a, const auto& b) {
+        return descending ? b.first < a.first : a.first < b.first;
+    });
+    kept.clear();
+    for (const auto& entry : keyed) {
+        kept.append(entry.second);
+    }
+    return kept;
+}
+
+void PriceListFrame::refresh()
+{
+    const QList<database::Row> rules = database::list_price_rules_with_ids();
+
+    std::set<QString> sections;
+    for (const database::Row& rule : rules) {
+        const QString category = text_of(rule, "category");
+        if (!category.trimmed().isEmpty()) {
+            sections.insert(category);
+        }
+    }
+    QStringList choices = {QString::fromUtf8(ALL_SECTIONS)};
+    choices.append(QStringList(sections.begin(), sections.end()));
+    const QString current = m_section_combo->currentText();
+    {
+        const QSignalBlocker blocker(m_section_combo);
+        m_section_combo->clear();
+        m_section_combo->addItems(choices);
+        m_section_combo->setCurrentIndex(std::max(0, static_cast<int>(choices.indexOf(current))));
+    }
+
+    m_displayed = _filter_and_sort(rules, m_section_combo->currentText(), m_search_entry->text(),
+                                   m_sort_column, m_sort_descending);
+    rules_model(m_model)->set_rows(m_displayed);
+    m_count_label->setText(QStringLiteral("Найдено правил: %1").arg(m_displayed.size()));
+    _update_headings();
+}
+
+void PriceListFrame::_update_headings()
+{
+    QStringList headings;
+    for (const QString& column : COLUMNS) {
+        QString title = m_headings.value(column);
+        if (column == m_sort_column) {
+            title += m_sort_descending ? " ▼" : " ▲";
+        }
+        headings.append(title);
+    }
+    rules_model(m_model)->set_headings(headings);
+}
+
+void PriceListFrame::clear_filters()
+{
+    m_search_entry->clear();
+    m_section_combo->setCurrentIndex(0);
+    refresh();
+}
+
+void PriceListFrame::sort_by_column(const QString& column)
+{
+    if (!COLUMNS.contains(column)) {
+        return;
+    }
+    if (column == m_sort_column) {
+        m_sort_descending = !m_sort_descending;
+    } else {
+        m_sort_column = column;
+        m_sort_descending = column == QStringLiteral("value");
+    }
+    refresh();
+}
+
+void PriceListFrame::_on_row_selected()
+{
+    const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+    // A refresh clears the selection; the edit target stays.
+    if (rows.isEmpty() || rows.first().row() >= m_displayed.size()) {
+        return;
+    }
+    const database::Row& rule = m_displayed.at(rows.first().row());
+    m_selected_rule_id = rule.value("id").toLongLong();
+    m_value_entry->setText(_format_value(value_of(rule)));
+    m_note_entry->setText(text_of(rule, "note"));
+}
+
+void PriceListFrame::save_rule()
+{
+    if (!m_selected_rule_id) {
+        app::show_message(this, app::MessageKind::Warning, "Прайс-лист", "Выберите строку.");
+        return;
+    }
+    const std::optional<double> value = value_from_text(m_value_entry->text());
+    if (!value) {
+        app::show_message(this, app::MessageKind::Error, "Прайс-лист", "Значение должно быть числом.");
+        return;
+    }
+    try {
+        database::update_price_rule(*m_selected_rule_id, *value, m_note_entry->text());
+    } catch (const std::exception& error) {
+        app_logging::log_exception("price_rule.save.failed");
+        app::show_message(this, app::MessageKind::Error, "Прайс-лист", QString::fromUtf8(error.what()));
+        return;
+    }
+    refresh();
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "store/sql_values.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <optional>
+
+class App;
+class QAbstractTableModel;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeView;
+
+// The "Прайс-лист" tab: the price rules by section with search, section filter and sortable
+// columns, and the value and note of one rule edited at a time.
+class PriceListFrame : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Column keys in display order.
+    static const QStringList COLUMNS;
+    static constexpr const char* ALL_SECTIONS = "все";
+
+    PriceListFrame(QWidget* parent, App* app);
+
+    // Empties the search, shows every section and refreshes; the sort is kept.
+    void clear_filters();
+    // The sort column reverses its direction; another column becomes the sort column, descending
+    // for the value and ascending for the rest.
+    void sort_by_column(const QString& column);
+    // Writes the edit fields into the rule selected last.
+    void save_rule();
+
+    // ---- State ----
+    const QList<database::Row>& displayed_rules() const { return m_displayed; }
+    std::optional<qint64> selected_rule_id() const { return m_selected_rule_id; }
+    const QString& sort_column() const { return m_sort_column; }
+    bool sort_descending() const { return m_sort_descending; }
+    QTreeView* table() const { return m_table; }
+
+    // A value in its shortest exact form with a decimal point: 700.0, 1.25.
+    static QString _format_value(double value);
+    // The rules of the section ("все": any) that match the search, sorted; `rules` come in list order.
+    static QList<database::Row> _filter_and_sort(const QList<database::Row>& rules, const QString& section,
+                                                 const QString& search, const QString& sort_column,
+                                                 bool descending);
+
+public Q_SLOTS:
+    // Reloads the rules and the sections, filters, sorts and redraws.
+    void refresh();
+
+private:
+    void _build();
+    void _update_headings();
+    void _on_row_selected();
+
+    App* m_app = nullptr;
+    QList<database::Row> m_displayed;
+    QString m_sort_column = "category";
+    bool m_sort_descending = false;
+    QHash<QString, QString> m_headings;
+    std::optional<qint64> m_selected_rule_id;
+
+    QLineEdit* m_search_entry = nullptr;
+    QComboBox* m_section_combo = nullptr;
+    QPushButton* m_apply_button = nullptr;
+    QPushButton* m_reset_button = nullptr;
+    QTreeView* m_table = nullptr;
+    QAbstractTableModel* m_model = nullptr;
+    QLabel* m_count_label = nullptr;
+    QLineEdit* m_value_entry = nullptr;
+    QLineEdit* m_note_entry = nullptr;
+    QPushButton* m_save_button = nullptr;
+};
