@@ -31,6 +31,8 @@ TEST_F(EditorTest, SuggestionsAppearAfterAPauseAtMostTenAndHideBelowTwoCharacter
         insert_customer(QString("Иван %1").arg(index),
                         QString("+7 900 000-00-%1").arg(index, 2, 10, QChar('0')));
     }
+    // One creation second for all, so the order is by name however slowly the rows went in.
+    rows("UPDATE customers SET created_at = '2026-12-20 10:00:00'");
     make_editor();
     m_editor->show();
     auto* name = find<QLineEdit>("customer_name_entry");
