@@ -1,5 +1,7 @@
 #include "app/customers_frame.h"
 
+#include "app/rows_table_model.h"
+
 #include "app/app.h"
 #include "app/customer_edit_dialog.h"
 #include "app/editor/message_boxes.h"
@@ -42,8 +44,7 @@ const QColor ODD_BACKGROUND("#f7f9fb");
 
 QString text_of(const database::Row& customer, const QString& key)
 {
-    const QVariant value = customer.value(key);
-    return value.isNull() ? QString() : value.toString();
+    return app::_row_text(customer, key);
 }
 
 double discount_of(const database::Row& customer)
@@ -51,43 +52,14 @@ double discount_of(const database::Row& customer)
     return database::_number(customer.value("discount_percent"), 0.0);
 }
 
-class CustomersModel : public QAbstractTableModel
+class CustomersModel : public app::RowsTableModel
 {
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit CustomersModel(QObject* parent) : RowsTableModel(CustomersFrame::COLUMNS, TITLES, parent) {}
 
-    // A copy of its own (implicitly shared): the view may still ask for rows while the frame's
-    // members are being destroyed.
-    void set_rows(const QList<database::Row>& rows)
+protected:
+    QVariant cell(const database::Row& customer, const QString& key, int row_index, int role) const override
     {
-        beginResetModel();
-        m_rows = rows;
-        endResetModel();
-    }
-
-    void set_headings(const QStringList& headings)
-    {
-        m_headings = headings;
-        Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
-    }
-
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
-    }
-
-    int columnCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(CustomersFrame::COLUMNS.size());
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!index.isValid() || index.row() >= m_rows.size()) {
-            return {};
-        }
-        const database::Row& customer = m_rows.at(index.row());
-        const QString& key = CustomersFrame::COLUMNS.at(index.column());
         switch (role) {
         case Qt::DisplayRole:
             return key == QStringLiteral("discount") ? CustomersFrame::_format_discount(discount_of(customer))
@@ -96,28 +68,13 @@ public:
             if (discount_of(customer) != 0.0) {
                 return QBrush(SPECIAL_BACKGROUND);
             }
-            return QBrush(index.row() % 2 == 0 ? EVEN_BACKGROUND : ODD_BACKGROUND);
+            return QBrush(row_index % 2 == 0 ? EVEN_BACKGROUND : ODD_BACKGROUND);
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
         default:
             return {};
         }
     }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-            return m_headings.value(section);
-        }
-        if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole) {
-            return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
-        }
-        return QAbstractTableModel::headerData(section, orientation, role);
-    }
-
-private:
-    QList<database::Row> m_rows;
-    QStringList m_headings = TITLES;
 };
 
 QGroupBox* group(const QString& title, const QString& name, QWidget* parent)

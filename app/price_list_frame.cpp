@@ -1,5 +1,7 @@
 #include "app/price_list_frame.h"
 
+#include "app/rows_table_model.h"
+
 #include "app/editor/message_boxes.h"
 #include "app/form_helpers.h"
 #include "app/logging/app_logging.h"
@@ -41,8 +43,7 @@ const QColor ODD_BACKGROUND("#f7f9fb");
 
 QString text_of(const database::Row& rule, const QString& key)
 {
-    const QVariant value = rule.value(key);
-    return value.isNull() ? QString() : value.toString();
+    return app::_row_text(rule, key);
 }
 
 double value_of(const database::Row& rule)
@@ -50,67 +51,26 @@ double value_of(const database::Row& rule)
     return database::_number(rule.value("value"), 0.0);
 }
 
-class PriceRulesModel : public QAbstractTableModel
+class PriceRulesModel : public app::RowsTableModel
 {
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit PriceRulesModel(QObject* parent) : RowsTableModel(PriceListFrame::COLUMNS, TITLES, parent) {}
 
-    // A copy of its own (implicitly shared): the view may still ask for rows while the frame's
-    // members are being destroyed.
-    void set_rows(const QList<database::Row>& rows)
+protected:
+    QVariant cell(const database::Row& rule, const QString& key, int row_index, int role) const override
     {
-        beginResetModel();
-        m_rows = rows;
-        endResetModel();
-    }
-
-    void set_headings(const QStringList& headings)
-    {
-        m_headings = headings;
-        Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
-    }
-
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
-    }
-
-    int columnCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(PriceListFrame::COLUMNS.size());
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!index.isValid() || index.row() >= m_rows.size()) {
-            return {};
-        }
-        const database::Row& rule = m_rows.at(index.row());
-        const QString& key = PriceListFrame::COLUMNS.at(index.column());
         const bool is_value = key == QStringLiteral("value");
         switch (role) {
         case Qt::DisplayRole:
             return is_value ? PriceListFrame::_format_value(value_of(rule)) : text_of(rule, key);
         case Qt::BackgroundRole:
-            return QBrush(index.row() % 2 == 0 ? EVEN_BACKGROUND : ODD_BACKGROUND);
+            return QBrush(row_index % 2 == 0 ? EVEN_BACKGROUND : ODD_BACKGROUND);
         case Qt::TextAlignmentRole:
             return QVariant::fromValue((is_value ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         default:
             return {};
         }
     }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-            return m_headings.value(section);
-        }
-        return QAbstractTableModel::headerData(section, orientation, role);
-    }
-
-private:
-    QList<database::Row> m_rows;
-    QStringList m_headings = TITLES;
 };
 
 PriceRulesModel* rules_model(QAbstractTableModel* model)
