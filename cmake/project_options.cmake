@@ -10,6 +10,12 @@ target_compile_definitions(project_options INTERFACE
     UV_VESTRA_REPORTING_URL_DEFAULT="${UV_VESTRA_REPORTING_URL}")
 target_include_directories(project_options INTERFACE ${CMAKE_SOURCE_DIR})
 
+# CI builds files in batches; a test fixture in an anonymous namespace then looks like one in a
+# header to GCC, which is harmless here.
+if(CMAKE_UNITY_BUILD)
+    target_compile_options(project_options INTERFACE -Wno-subobject-linkage)
+endif()
+
 option(UV_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
 if(UV_WARNINGS_AS_ERRORS)
     target_compile_options(project_options INTERFACE -Werror)

@@ -10,9 +10,6 @@ namespace database {
 
 namespace {
 
-constexpr const char* CUSTOMER_COLUMNS =
-    "id, name, phone, messenger, organization, comment, discount_percent, "
-    "discount_note, discount_can_reduce_minimum";
 
 } // namespace
 

@@ -12,9 +12,7 @@ namespace {
 constexpr int SEARCH_LIMIT = 30;
 constexpr int SUGGESTION_POOL = 1000;
 
-const QString CUSTOMER_COLUMNS =
-    QStringLiteral("id, name, phone, messenger, organization, comment, discount_percent, discount_note, "
-                   "discount_can_reduce_minimum");
+const QString CUSTOMER_SELECT = QString::fromLatin1(CUSTOMER_COLUMNS);
 
 QString digits_of(const QString& text)
 {
@@ -43,7 +41,7 @@ std::optional<Row> find_customer_by_phone(const QString& phone, SQLite::Database
     }
     return _with_connection(connection, [&trimmed](SQLite::Database& db) -> std::optional<Row> {
         const QList<Row> rows = query_rows(
-            db, "SELECT " + CUSTOMER_COLUMNS + " FROM customers WHERE phone = ? ORDER BY id LIMIT 1",
+            db, "SELECT " + CUSTOMER_SELECT + " FROM customers WHERE phone = ? ORDER BY id LIMIT 1",
             {trimmed});
         if (rows.isEmpty()) {
             return std::nullopt;
@@ -61,7 +59,7 @@ QList<Row> search_customers(const QString& query, SQLite::Database* connection)
     const QString pattern = '%' + trimmed + '%';
     return _with_connection(connection, [&pattern](SQLite::Database& db) {
         return query_rows(db,
-                          "SELECT " + CUSTOMER_COLUMNS +
+                          "SELECT " + CUSTOMER_SELECT +
                               " FROM customers WHERE name LIKE ? OR phone LIKE ? OR organization LIKE ? "
                               "ORDER BY created_at DESC, name LIMIT ?",
                           {pattern, pattern, pattern, SEARCH_LIMIT});
@@ -80,7 +78,7 @@ QList<Row> suggest_customers(const QString& query, int limit, SQLite::Database* 
         // Rows are built only for the hits: the walk reads the three matched columns straight
         // from the statement, which keeps a keystroke's lookup cheap.
         SQLite::Statement recent(
-            db, ("SELECT " + CUSTOMER_COLUMNS + " FROM customers ORDER BY created_at DESC, name LIMIT ?")
+            db, ("SELECT " + CUSTOMER_SELECT + " FROM customers ORDER BY created_at DESC, name LIMIT ?")
                     .toStdString());
         bind_value(recent, 1, SUGGESTION_POOL);
         QList<Row> found;

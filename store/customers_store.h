@@ -10,6 +10,9 @@
 namespace database {
 
 inline constexpr const char* UNNAMED_CUSTOMER = "Без имени";
+// The customer columns every customer reader selects, in this order.
+inline constexpr const char* CUSTOMER_COLUMNS = "id, name, phone, messenger, organization, comment, discount_percent, "
+                                                "discount_note, discount_can_reduce_minimum";
 
 // Customer records hold id, name, phone, messenger, organization, comment, discount_percent,
 // discount_note and discount_can_reduce_minimum.

@@ -7,8 +7,6 @@
 namespace editor_test {
 namespace {
 
-const QString AREA_WORK = "Прямая УФ - по площади";
-const QString MUG_WORK = "Прямая УФ - кружка";
 
 // An order of two items, the second with two zones and a mockup per zone, saved from the editor.
 qint64 save_two_item_order(EditorTest& test)

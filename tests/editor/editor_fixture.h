@@ -22,6 +22,11 @@ inline void PrintTo(const QString& text, std::ostream* out)
 
 namespace editor_test {
 
+// Default catalog works the tests use.
+inline const QString AREA_WORK = "Прямая УФ - по площади";
+inline const QString MUG_WORK = "Прямая УФ - кружка";
+
+
 struct Message
 {
     app::MessageKind kind;

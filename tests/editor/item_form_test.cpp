@@ -12,8 +12,6 @@
 namespace editor_test {
 namespace {
 
-const QString AREA_WORK = "Прямая УФ - по площади";
-const QString MUG_WORK = "Прямая УФ - кружка";
 
 struct CollectCase
 {
