@@ -226,17 +226,17 @@ TEST_F(SchemaTest, NewFileHasSixteenTablesColumnByColumn)
             database::query_rows(connection, QString("PRAGMA table_info(%1)").arg(table.table));
         ASSERT_EQ(columns.size(), static_cast<qsizetype>(table.columns.size()));
         for (size_t index = 0; index < table.columns.size(); ++index) {
-            const ColumnSpec& spec = table.columns[index];
+            const ColumnSpec& wanted = table.columns[index];
             const database::Row& actual = columns[static_cast<qsizetype>(index)];
-            SCOPED_TRACE(spec.name);
-            EXPECT_EQ(actual["name"].toString(), QString::fromUtf8(spec.name));
-            EXPECT_EQ(actual["type"].toString(), QString::fromUtf8(spec.type));
-            EXPECT_EQ(actual["notnull"].toInt() == 1, spec.not_null);
-            EXPECT_EQ(actual["pk"].toInt() == 1, spec.primary_key);
-            if (spec.default_value == nullptr) {
+            SCOPED_TRACE(wanted.name);
+            EXPECT_EQ(actual["name"].toString(), QString::fromUtf8(wanted.name));
+            EXPECT_EQ(actual["type"].toString(), QString::fromUtf8(wanted.type));
+            EXPECT_EQ(actual["notnull"].toInt() == 1, wanted.not_null);
+            EXPECT_EQ(actual["pk"].toInt() == 1, wanted.primary_key);
+            if (wanted.default_value == nullptr) {
                 EXPECT_TRUE(actual["dflt_value"].isNull());
             } else {
-                EXPECT_EQ(actual["dflt_value"].toString(), QString::fromUtf8(spec.default_value));
+                EXPECT_EQ(actual["dflt_value"].toString(), QString::fromUtf8(wanted.default_value));
             }
         }
     }
