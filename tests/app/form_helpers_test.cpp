@@ -229,7 +229,8 @@ TEST_F(PanelTest, PaneRatioWaitsUntilTheSplitterIsLaidOut)
     app::_set_pane_ratio(pane, 0.25); // hidden: tries again later
     screen->resize(800, 300);
     screen->show();
-    QTest::qWait(250);
+    // Retries every 100 ms until laid out; a loaded machine may need a few rounds.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane->sizes().at(0) == 200; }, 5000));
     EXPECT_EQ(pane->sizes().at(0), 200);
 
     app::_set_pane_ratio(pane, 0.5);

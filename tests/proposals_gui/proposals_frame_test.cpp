@@ -293,8 +293,10 @@ TEST_F(ProposalsTest, TheListTakesAQuarterOfTheWidthOnceShown)
     make_frame();
     m_frame->show();
     auto* pane = find<QSplitter>("pane");
-    QTest::qWait(400);
     ASSERT_EQ(pane->sizes().size(), 2);
+    // Placed at idle and again after 300 ms; a loaded machine may take longer to get there.
+    QTest::qWait(400);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(pane->sizes()[0] - pane->width() / 4) <= 2; }, 5000));
     EXPECT_NEAR(pane->sizes()[0], pane->width() / 4, 2);
     EXPECT_EQ(pane->widget(1), m_frame->editor);
 }
