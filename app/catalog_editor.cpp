@@ -76,13 +76,6 @@ bool entry_before(const database::Row& a, const database::Row& b)
     return a.value("name").toString() < b.value("name").toString();
 }
 
-QPushButton* make_button(QWidget* parent, const QString& text, const QString& name)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    return button;
-}
-
 } // namespace
 
 CatalogEditor::CatalogEditor(QWidget* parent, std::function<void()> refresh_settings)
@@ -160,16 +153,16 @@ void CatalogEditor::_build()
     grid->addWidget(m_catalog_hint, 2, 2, 1, 3);
     m_catalog_active = new QCheckBox(QStringLiteral("Активно"), form);
     grid->addWidget(m_catalog_active, 2, 5);
-    m_new_item_button = make_button(form, QStringLiteral("Новая"), "new_item_button");
-    m_save_item_button = make_button(form, QStringLiteral("Сохранить"), "save_item_button");
-    m_toggle_item_button = make_button(form, QStringLiteral("Скрыть"), "toggle_item_button");
-    m_template_button = make_button(form, QStringLiteral("Настроить макет"), "template_button");
+    m_new_item_button = app::_named_button(QStringLiteral("Новая"), "new_item_button", form);
+    m_save_item_button = app::_named_button(QStringLiteral("Сохранить"), "save_item_button", form);
+    m_toggle_item_button = app::_named_button(QStringLiteral("Скрыть"), "toggle_item_button", form);
+    m_template_button = app::_named_button(QStringLiteral("Настроить макет"), "template_button", form);
     grid->addWidget(m_new_item_button, 2, 6);
     grid->addWidget(m_save_item_button, 2, 7);
     grid->addWidget(m_toggle_item_button, 2, 8);
     grid->addWidget(m_template_button, 2, 9);
-    m_new_folder_button = make_button(form, QStringLiteral("Новая папка"), "new_folder_button");
-    m_delete_item_button = make_button(form, QStringLiteral("Удалить"), "delete_item_button");
+    m_new_folder_button = app::_named_button(QStringLiteral("Новая папка"), "new_folder_button", form);
+    m_delete_item_button = app::_named_button(QStringLiteral("Удалить"), "delete_item_button", form);
     grid->addWidget(m_new_folder_button, 3, 6);
     grid->addWidget(m_delete_item_button, 3, 8);
 

@@ -84,13 +84,6 @@ QGroupBox* group(const QString& title, const QString& name, QWidget* parent)
     return box;
 }
 
-QPushButton* button(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* created = new QPushButton(text, parent);
-    created->setObjectName(name);
-    return created;
-}
-
 } // namespace
 
 CustomersFrame::CustomersFrame(QWidget* parent, App* app) : QWidget(parent), m_app(app)
@@ -116,8 +109,8 @@ void CustomersFrame::_build()
     m_search_entry = new QLineEdit(search_box);
     m_search_entry->setObjectName("search_entry");
     search_row->addWidget(m_search_entry, 1);
-    m_search_button = button("Найти", "search_button", search_box);
-    m_reset_button = button("Сбросить", "reset_button", search_box);
+    m_search_button = app::_named_button("Найти", "search_button", search_box);
+    m_reset_button = app::_named_button("Сбросить", "reset_button", search_box);
     search_row->addWidget(m_search_button);
     search_row->addWidget(m_reset_button);
     layout->addWidget(search_box);
@@ -126,13 +119,7 @@ void CustomersFrame::_build()
     auto* list_layout = new QVBoxLayout(list_box);
     m_table = new QTreeView(list_box);
     m_table->setObjectName("table");
-    m_table->setRootIsDecorated(false);
-    m_table->setItemsExpandable(false);
-    m_table->setUniformRowHeights(true);
-    m_table->setAllColumnsShowFocus(true);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    app::_configure_list_view(m_table);
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* model = new CustomersModel(m_table);
@@ -168,9 +155,9 @@ void CustomersFrame::_build()
     count_font.setPointSize(10);
     m_count_label->setFont(count_font);
     actions_row->addWidget(m_count_label, 1);
-    m_refresh_button = button("Обновить", "refresh_button", actions_box);
-    m_edit_button = button("Редактировать", "edit_button", actions_box);
-    m_new_order_button = button("Новый заказ для клиента", "new_order_button", actions_box);
+    m_refresh_button = app::_named_button("Обновить", "refresh_button", actions_box);
+    m_edit_button = app::_named_button("Редактировать", "edit_button", actions_box);
+    m_new_order_button = app::_named_button("Новый заказ для клиента", "new_order_button", actions_box);
     actions_row->addWidget(m_refresh_button);
     actions_row->addWidget(m_edit_button);
     actions_row->addWidget(m_new_order_button);

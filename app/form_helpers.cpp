@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -205,6 +206,29 @@ private:
 void _fit_columns_to_width(QHeaderView* header, QWidget* viewport, const QList<int>& widths)
 {
     new ColumnFitter(header, viewport, widths);
+}
+
+} // namespace app
+
+namespace app {
+
+QPushButton* _named_button(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void _configure_list_view(QTreeView* view)
+{
+    view->setRootIsDecorated(false);
+    view->setItemsExpandable(false);
+    view->setUniformRowHeights(true);
+    view->setAllColumnsShowFocus(true);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
 } // namespace app

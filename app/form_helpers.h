@@ -10,6 +10,7 @@ class QAbstractScrollArea;
 class QComboBox;
 class QGridLayout;
 class QHeaderView;
+class QTreeView;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -96,5 +97,16 @@ namespace app {
 // Keeps the given column widths while the view is wide enough and shrinks them in proportion
 // (down to three tenths) when it is narrower, so the last columns stay in sight in a narrow pane.
 void _fit_columns_to_width(QHeaderView* header, QWidget* viewport, const QList<int>& widths);
+
+} // namespace app
+
+namespace app {
+
+// A push button with its objectName set (tests find widgets by it). It never becomes a dialog's
+// default button, so Return in a field does not press it.
+QPushButton* _named_button(const QString& text, const QString& name, QWidget* parent);
+
+// The flat, read-only, single-row-selection look every list of records on the screens shares.
+void _configure_list_view(QTreeView* view);
 
 } // namespace app

@@ -41,13 +41,6 @@ const ColumnSpec COLUMNS[] = {
 
 constexpr int STATUS_COMBO_CHARS = 20;
 
-QPushButton* make_button(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    return button;
-}
-
 } // namespace
 
 OrdersFrame::OrdersFrame(QWidget* parent, App* app) : QWidget(parent), m_app(app)
@@ -100,8 +93,8 @@ QWidget* OrdersFrame::_build_filters(QWidget* parent)
     m_to_date_entry = to.entry;
     m_to_date_entry->setObjectName("to_date_entry");
 
-    m_apply_button = make_button("Применить", "apply_button", box);
-    m_reset_button = make_button("Сбросить", "reset_button", box);
+    m_apply_button = app::_named_button("Применить", "apply_button", box);
+    m_reset_button = app::_named_button("Сбросить", "reset_button", box);
     grid->addWidget(m_apply_button, 0, 8);
     grid->addWidget(m_reset_button, 0, 9);
     connect(m_apply_button, &QPushButton::clicked, this, &OrdersFrame::refresh);
@@ -120,13 +113,7 @@ QWidget* OrdersFrame::_build_table(QWidget* parent)
     m_orders_view = new QTreeView(box);
     m_orders_view->setObjectName("orders_view");
     m_orders_view->setModel(m_model);
-    m_orders_view->setRootIsDecorated(false);
-    m_orders_view->setItemsExpandable(false);
-    m_orders_view->setUniformRowHeights(true);
-    m_orders_view->setAllColumnsShowFocus(true);
-    m_orders_view->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_orders_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_orders_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    app::_configure_list_view(m_orders_view);
     m_orders_view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_orders_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     _update_headings();
@@ -162,13 +149,13 @@ QWidget* OrdersFrame::_build_actions(QWidget* parent)
     m_totals_label->setFont(font);
     layout->addWidget(m_totals_label, 1);
 
-    m_refresh_button = make_button("Обновить", "refresh_button", box);
-    m_open_blank_button = make_button("Открыть бланк", "open_blank_button", box);
-    m_edit_button = make_button("Редактировать", "edit_button", box);
-    m_in_work_button = make_button("В работу", "in_work_button", box);
-    m_ready_button = make_button("Готов", "ready_button", box);
-    m_issued_button = make_button("Выдан", "issued_button", box);
-    m_cancelled_button = make_button("Отменён", "cancelled_button", box);
+    m_refresh_button = app::_named_button("Обновить", "refresh_button", box);
+    m_open_blank_button = app::_named_button("Открыть бланк", "open_blank_button", box);
+    m_edit_button = app::_named_button("Редактировать", "edit_button", box);
+    m_in_work_button = app::_named_button("В работу", "in_work_button", box);
+    m_ready_button = app::_named_button("Готов", "ready_button", box);
+    m_issued_button = app::_named_button("Выдан", "issued_button", box);
+    m_cancelled_button = app::_named_button("Отменён", "cancelled_button", box);
     for (QPushButton* button : {m_refresh_button, m_open_blank_button, m_edit_button, m_in_work_button,
                                 m_ready_button, m_issued_button, m_cancelled_button}) {
         layout->addWidget(button);

@@ -78,13 +78,6 @@ PriceRulesModel* rules_model(QAbstractTableModel* model)
     return static_cast<PriceRulesModel*>(model);
 }
 
-QPushButton* button(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* created = new QPushButton(text, parent);
-    created->setObjectName(name);
-    return created;
-}
-
 // The value field: comma as decimal sign; empty text and text naming no finite number are no value.
 std::optional<double> value_from_text(const QString& text)
 {
@@ -131,8 +124,8 @@ void PriceListFrame::_build()
     m_section_combo->setMinimumContentsLength(SECTION_COMBO_CHARS);
     m_section_combo->addItem(QString::fromUtf8(ALL_SECTIONS));
     filters_row->addWidget(m_section_combo);
-    m_apply_button = button("Применить", "apply_button", filters);
-    m_reset_button = button("Сбросить", "reset_button", filters);
+    m_apply_button = app::_named_button("Применить", "apply_button", filters);
+    m_reset_button = app::_named_button("Сбросить", "reset_button", filters);
     filters_row->addWidget(m_apply_button);
     filters_row->addWidget(m_reset_button);
     layout->addWidget(filters);
@@ -142,13 +135,7 @@ void PriceListFrame::_build()
     auto* list_layout = new QVBoxLayout(list_box);
     m_table = new QTreeView(list_box);
     m_table->setObjectName("table");
-    m_table->setRootIsDecorated(false);
-    m_table->setItemsExpandable(false);
-    m_table->setUniformRowHeights(true);
-    m_table->setAllColumnsShowFocus(true);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    app::_configure_list_view(m_table);
     auto* model = new PriceRulesModel(m_table);
     m_model = model;
     m_table->setModel(m_model);
@@ -185,7 +172,7 @@ void PriceListFrame::_build()
     m_note_entry = new QLineEdit(edit_box);
     m_note_entry->setObjectName("note_entry");
     edit_row->addWidget(m_note_entry, 1);
-    m_save_button = button("Сохранить", "save_button", edit_box);
+    m_save_button = app::_named_button("Сохранить", "save_button", edit_box);
     edit_row->addWidget(m_save_button);
     layout->addWidget(edit_box);
 

@@ -127,14 +127,6 @@ constexpr double LIST_PANE_RATIO = 0.25;
 constexpr int LIST_VISIBLE_ROWS = 12;
 const QString SELECT_PROPOSAL_TEXT = QStringLiteral("Выберите коммерческое предложение.");
 
-QPushButton* make_button(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
 QGroupBox* make_box(const QString& title, const QString& name, QWidget* parent)
 {
     auto* box = new QGroupBox(title, parent);
@@ -200,8 +192,8 @@ QWidget* ProposalsFrame::_build_list_pane(QWidget* parent)
     search->addWidget(m_status_filter_combo, 1, 1, Qt::AlignLeft);
     search->setColumnStretch(1, 1);
     auto* filter_buttons = new QHBoxLayout();
-    m_apply_button = make_button("Применить", "apply_button", search_box);
-    m_reset_button = make_button("Сбросить", "reset_button", search_box);
+    m_apply_button = app::_named_button("Применить", "apply_button", search_box);
+    m_reset_button = app::_named_button("Сбросить", "reset_button", search_box);
     filter_buttons->addWidget(m_apply_button);
     filter_buttons->addWidget(m_reset_button);
     filter_buttons->addStretch(1);
@@ -214,14 +206,8 @@ QWidget* ProposalsFrame::_build_list_pane(QWidget* parent)
     m_proposals_view->setObjectName("proposals_view");
     m_proposals_model = new app::ProposalsTableModel(m_proposals_view);
     m_proposals_view->setModel(m_proposals_model);
-    m_proposals_view->setRootIsDecorated(false);
-    m_proposals_view->setItemsExpandable(false);
-    m_proposals_view->setUniformRowHeights(true);
-    m_proposals_view->setAllColumnsShowFocus(true);
+    app::_configure_list_view(m_proposals_view);
     m_proposals_view->setSortingEnabled(false);
-    m_proposals_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_proposals_view->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_proposals_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_proposals_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_proposals_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The right button is handled on press; no second menu from the context-menu event.
@@ -253,11 +239,11 @@ QWidget* ProposalsFrame::_build_list_pane(QWidget* parent)
     count_font.setPointSize(10);
     m_count_label->setFont(count_font);
     actions->addWidget(m_count_label, 0, 0, 1, 2);
-    m_new_proposal_button = make_button("Новое КП", "new_proposal_button", actions_box);
-    m_edit_button = make_button("Редактировать", "edit_button", actions_box);
-    m_open_blank_button = make_button("Открыть КП", "open_blank_button", actions_box);
-    m_create_order_button = make_button("Создать заказ", "create_order_button", actions_box);
-    m_refresh_button = make_button("Обновить", "refresh_button", actions_box);
+    m_new_proposal_button = app::_named_button("Новое КП", "new_proposal_button", actions_box);
+    m_edit_button = app::_named_button("Редактировать", "edit_button", actions_box);
+    m_open_blank_button = app::_named_button("Открыть КП", "open_blank_button", actions_box);
+    m_create_order_button = app::_named_button("Создать заказ", "create_order_button", actions_box);
+    m_refresh_button = app::_named_button("Обновить", "refresh_button", actions_box);
     actions->addWidget(m_new_proposal_button, 1, 0);
     actions->addWidget(m_edit_button, 1, 1);
     actions->addWidget(m_open_blank_button, 2, 0);

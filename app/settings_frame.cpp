@@ -110,13 +110,6 @@ QTreeWidget* make_table(QWidget* parent, const QStringList& headings, const QStr
     return table;
 }
 
-QPushButton* make_button(QWidget* parent, const QString& text, const QString& name)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    return button;
-}
-
 } // namespace
 
 SettingsFrame::SettingsFrame(QWidget* parent, App* app) : QWidget(parent), m_app(app)
@@ -182,8 +175,8 @@ QWidget* SettingsFrame::_build_blank_page()
     auto* logo_buttons = new QWidget(company);
     auto* logo_buttons_layout = new QHBoxLayout(logo_buttons);
     logo_buttons_layout->setContentsMargins(0, 0, 0, 0);
-    m_select_logo_button = make_button(logo_buttons, QStringLiteral("Выбрать"), "select_logo_button");
-    m_clear_logo_button = make_button(logo_buttons, QStringLiteral("Очистить"), "clear_logo_button");
+    m_select_logo_button = app::_named_button(QStringLiteral("Выбрать"), "select_logo_button", logo_buttons);
+    m_clear_logo_button = app::_named_button(QStringLiteral("Очистить"), "clear_logo_button", logo_buttons);
     logo_buttons_layout->addWidget(m_select_logo_button);
     logo_buttons_layout->addWidget(m_clear_logo_button);
     grid->addWidget(logo_buttons, 0, 2);
@@ -211,7 +204,7 @@ QWidget* SettingsFrame::_build_blank_page()
     content_layout->addWidget(options);
 
     m_save_settings_button =
-        make_button(content, QStringLiteral("Сохранить настройки бланка"), "save_settings_button");
+        app::_named_button(QStringLiteral("Сохранить настройки бланка"), "save_settings_button", content);
     content_layout->addWidget(m_save_settings_button);
     content_layout->addStretch(1);
 
@@ -233,8 +226,8 @@ QWidget* SettingsFrame::_build_employees_page()
     m_employee_name = new QLineEdit(frame);
     m_employee_name->setObjectName("employee_name");
     grid->addWidget(m_employee_name, 1, 0);
-    m_add_employee_button = make_button(frame, QStringLiteral("Добавить"), "add_employee_button");
-    m_delete_employee_button = make_button(frame, QStringLiteral("Удалить"), "delete_employee_button");
+    m_add_employee_button = app::_named_button(QStringLiteral("Добавить"), "add_employee_button", frame);
+    m_delete_employee_button = app::_named_button(QStringLiteral("Удалить"), "delete_employee_button", frame);
     grid->addWidget(m_add_employee_button, 1, 1);
     grid->addWidget(m_delete_employee_button, 1, 2);
     grid->setColumnStretch(0, 1);
@@ -261,11 +254,11 @@ QWidget* SettingsFrame::_build_maintenance_page()
     m_info_label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     info_grid->addWidget(m_info_label, 0, 0, 3, 1);
     info_grid->setColumnStretch(0, 1);
-    m_backup_button = make_button(info_frame, QStringLiteral("Создать резервную копию"), "backup_button");
-    m_restore_button = make_button(info_frame, QStringLiteral("Восстановить из бэкапа"), "restore_button");
+    m_backup_button = app::_named_button(QStringLiteral("Создать резервную копию"), "backup_button", info_frame);
+    m_restore_button = app::_named_button(QStringLiteral("Восстановить из бэкапа"), "restore_button", info_frame);
     m_support_archive_button =
-        make_button(info_frame, QStringLiteral("Создать архив для поддержки"), "support_archive_button");
-    m_feedback_button = make_button(info_frame, QStringLiteral("Отправить отзыв beta"), "feedback_button");
+        app::_named_button(QStringLiteral("Создать архив для поддержки"), "support_archive_button", info_frame);
+    m_feedback_button = app::_named_button(QStringLiteral("Отправить отзыв beta"), "feedback_button", info_frame);
     info_grid->addWidget(m_backup_button, 0, 1);
     info_grid->addWidget(m_restore_button, 0, 2);
     info_grid->addWidget(m_support_archive_button, 1, 1, 1, 2);

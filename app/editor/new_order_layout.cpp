@@ -92,14 +92,6 @@ void configure_tree(QTreeWidget* tree, const QStringList& headings, const QList<
     app::_bind_tree_mousewheel(tree);
 }
 
-QPushButton* make_button(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
 NewOrderFrame::NewOrderFrame(QWidget* parent, QString document_kind, std::function<void()> on_saved,
@@ -230,7 +222,7 @@ QGroupBox* NewOrderFrame::_build_customer_box(QWidget* parent)
     } else {
         field_columns(grid, 8);
     }
-    m_find_customer_button = make_button("Найти клиента", "find_customer_button", m_customer_box);
+    m_find_customer_button = app::_named_button("Найти клиента", "find_customer_button", m_customer_box);
     if (m_proposal_mode) {
         m_customer_name_entry = app::_labeled_entry(grid, "Имя", 0, 0, 2);
         m_customer_phone_entry = app::_labeled_entry(grid, "Телефон", 0, 2, 2);
@@ -316,7 +308,7 @@ QGroupBox* NewOrderFrame::_build_item_box(QWidget* parent)
     m_catalog_combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_catalog_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_catalog_combo->setMinimumContentsLength(18);
-    m_catalog_picker_button = make_button("...", "catalog_picker_button", work_row);
+    m_catalog_picker_button = app::_named_button("...", "catalog_picker_button", work_row);
     m_catalog_picker_button->setFixedWidth(m_catalog_picker_button->fontMetrics().horizontalAdvance("000") +
                                            14);
     work_layout->addWidget(m_catalog_combo, 1);
@@ -369,8 +361,8 @@ QGroupBox* NewOrderFrame::_build_item_box(QWidget* parent)
     m_zone_height_entry = app::_labeled_entry(zones_grid, "Высота, мм", 2, 3);
     m_zone_height_entry->setObjectName("zone_height_entry");
     m_zone_height_entry->setText(DEFAULT_SIZE);
-    m_add_zone_button = make_button("Добавить зону", "add_zone_button", m_zones_box);
-    m_remove_zone_button = make_button("Удалить зону", "remove_zone_button", m_zones_box);
+    m_add_zone_button = app::_named_button("Добавить зону", "add_zone_button", m_zones_box);
+    m_remove_zone_button = app::_named_button("Удалить зону", "remove_zone_button", m_zones_box);
     zones_grid->addWidget(m_add_zone_button, 2, 4, Qt::AlignBottom);
     zones_grid->addWidget(m_remove_zone_button, 2, 5, Qt::AlignBottom);
     size_layout->addWidget(m_zones_box);
@@ -428,8 +420,8 @@ QGroupBox* NewOrderFrame::_build_item_box(QWidget* parent)
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(8);
     buttons->addStretch(1);
-    m_mockup_button = make_button("Макет нанесения...", "mockup_button", m_item_box);
-    m_add_item_button = make_button("Добавить позицию", "add_item_button", m_item_box);
+    m_mockup_button = app::_named_button("Макет нанесения...", "mockup_button", m_item_box);
+    m_add_item_button = app::_named_button("Добавить позицию", "add_item_button", m_item_box);
     m_add_item_button->setMinimumWidth(
         m_add_item_button->fontMetrics().horizontalAdvance("Сохранить позицию") + 24);
     buttons->addWidget(m_mockup_button);
@@ -524,11 +516,11 @@ QWidget* NewOrderFrame::_build_right_part(QWidget* parent)
     actions_layout->addWidget(m_total_label, 1, 0, 1, 2);
 
     m_new_document_button =
-        make_button(m_proposal_mode ? "Новое КП" : "Новый заказ", "new_document_button", actions);
-    m_duplicate_item_button = make_button("Дублировать позицию", "duplicate_item_button", actions);
-    m_remove_item_button = make_button("Удалить позицию", "remove_item_button", actions);
-    m_clear_items_button = make_button("Очистить позиции", "clear_items_button", actions);
-    m_save_button = make_button(m_proposal_mode ? "Сохранить КП" : "Сохранить заказ", "save_button", actions);
+        app::_named_button(m_proposal_mode ? "Новое КП" : "Новый заказ", "new_document_button", actions);
+    m_duplicate_item_button = app::_named_button("Дублировать позицию", "duplicate_item_button", actions);
+    m_remove_item_button = app::_named_button("Удалить позицию", "remove_item_button", actions);
+    m_clear_items_button = app::_named_button("Очистить позиции", "clear_items_button", actions);
+    m_save_button = app::_named_button(m_proposal_mode ? "Сохранить КП" : "Сохранить заказ", "save_button", actions);
     QFont save_font = m_save_button->font();
     save_font.setBold(true);
     m_save_button->setFont(save_font);
