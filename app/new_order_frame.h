@@ -172,6 +172,9 @@ private:
     void _show(app::MessageKind kind, const QString& title, const QString& text);
 
     SaveResult _write_document(const DocumentDraft& draft);
+    // The save with its begin record; a failure is logged and shown, and gives no result.
+    std::optional<SaveResult> _write_document_logged(const DocumentDraft& draft, bool editing);
+    void _track_document_saved(const QString& event, const QList<pricing_engine::ItemRecord>& items) const;
     // Dates (an error box on a bad one), status, employee, comment and the five customer fields.
     bool _read_document_fields(DocumentDraft& draft);
     void _adopt_saved_pricing(const SaveResult& result);

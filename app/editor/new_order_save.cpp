@@ -132,22 +132,11 @@ void NewOrderFrame::save_order()
         return;
     }
 
-    app_logging::log_action(
-        "order.save.begin",
-        app_logging::format_details({{"number", draft.number},
-                                     {"mode", m_editing_order_id ? "edit" : "create"},
-                                     {"status", draft.status},
-                                     {"items", m_items.size()},
-                                     {"customer_id", optional_value(m_current_customer_id)}}));
-    SaveResult result;
-    try {
-        result = _write_document(draft);
-    } catch (...) {
-        app_logging::log_exception("order.save.failed");
-        _show(app::MessageKind::Error, "Сохранение",
-              "Не удалось сохранить заказ: " + failure_text(std::current_exception()));
+    const std::optional<SaveResult> saved = _write_document_logged(draft, m_editing_order_id.has_value());
+    if (!saved) {
         return;
     }
+    const SaveResult& result = *saved;
     app_logging::log_action("order.save.success",
                             app_logging::format_details({{"order_id", result.document_id},
                                                          {"number", draft.number},
@@ -155,10 +144,7 @@ void NewOrderFrame::save_order()
                                                          {"total", _money_text(result.total)},
                                                          {"discount", _money_text(result.discount_amount)},
                                                          {"prepayment", _money_text(draft.prepayment)}}));
-    const auto [zones_count, has_mockup] = zone_and_mockup_counts(result.items);
-    _track("order_saved", {{"items_count", static_cast<int>(result.items.size())},
-                           {"zones_count", zones_count},
-                           {"has_mockup", has_mockup}});
+    _track_document_saved("order_saved", result.items);
     _open_form_after_save(result.document_id, draft.number);
     start_new_order();
 }
@@ -184,22 +170,11 @@ void NewOrderFrame::save_proposal()
         return;
     }
 
-    app_logging::log_action(
-        "proposal.save.begin",
-        app_logging::format_details({{"number", draft.number},
-                                     {"mode", m_editing_proposal_id ? "edit" : "create"},
-                                     {"status", draft.status},
-                                     {"items", m_items.size()},
-                                     {"customer_id", optional_value(m_current_customer_id)}}));
-    SaveResult result;
-    try {
-        result = _write_document(draft);
-    } catch (...) {
-        app_logging::log_exception("proposal.save.failed");
-        _show(app::MessageKind::Error, "Сохранение",
-              "Не удалось сохранить КП: " + failure_text(std::current_exception()));
+    const std::optional<SaveResult> saved = _write_document_logged(draft, m_editing_proposal_id.has_value());
+    if (!saved) {
         return;
     }
+    const SaveResult& result = *saved;
     // The saved proposal stays on screen as the proposal being edited, so that saving it again
     // updates it instead of storing a second one under the same number.
     _adopt_saved_pricing(result);
@@ -211,14 +186,40 @@ void NewOrderFrame::save_proposal()
                                                          {"items", result.items.size()},
                                                          {"total", _money_text(result.total)},
                                                          {"discount", _money_text(result.discount_amount)}}));
-    const auto [zones_count, has_mockup] = zone_and_mockup_counts(result.items);
-    _track("proposal_saved", {{"items_count", static_cast<int>(result.items.size())},
-                              {"zones_count", zones_count},
-                              {"has_mockup", has_mockup}});
+    _track_document_saved("proposal_saved", result.items);
     _open_form_after_save(result.document_id, draft.number);
     if (m_on_saved) {
         m_on_saved();
     }
+}
+
+std::optional<NewOrderFrame::SaveResult> NewOrderFrame::_write_document_logged(const DocumentDraft& draft,
+                                                                                 bool editing)
+{
+    const QString area = m_proposal_mode ? QStringLiteral("proposal") : QStringLiteral("order");
+    app_logging::log_action(area + ".save.begin",
+                            app_logging::format_details({{"number", draft.number},
+                                                         {"mode", editing ? "edit" : "create"},
+                                                         {"status", draft.status},
+                                                         {"items", m_items.size()},
+                                                         {"customer_id", optional_value(m_current_customer_id)}}));
+    try {
+        return _write_document(draft);
+    } catch (...) {
+        app_logging::log_exception(area + ".save.failed");
+        _show(app::MessageKind::Error, "Сохранение",
+              (m_proposal_mode ? "Не удалось сохранить КП: " : "Не удалось сохранить заказ: ") +
+                  failure_text(std::current_exception()));
+        return std::nullopt;
+    }
+}
+
+void NewOrderFrame::_track_document_saved(const QString& event, const QList<ItemRecord>& items) const
+{
+    const auto [zones_count, has_mockup] = zone_and_mockup_counts(items);
+    _track(event, {{"items_count", static_cast<int>(items.size())},
+                   {"zones_count", zones_count},
+                   {"has_mockup", has_mockup}});
 }
 
 NewOrderFrame::SaveResult NewOrderFrame::_write_document(const DocumentDraft& draft)
