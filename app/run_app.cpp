@@ -4,6 +4,7 @@
 #include "app/gui_application.h"
 #include "app/logging/app_logging.h"
 #include "app/logging/app_paths.h"
+#include "app/qt_translations.h"
 #include "app/window_setup.h"
 #include "support/feedback_sender.h"
 #include "support/reporting_config.h"
@@ -59,6 +60,8 @@ int run_app(int argc, char** argv)
                                                      {"db_path", app_paths::DB_PATH()},
                                                      {"app_dir", app_paths::APP_DIR()},
                                                  }));
+        // Before anything can show a box: the start-up failure box speaks Russian too.
+        app::install_qt_translations(application);
         database::init_db();
         window = std::make_unique<QMainWindow>();
         window->setObjectName("main_window");
