@@ -1,0 +1,162 @@
+// Screenshots of the real window at the size of the current screen. The steps run on timers, so
+// they go on inside the nested event loops of modal windows and boxes.
+#include "app/app.h"
+#include "app/new_order_frame.h"
+#include "app/gui_application.h"
+#include "app/logging/app_logging.h"
+#include "app/logging/app_paths.h"
+#include "app/qt_translations.h"
+#include "app/window_setup.h"
+#include "store/database.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+QMainWindow* g_window = nullptr;
+QString g_out;
+
+template <typename T> T* find(const QString& name, QWidget* root = nullptr)
+{
+    QWidget* base = root ? root : g_window;
+    T* widget = base->findChild<T*>(name);
+    if (!widget) {
+        std::fprintf(stderr, "screen_tour: no widget %s\n", qPrintable(name));
+    }
+    return widget;
+}
+
+void shoot(const QString& name)
+{
+    QApplication::processEvents();
+    const QString path = QDir(g_out).filePath(name + ".png");
+    QGuiApplication::primaryScreen()->grabWindow(0).save(path);
+    std::printf("%s\n", qPrintable(path));
+}
+
+void type_into(QLineEdit* entry, const QString& text)
+{
+    if (!entry) {
+        return;
+    }
+    entry->setFocus();
+    entry->selectAll();
+    QTest::keyClick(entry, Qt::Key_Delete);
+    for (const QChar character : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(entry, &press);
+    }
+}
+
+void click(QWidget* widget)
+{
+    if (widget && widget->isEnabled()) {
+        QTest::mouseClick(widget, Qt::LeftButton);
+    }
+}
+
+// Closes whatever modal window is open: boxes answer with their escape button.
+void close_modal()
+{
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        QTest::keyClick(modal, Qt::Key_Escape);
+        QApplication::processEvents();
+        if (QApplication::activeModalWidget() == modal) {
+            modal->close();
+        }
+    }
+}
+
+QWidget* screen(const char* name)
+{
+    return g_window->findChild<QWidget*>(name);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    GuiApplication application(argc, argv);
+    g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    QDir().mkpath(g_out);
+    app_logging::setup_logging();
+    app::install_qt_translations(application);
+    database::init_db();
+    QMainWindow window;
+    g_window = &window;
+    window.setWindowTitle(QString::fromUtf8(app_paths::APP_BETA_DISPLAY_NAME) + " " + app_paths::APP_VERSION);
+    window.resize(1180, 760);
+    window.setMinimumSize(980, 650);
+    app::_maximize_window(&window);
+    auto* app_widget = new App(&window);
+    window.show();
+
+    const std::vector<std::function<void()>> steps = {
+        [&] {
+            QWidget* editor = app_widget->new_order;
+            type_into(find<QLineEdit>("customer_name_entry", editor), "Иван Петров");
+            type_into(find<QLineEdit>("customer_phone_entry", editor), "+7 (912) 555-12-34");
+            const QStringList sizes[] = {{"80", "50"}, {"200", "150"}, {"60", "60"}};
+            for (const QStringList& size : sizes) {
+                type_into(find<QLineEdit>("width_entry", editor), size[0]);
+                type_into(find<QLineEdit>("height_entry", editor), size[1]);
+                type_into(find<QLineEdit>("quantity_entry", editor), "25");
+                click(find<QPushButton>("add_item_button", editor));
+            }
+        },
+        [&] { shoot("editor"); },
+        [&] { click(find<QPushButton>("mockup_button", app_widget->new_order)); },
+        [&] { shoot("mockup_editor"); },
+        [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (top->objectName() == "mockup_editor" && top->isVisible()) {
+                    top->close();
+                }
+            }
+            close_modal();
+        },
+        [&] { click(find<QPushButton>("save_button", app_widget->new_order)); },
+        [&] { shoot("after_save"); },
+        [&] { close_modal(); },
+        [&] { app_widget->notebook()->setCurrentIndex(1); },
+        [&] { shoot("orders_list"); },
+        [&] { app_widget->notebook()->setCurrentIndex(2); },
+        [&] {
+            QWidget* proposals = screen("proposals");
+            QWidget* editor = proposals ? proposals->findChild<QWidget*>("editor") : nullptr;
+            if (editor) {
+                type_into(find<QLineEdit>("customer_name_entry", editor), "ООО «Ромашка»");
+                click(find<QPushButton>("add_item_button", editor));
+                click(find<QPushButton>("add_item_button", editor));
+            }
+        },
+        [&] { shoot("proposals"); },
+        [&] {
+            // Something unsaved in the order editor, so closing has a question to ask.
+            app_widget->notebook()->setCurrentIndex(0);
+            type_into(find<QLineEdit>("customer_name_entry", app_widget->new_order), "Мария");
+            window.close();
+        },
+        [&] { shoot("close_question"); },
+        [&] { close_modal(); },
+        [&] { QApplication::exit(0); },
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        QTimer::singleShot(2000 + static_cast<int>(i) * 1200, &application, steps[i]);
+    }
+    return application.exec();
+}
