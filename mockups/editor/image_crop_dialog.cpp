@@ -1,5 +1,6 @@
 #include "mockups/editor/image_crop_dialog.h"
 
+#include "mockups/editor/dialog_buttons.h"
 #include "mockups/image_io.h"
 #include "mockups/mockup_files.h"
 
@@ -134,6 +135,7 @@ ImageCropDialog::ImageCropDialog(QWidget* parent, const QString& photo_path,
     footer->addWidget(apply);
     footer->addWidget(whole);
     layout->addLayout(footer);
+    disable_default_buttons(this);
     connect(apply, &QPushButton::clicked, this, &ImageCropDialog::apply_crop);
     connect(whole, &QPushButton::clicked, this, &ImageCropDialog::use_whole);
 }

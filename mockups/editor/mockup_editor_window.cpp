@@ -1,6 +1,7 @@
 #include "mockups/editor/mockup_editor_window.h"
 
 #include "app/logging/app_logging.h"
+#include "mockups/editor/dialog_buttons.h"
 #include "mockups/editor/editor_prompts.h"
 #include "mockups/editor/image_crop_dialog.h"
 #include "mockups/mockup_compose.h"
@@ -156,6 +157,7 @@ void MockupEditor::build_window()
     side_layout->addWidget(save_button);
     side_layout->addWidget(cancel_button);
     layout->addWidget(side);
+    disable_default_buttons(this);
 
     connect(save_button, &QPushButton::clicked, this, [this] { save(); });
     connect(cancel_button, &QPushButton::clicked, this, [this] { QDialog::reject(); });

@@ -1,6 +1,7 @@
 #include "mockups/editor/template_editor.h"
 
 #include "app/logging/app_logging.h"
+#include "mockups/editor/dialog_buttons.h"
 #include "mockups/editor/editor_prompts.h"
 #include "mockups/editor/template_canvas.h"
 #include "mockups/image_io.h"
@@ -139,6 +140,7 @@ TemplateEditor::TemplateEditor(QWidget* parent, qlonglong catalog_item_id, const
     grid->addWidget(hint, 2, 0, 1, 4);
     right->addWidget(group);
     layout->addLayout(right, 1);
+    disable_default_buttons(this);
 
     connect(new_button, &QPushButton::clicked, this, &TemplateEditor::new_view);
     connect(delete_button, &QPushButton::clicked, this, &TemplateEditor::delete_view);
@@ -217,6 +219,11 @@ void TemplateEditor::select_view(qlonglong view_id)
 void TemplateEditor::new_view()
 {
     m_edit_id.reset();
+    {
+        // A row left selected could not be clicked to reload its view.
+        const QSignalBlocker block(m_views_table);
+        m_views_table->clearSelection();
+    }
     for (const QString& key : FIELD_KEYS) {
         set_field(key, QString());
     }

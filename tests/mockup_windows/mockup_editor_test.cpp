@@ -5,10 +5,12 @@
 #include "mockups/mockup_files.h"
 #include "store/database.h"
 #include "store/sql_values.h"
+#include "tests/mockup_windows/real_input.h"
 #include "tests/test_support/data_root.h"
-#include "tests/test_support/gui_input.h"
+#include "tests/test_support/default_buttons.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -51,8 +53,10 @@ protected:
             m_questions.append({title, text});
             return m_answer;
         });
-        set_open_file_hook(
-            [this](QWidget*, const QString&, const QString&, const QString&) { return m_chosen_file; });
+        set_open_file_hook([this](QWidget*, const QString&, const QString&, const QString&) {
+            ++m_file_dialogs;
+            return m_chosen_file;
+        });
     }
     void TearDown() override
     {
@@ -88,20 +92,26 @@ protected:
         return m_editor.get();
     }
 
-    void set_field(const QString& key, const QString& text)
+    QLineEdit* entry(const QString& key) const { return m_editor->findChild<QLineEdit*>(key + "_entry"); }
+
+    // Types into the entry and presses Enter there; the exact offsets are shown first when hidden.
+    void set_field(const QString& key, const QString& text, bool keypad = false)
     {
-        auto* entry = m_editor->findChild<QLineEdit*>(key + "_entry");
-        ASSERT_NE(entry, nullptr) << key.toStdString();
-        entry->clear();
-        test_support::type_text(entry, text);
-        Q_EMIT entry->editingFinished();
+        QLineEdit* field = entry(key);
+        ASSERT_NE(field, nullptr) << key.toStdString();
+        if (!field->isVisible()) {
+            real_input::click(m_editor->findChild<QCheckBox*>("show_offsets_check"));
+            ASSERT_TRUE(field->isVisible()) << key.toStdString();
+        }
+        real_input::retype(field, text);
+        real_input::press_enter_in(field, keypad);
     }
 
     void click(const QString& name)
     {
-        auto* button = m_editor->findChild<QPushButton*>(name);
+        auto* button = m_editor->findChild<QAbstractButton*>(name);
         ASSERT_NE(button, nullptr) << name.toStdString();
-        button->click();
+        real_input::click(button);
     }
 
     double value(const QString& key, int index = 0) const
@@ -130,6 +140,7 @@ protected:
     QVariantList m_handed_zones;
     QVariantList m_handed_mockups;
     int m_hand_backs = 0;
+    int m_file_dialogs = 0;
 };
 
 const QString MUG = QStringLiteral("Прямая УФ - кружка");
@@ -185,7 +196,8 @@ TEST_F(MockupEditorTest, DraggingOnTheCanvasMovesThePrintAndTheAreaHandles)
               general_number(20 + 40 / map.px_per_mm_x));
 
     // The area's side midpoints respond although only its corners are drawn.
-    editor->findChild<QWidget*>("area_target_radio")->setProperty("checked", true);
+    click("area_target_radio");
+    ASSERT_TRUE(editor->findChild<QRadioButton*>("area_target_radio")->isChecked());
     const QRectF area = editor->canvas()->to_canvas({10, 20, 60, 55});
     const QPointF north(area.center().x(), area.top());
     mouse(QEvent::MouseButtonPress, north, Qt::LeftButton);
@@ -215,7 +227,8 @@ TEST_F(MockupEditorTest, SaveStopsOnInvalidRecordsWithTheZoneAndReason)
         m_messages.clear();
         open(MUG, one_zone(40, 30));
         set_field(row.key, row.text);
-        EXPECT_FALSE(m_editor->save());
+        click("save_button");
+        EXPECT_TRUE(m_editor->isVisible());
         ASSERT_EQ(m_messages.size(), 1);
         EXPECT_EQ(m_messages[0].title, "Макет нанесения");
         EXPECT_EQ(m_messages[0].text, row.message);
@@ -238,7 +251,7 @@ TEST_F(MockupEditorTest, PrintOutsideTheAreaAsksBeforeSaving)
         m_editor->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath("mockup_outside.png"));
     }
     m_answer = Answer::No;
-    EXPECT_FALSE(m_editor->save());
+    click("save_button");
     ASSERT_EQ(m_questions.size(), 1) << (m_messages.isEmpty() ? QString() : m_messages[0].text).toStdString();
     EXPECT_EQ(m_questions[0].text,
               "Зона 1: принт выходит за область печати.\nСохранить макет с предупреждением?");
@@ -246,8 +259,9 @@ TEST_F(MockupEditorTest, PrintOutsideTheAreaAsksBeforeSaving)
     EXPECT_TRUE(m_editor->isVisible());
 
     m_answer = Answer::Yes;
-    EXPECT_TRUE(m_editor->save());
+    click("save_button");
     EXPECT_EQ(m_hand_backs, 1);
+    EXPECT_FALSE(m_editor->isVisible());
     EXPECT_TRUE(log_text().contains("mockup.save.print_outside_warning"));
 }
 
@@ -261,7 +275,8 @@ TEST_F(MockupEditorTest, SaveRendersOnePngPerZoneAndHandsBackThePlacedSizes)
     set_field("print_width_mm", "52");
     set_field("print_height_mm", "41,5");
 
-    ASSERT_TRUE(editor->save()) << (m_messages.isEmpty() ? QString() : m_messages[0].text).toStdString();
+    click("save_button");
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.value(0).text.toStdString();
     EXPECT_FALSE(editor->isVisible());
     ASSERT_EQ(m_hand_backs, 1);
     ASSERT_EQ(m_handed_zones.size(), 2);
@@ -288,7 +303,7 @@ TEST_F(MockupEditorTest, CloseRequestAsksOnlyAboutUnsavedChanges)
     open(MUG, one_zone(40, 30));
     set_field("rotation_deg", "15");
     m_answer = Answer::Cancel;
-    m_editor->reject();
+    m_editor->close();
     EXPECT_EQ(m_questions.size(), 1);
     EXPECT_EQ(m_questions[0].text, "Сохранить изменения в макете перед закрытием?");
     EXPECT_TRUE(m_editor->isVisible());
@@ -339,7 +354,7 @@ TEST_F(MockupEditorTest, AnItemWithoutAPhotoAsksForTheFirstOne)
     QTimer::singleShot(0, [] {
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (window->objectName() == "image_crop_dialog" && window->isVisible()) {
-                window->findChild<QPushButton*>("use_whole_button")->click();
+                real_input::click(window->findChild<QPushButton*>("use_whole_button"));
             }
         }
     });
@@ -362,8 +377,8 @@ TEST_F(MockupEditorTest, ChangingTheViewCopiesItAndCentresThePrint)
     set_field("print_x_mm", "0");
     auto* views = m_editor->findChild<QComboBox*>("view_combo");
     ASSERT_EQ(views->count(), 2);
-    views->setCurrentIndex(1);
-    Q_EMIT views->activated(1);
+    real_input::focus(views);
+    QTest::keyClick(views, Qt::Key_Down);
     EXPECT_EQ(m_editor->records()[0].value("view_name"), views->itemText(1));
     EXPECT_EQ(value("print_width_mm"), 50);
     EXPECT_EQ(value("print_x_mm"), 10 + 2.5);
@@ -384,7 +399,7 @@ TEST_F(MockupEditorTest, AddedProductPhotoBecomesANewViewOfTheCurrentRecord)
     click("add_photo_button");
     auto* crop = m_editor->findChild<QDialog*>("image_crop_dialog");
     ASSERT_NE(crop, nullptr);
-    crop->findChild<QPushButton*>("use_whole_button")->click();
+    real_input::click(crop->findChild<QPushButton*>("use_whole_button"));
     set_text_hook({});
 
     auto* views = m_editor->findChild<QComboBox*>("view_combo");
@@ -411,7 +426,7 @@ TEST_F(MockupEditorTest, AddedProductPhotoBecomesANewViewOfTheCurrentRecord)
 TEST_F(MockupEditorTest, FitModeRadioAndWheelOverThePanel)
 {
     open(MUG, one_zone(40, 30));
-    m_editor->findChild<QRadioButton*>("fill_radio")->click();
+    click("fill_radio");
     EXPECT_EQ(m_editor->records()[0].value("artwork_fit_mode"), "fill");
     EXPECT_TRUE(m_editor->is_dirty());
 
@@ -433,7 +448,7 @@ TEST_F(MockupEditorTest, CloseRequestYesSavesAndNoDiscards)
     open(MUG, one_zone(40, 30));
     set_field("print_width_mm", "30");
     m_answer = Answer::Yes;
-    m_editor->reject();
+    m_editor->close();
     EXPECT_EQ(m_hand_backs, 1);
     EXPECT_EQ(m_handed_zones[0].toMap().value("width_mm").toDouble(), 30);
     EXPECT_FALSE(m_editor->isVisible());
@@ -441,7 +456,44 @@ TEST_F(MockupEditorTest, CloseRequestYesSavesAndNoDiscards)
     open(MUG, one_zone(40, 30));
     set_field("print_width_mm", "20");
     m_answer = Answer::No;
-    m_editor->reject();
+    m_editor->close();
     EXPECT_EQ(m_hand_backs, 1);
     EXPECT_FALSE(m_editor->isVisible());
+}
+
+TEST_F(MockupEditorTest, EnterInANumberFieldOnlyAppliesIt)
+{
+    open(MUG, one_zone(40, 30));
+    const QStringList keys = {"product_width_mm", "product_height_mm", "area_x_mm",   "area_y_mm",
+                              "area_width_mm",    "area_height_mm",    "print_x_mm",  "print_y_mm",
+                              "print_width_mm",   "print_height_mm",   "rotation_deg"};
+    const QString artwork = m_editor->records()[0].value("artwork_path").toString();
+    const QString photo = m_editor->records()[0].value("product_image_path").toString();
+    for (const QString& key : keys) {
+        for (const bool keypad : {false, true}) {
+            SCOPED_TRACE(key.toStdString() + (keypad ? ", keypad Enter" : ", Return"));
+            const QString text = keypad ? QStringLiteral("7") : QStringLiteral("12,5");
+            set_field(key, text, keypad);
+            EXPECT_EQ(value(key), keypad ? 7 : 12.5);
+            EXPECT_EQ(entry(key)->text(), text);
+            EXPECT_EQ(QApplication::activeModalWidget(), m_editor.get());
+            EXPECT_EQ(m_file_dialogs, 0);
+            EXPECT_TRUE(m_messages.isEmpty()) << m_messages.value(0).text.toStdString();
+            EXPECT_TRUE(m_questions.isEmpty());
+            EXPECT_EQ(m_hand_backs, 0);
+            EXPECT_TRUE(m_editor->isVisible());
+            EXPECT_TRUE(m_editor->is_dirty());
+            EXPECT_EQ(m_editor->records()[0].value("artwork_path"), artwork);
+            EXPECT_EQ(m_editor->records()[0].value("product_image_path"), photo);
+            for (const QString& other : keys) {
+                EXPECT_FALSE(entry(other)->text().isEmpty()) << other.toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(MockupEditorTest, NoButtonIsAnAccidentalDefault)
+{
+    open(MUG, one_zone(40, 30));
+    EXPECT_EQ(test_support::accidental_default_buttons(m_editor.get()).join(", ").toStdString(), "");
 }

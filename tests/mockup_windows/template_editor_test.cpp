@@ -6,8 +6,9 @@
 #include "store/catalog_views_store.h"
 #include "store/database.h"
 #include "store/sql_values.h"
+#include "tests/mockup_windows/real_input.h"
 #include "tests/test_support/data_root.h"
-#include "tests/test_support/gui_input.h"
+#include "tests/test_support/default_buttons.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -66,8 +68,10 @@ protected:
         set_message_hook(
             [this](QWidget*, PromptKind, const QString&, const QString& text) { m_messages.append(text); });
         set_question_hook([](QWidget*, const QString&, const QString&, bool) { return Answer::Yes; });
-        set_open_file_hook(
-            [this](QWidget*, const QString&, const QString&, const QString&) { return m_chosen; });
+        set_open_file_hook([this](QWidget*, const QString&, const QString&, const QString&) {
+            ++m_file_dialogs;
+            return m_chosen;
+        });
         QImage photo(2000, 1000, QImage::Format_RGB32);
         photo.fill(QColor(230, 230, 230));
         m_chosen = QDir(m_root->base()).filePath("badge.png");
@@ -85,17 +89,10 @@ protected:
         DataRootTest::TearDown();
     }
 
-    void type(const QString& key, const QString& text)
-    {
-        auto* entry = m_editor->findChild<QLineEdit*>(key + "_entry");
-        entry->clear();
-        test_support::type_text(entry, text);
-    }
-    void press_enter(const QString& key)
-    {
-        Q_EMIT m_editor->findChild<QLineEdit*>(key + "_entry")->returnPressed();
-    }
-    void click(const QString& name) { m_editor->findChild<QPushButton*>(name)->click(); }
+    QLineEdit* entry(const QString& key) const { return m_editor->findChild<QLineEdit*>(key + "_entry"); }
+    void type(const QString& key, const QString& text) { real_input::retype(entry(key), text); }
+    void press_enter(const QString& key, bool keypad = false) { real_input::press_enter_in(entry(key), keypad); }
+    void click(const QString& name) { real_input::click(m_editor->findChild<QPushButton*>(name)); }
 
     // Drags from one photo pixel to another on the canvas.
     void draw_area(QPointF from_px, QPointF to_px)
@@ -121,6 +118,7 @@ protected:
     QStringList m_messages;
     QString m_chosen;
     int m_changes = 0;
+    int m_file_dialogs = 0;
 };
 
 } // namespace
@@ -167,7 +165,12 @@ TEST_F(TemplateEditorTest, DrawingTheAreaAndTypingItsSizeSavesACalibratedView)
               1);
 
     // Reopened, it shows the stored texts; retyping the size changes the area size only.
-    m_editor->select_view(view.value("id").toLongLong());
+    click("new_view_button");
+    EXPECT_EQ(m_editor->field("product_width_mm"), "");
+    auto* table = m_editor->findChild<QTableWidget*>("views_table");
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      table->visualItemRect(table->item(0, 0)).center());
+    EXPECT_EQ(m_editor->edit_id(), view.value("id").toLongLong());
     EXPECT_EQ(m_editor->field("product_width_mm"), "200.0");
     type("area_width_mm", "30");
     press_enter("area_width_mm");
@@ -204,4 +207,69 @@ TEST_F(TemplateEditorTest, AnUnreadableImageIsReportedAndChangesNothing)
     ASSERT_EQ(m_messages.size(), 1);
     EXPECT_TRUE(m_messages[0].startsWith("Не удалось загрузить изображение:\n"));
     EXPECT_EQ(m_editor->field("image_path"), kept);
+}
+
+TEST_F(TemplateEditorTest, EnterInAnEntryOnlyRefreshesThePreview)
+{
+    click("new_view_button");
+    click("image_button");
+    draw_area({800, 300}, {1200, 500});
+    type("area_width_mm", "40");
+    type("area_height_mm", "20");
+    const QString image = m_editor->field("image_path");
+    const int file_dialogs = m_file_dialogs;
+
+    struct Case
+    {
+        const char* key;
+        const char* text;
+        bool keypad;
+    };
+    const Case cases[] = {
+        {"name", "Крышка", false},         {"name", "Крышка сверху", true}, {"area_width_mm", "40", false},
+        {"area_width_mm", "40", true},     {"area_height_mm", "20", false}, {"area_height_mm", "20", true},
+    };
+    const auto enter_everywhere = [&](const char* stage) {
+        for (const Case& row : cases) {
+            SCOPED_TRACE(std::string(stage) + ": " + row.key + (row.keypad ? ", keypad Enter" : ", Return"));
+            const std::optional<qlonglong> edit_id = m_editor->edit_id();
+            const QString px_box = m_editor->field("_area_px_box");
+            type(row.key, row.text);
+            QMap<QString, QString> before;
+            for (const char* key : {"name", "area_width_mm", "area_height_mm"}) {
+                before[key] = m_editor->field(key);
+            }
+            press_enter(row.key, row.keypad);
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            EXPECT_EQ(m_file_dialogs, file_dialogs);
+            EXPECT_TRUE(m_messages.isEmpty()) << m_messages.value(0).toStdString();
+            EXPECT_TRUE(m_editor->isVisible());
+            EXPECT_EQ(m_editor->field("image_path"), image);
+            EXPECT_EQ(m_editor->field("_area_px_box"), px_box);
+            EXPECT_EQ(m_editor->edit_id(), edit_id);
+            for (auto it = before.begin(); it != before.end(); ++it) {
+                EXPECT_EQ(m_editor->field(it.key()), it.value()) << it.key().toStdString();
+            }
+        }
+    };
+
+    enter_everywhere("drawn, not saved");
+    // Enter in a size entry has turned the drawn area into millimetres.
+    EXPECT_EQ(m_editor->field("product_width_mm"), "200.0");
+    EXPECT_EQ(m_editor->field("area_y_mm"), "30.0");
+    EXPECT_TRUE(views().isEmpty());
+
+    click("save_template_button");
+    ASSERT_EQ(views().size(), 1);
+    enter_everywhere("saved view");
+    click("save_template_button");
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.value(0).toStdString();
+    ASSERT_EQ(views().size(), 1);
+    EXPECT_EQ(views()[0].value("name"), "Крышка сверху");
+}
+
+TEST_F(TemplateEditorTest, NoButtonIsAnAccidentalDefault)
+{
+    click("new_view_button");
+    EXPECT_EQ(test_support::accidental_default_buttons(m_editor.get()).join(", ").toStdString(), "");
 }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QPointF>
+#include <QString>
+#include <Qt>
+
+class QLineEdit;
+class QWidget;
+
+// Key presses and clicks as the user makes them: the event goes to the focused widget, so a
+// dialog's default button or a focus change shows up the way it does at the counter.
+namespace real_input {
+
+// Makes the window the active one, as a click on its title would.
+void activate(QWidget* window);
+// Activates the widget's window and gives the widget the keyboard focus.
+void focus(QWidget* widget);
+// Focus, select all, type the text (one key event per character).
+void retype(QLineEdit* entry, const QString& text);
+// Return, or the keypad's Enter, pressed in the focused widget.
+void press_enter_in(QWidget* widget, bool keypad = false);
+// A left click where the user would click: on the indicator of a check box or radio button, in
+// the middle of anything else.
+void click(QWidget* widget);
+// Left button pressed at from, moved to to and released there, with the given keys held.
+void drag(QWidget* widget, QPointF from, QPointF to, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+} // namespace real_input
