@@ -4,6 +4,7 @@
 #include "app/editor/document_loader.h"
 #include "app/editor/message_boxes.h"
 #include "app/form_helpers.h"
+#include "app/list_columns.h"
 #include "app/logging/app_logging.h"
 #include "app/new_order_frame.h"
 #include "documents/order_form.h"
@@ -215,12 +216,13 @@ QWidget* ProposalsFrame::_build_list_pane(QWidget* parent)
     m_proposals_view->header()->setStretchLastSection(false);
     m_proposals_view->header()->setSectionsMovable(false);
     m_proposals_view->header()->setSectionsClickable(false);
-    // The columns keep their widths and the list scrolls sideways in the quarter-width pane:
-    // squeezed to fit, numbers, dates and totals would all be cut to unreadable stubs.
-    for (int column = 0; column < static_cast<int>(app::ProposalsTableModel::COLUMNS.size()); ++column) {
-        m_proposals_view->setColumnWidth(
-            column, app::ProposalsTableModel::COLUMNS[static_cast<size_t>(column)].width);
+    // The list pane is a quarter of the window: the text columns give way so that the customer
+    // and the total stay in sight without scrolling sideways.
+    QList<int> widths;
+    for (const auto& column : app::ProposalsTableModel::COLUMNS) {
+        widths.append(column.width);
     }
+    app::_fit_list_columns(m_proposals_view, widths, {app::ProposalsTableModel::TOTAL_COLUMN});
     const int row_height = m_proposals_view->fontMetrics().height() + 6;
     m_proposals_view->setMinimumHeight(m_proposals_view->header()->sizeHint().height() +
                                        LIST_VISIBLE_ROWS * row_height + 2 * m_proposals_view->frameWidth());
@@ -253,6 +255,7 @@ QWidget* ProposalsFrame::_build_list_pane(QWidget* parent)
     actions->setColumnStretch(1, 1);
     layout->addWidget(actions_box);
 
+    connect(m_search_entry, &QLineEdit::returnPressed, this, &ProposalsFrame::refresh);
     connect(m_apply_button, &QPushButton::clicked, this, &ProposalsFrame::refresh);
     connect(m_reset_button, &QPushButton::clicked, this, &ProposalsFrame::clear_filters);
     connect(m_refresh_button, &QPushButton::clicked, this, &ProposalsFrame::refresh);
