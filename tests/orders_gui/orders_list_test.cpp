@@ -6,6 +6,7 @@
 #include <QBrush>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QTest>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -130,7 +131,9 @@ TEST_F(OrdersGuiTest, HeadingClicksSortAndMarkTheColumn)
     make_frame();
     QHeaderView* header = m_frame->findChild<QTreeView*>("orders_view")->header();
     const auto click_heading = [&](const QString& key) {
-        Q_EMIT header->sectionClicked(static_cast<int>(app::ORDER_LIST_COLUMNS.indexOf(key)));
+        const int section = static_cast<int>(app::ORDER_LIST_COLUMNS.indexOf(key));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(section) + 10, header->height() / 2));
     };
     const auto heading = [&](const QString& key) {
         return m_frame->model()

@@ -160,7 +160,7 @@ TEST_F(ProposalsTest, SavingInTheEmbeddedEditorRefreshesTheList)
     status->setCurrentIndex(status->findText("отклонено"));
     auto* save = m_frame->editor->findChild<QPushButton*>("save_button");
     ASSERT_NE(save, nullptr);
-    save->click();
+    QTest::mouseClick(save, Qt::LeftButton);
     ASSERT_TRUE(m_messages.empty()) << m_messages.front().text.toStdString();
     EXPECT_EQ(rows("SELECT status FROM proposals WHERE id = ?", {ids.first}).first().value("status"),
               "отклонено");
@@ -192,11 +192,12 @@ TEST_F(ProposalsTest, RightClickSelectsTheRowUnderThePointerAndOpensTheMenu)
     const QPoint second_row = view->visualRect(view->model()->index(1, 0)).center();
     QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, second_row);
     EXPECT_EQ(m_frame->selected_proposal_id(), ids.second);
-    EXPECT_TRUE(m_frame->context_menu()->isVisible());
-    m_frame->context_menu()->hide();
+    ASSERT_TRUE(m_frame->context_menu()->isVisible());
 
-    // "Создать новое КП" starts a new proposal for that row's customer.
-    m_frame->context_menu()->actions().first()->trigger();
+    // "Создать новое КП", chosen with the keyboard, starts a new proposal for that row's customer.
+    QTest::keyClick(m_frame->context_menu(), Qt::Key_Down);
+    QTest::keyClick(m_frame->context_menu(), Qt::Key_Return);
+    EXPECT_FALSE(m_frame->context_menu()->isVisible());
     EXPECT_FALSE(m_frame->editor->editing_proposal_id().has_value());
     EXPECT_EQ(m_frame->editor->current_customer_id(), ids.petrova);
     auto* name = m_frame->editor->findChild<QLineEdit*>("customer_name_entry");
