@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -126,6 +127,8 @@ namespace {
 
 constexpr double LIST_PANE_RATIO = 0.25;
 constexpr int LIST_VISIBLE_ROWS = 12;
+// Room for the start of a customer name beyond its heading in the narrowest list.
+constexpr int CUSTOMER_VISIBLE_CHARS = 8;
 const QString SELECT_PROPOSAL_TEXT = QStringLiteral("Выберите коммерческое предложение.");
 
 QGroupBox* make_box(const QString& title, const QString& name, QWidget* parent)
@@ -315,6 +318,26 @@ void ProposalsFrame::refresh()
         database::list_proposals(), m_search_entry->text(), m_status_filter_combo->currentText());
     m_proposals_model->set_rows(rows);
     m_count_label->setText(QString("Найдено КП: %1").arg(rows.size()));
+    _keep_list_columns_in_sight();
+}
+
+void ProposalsFrame::_keep_list_columns_in_sight()
+{
+    // On a laptop a quarter of the window cannot show every heading, the customer and the total:
+    // the list pane then grows past the divider's ratio by what it lacks.
+    const QFontMetrics headings = m_proposals_view->header()->fontMetrics();
+    int needed = 0;
+    for (int column = 0; column < static_cast<int>(app::ProposalsTableModel::COLUMNS.size()); ++column) {
+        if (column == app::ProposalsTableModel::TOTAL_COLUMN) {
+            needed += app::_list_column_content_width(m_proposals_view, column);
+        } else {
+            const auto& spec = app::ProposalsTableModel::COLUMNS[static_cast<size_t>(column)];
+            needed += headings.horizontalAdvance(QString::fromUtf8(spec.heading)) + app::LIST_CELL_PADDING;
+        }
+    }
+    needed += m_proposals_view->fontMetrics().averageCharWidth() * CUSTOMER_VISIBLE_CHARS;
+    needed += m_proposals_view->verticalScrollBar()->sizeHint().width() + 2 * m_proposals_view->frameWidth();
+    m_proposals_view->setMinimumWidth(needed);
 }
 
 void ProposalsFrame::clear_filters()

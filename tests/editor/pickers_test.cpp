@@ -115,7 +115,7 @@ TEST_F(EditorTest, CatalogPickerFromTheEditorAppliesTheChoice)
         picker->tree()->findItems("Прямая УФ - кружка", Qt::MatchExactly | Qt::MatchRecursive).value(0);
     ASSERT_NE(mug, nullptr);
     picker->tree()->setCurrentItem(mug);
-    picker->select();
+    QTest::mouseClick(picker->findChild<QPushButton*>("select_button"), Qt::LeftButton);
     EXPECT_EQ(find<QComboBox>("catalog_combo")->currentText(), "Прямая УФ - кружка");
     EXPECT_EQ(find<QComboBox>("surface_combo")->currentText(), "цилиндрическая");
     EXPECT_TRUE(m_editor->zone_mode_multiple());

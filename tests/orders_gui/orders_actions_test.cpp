@@ -137,12 +137,12 @@ TEST_F(OrdersActionsTest, EditingAnOrderInWorkLoadsItAndSwitchesToTheEditor)
              QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, row);
          }},
     };
-    for (const auto& [name, trigger] : triggers) {
+    for (const auto& [name, act] : triggers) {
         SCOPED_TRACE(name);
         m_app->new_order->start_new_order();
         m_app->notebook()->setCurrentWidget(m_app->orders);
         select_row(0);
-        trigger();
+        act();
         EXPECT_TRUE(m_messages.empty());
         EXPECT_EQ(m_app->new_order->editing_order_id(), std::optional<qint64>(m_in_work));
         EXPECT_EQ(m_app->notebook()->currentWidget(), m_app->new_order);

@@ -292,6 +292,8 @@ TEST_F(ProposalsTest, OpenKpWritesTheFormOpensItAndRecordsTheEvent)
 TEST_F(ProposalsTest, TheListTakesAQuarterOfTheWidthOnceShown)
 {
     make_frame();
+    // Wide enough for the quarter to hold the list's columns (narrower, the list takes what they need).
+    m_frame->resize(1900, 900);
     m_frame->show();
     auto* pane = find<QSplitter>("pane");
     ASSERT_EQ(pane->sizes().size(), 2);
