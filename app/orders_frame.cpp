@@ -99,7 +99,10 @@ QWidget* OrdersFrame::_build_filters(QWidget* parent)
     m_reset_button = app::_named_button("Сбросить", "reset_button", box);
     grid->addWidget(m_apply_button, 0, 8);
     grid->addWidget(m_reset_button, 0, 9);
-    connect(m_search_entry, &QLineEdit::returnPressed, this, &OrdersFrame::refresh);
+    // Return in any filter entry applies the filters, as "Применить" does.
+    for (QLineEdit* entry : {m_search_entry, m_from_date_entry, m_to_date_entry}) {
+        connect(entry, &QLineEdit::returnPressed, this, &OrdersFrame::refresh);
+    }
     connect(m_apply_button, &QPushButton::clicked, this, &OrdersFrame::refresh);
     connect(m_reset_button, &QPushButton::clicked, this, &OrdersFrame::clear_filters);
     return box;

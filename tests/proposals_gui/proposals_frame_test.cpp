@@ -1,7 +1,9 @@
 #include "app/new_order_frame.h"
 #include "tests/proposals_gui/proposals_fixture.h"
+#include "tests/test_support/gui_input.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -302,6 +304,28 @@ TEST_F(ProposalsTest, TheListTakesAQuarterOfTheWidthOnceShown)
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(pane->sizes()[0] - pane->width() / 4) <= 2; }, 5000));
     EXPECT_NEAR(pane->sizes()[0], pane->width() / 4, 2);
     EXPECT_EQ(pane->widget(1), m_frame->editor);
+}
+
+} // namespace
+} // namespace proposals_gui
+
+namespace proposals_gui {
+namespace {
+
+TEST_F(ProposalsTest, ReturnInTheSearchAppliesItAndNothingElse)
+{
+    insert_three(*this);
+    make_frame();
+    auto* search = find<QLineEdit>("search_entry");
+    search->setFocus();
+    test_support::type_text(search, "петрова");
+    EXPECT_EQ(shown_numbers().size(), 3) << "typing alone does not filter";
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(shown_numbers(), QStringList{"KP-2026-0002"});
+    EXPECT_EQ(search->text(), "петрова");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_FALSE(m_frame->editor->editing_proposal_id().has_value());
 }
 
 } // namespace
