@@ -159,6 +159,9 @@ QWidget* OrdersFrame::_build_actions(QWidget* parent)
     font.setBold(true);
     font.setPointSize(10);
     m_totals_label->setFont(font);
+    // Wrapped rather than kept on one line: on a laptop the line and the seven buttons do not fit
+    // side by side, and the whole tab would scroll sideways.
+    m_totals_label->setWordWrap(true);
     layout->addWidget(m_totals_label, 1);
 
     m_refresh_button = app::_named_button("Обновить", "refresh_button", box);
