@@ -53,6 +53,7 @@ CalendarPopup::CalendarPopup(QWidget* parent, QLineEdit* field)
     auto* previous = new QPushButton("‹", this);
     previous->setObjectName("previous_month");
     previous->setFixedWidth(app::width_of_chars(previous, 3));
+    previous->setAutoDefault(false);
     m_month_header = new QLabel(this);
     m_month_header->setObjectName("month_header");
     m_month_header->setAlignment(Qt::AlignCenter);
@@ -63,6 +64,7 @@ CalendarPopup::CalendarPopup(QWidget* parent, QLineEdit* field)
     auto* next = new QPushButton("›", this);
     next->setObjectName("next_month");
     next->setFixedWidth(app::width_of_chars(next, 3));
+    next->setAutoDefault(false);
     navigation->addWidget(previous);
     navigation->addWidget(m_month_header, 1);
     navigation->addWidget(next);

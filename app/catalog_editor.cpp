@@ -1,6 +1,7 @@
 #include "app/catalog_editor.h"
 
 #include "app/form_helpers.h"
+#include "app/list_columns.h"
 #include "pricing/catalog_method.h"
 #include "pricing/item_enums.h"
 #include "store/catalog_store.h"
@@ -46,6 +47,7 @@ constexpr TreeColumn TREE_COLUMNS[] = {
     {"Название", 330},    {"Тип печати", 150}, {"Способ расчёта", 190}, {"Цена", 90},
     {"Поверхность", 120}, {"Зоны", 70},        {"Визуализация", 100},   {"Активно", 70},
 };
+constexpr int PRICE_COLUMN = 3;
 
 QString yes_no(const QVariant& flag)
 {
@@ -114,11 +116,11 @@ void CatalogEditor::_build()
     m_catalog_tree->setSelectionMode(QAbstractItemView::SingleSelection);
     m_catalog_tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_catalog_tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_catalog_tree->header()->setStretchLastSection(false);
-    m_catalog_tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (int column = 0; column < int(std::size(TREE_COLUMNS)); ++column) {
-        m_catalog_tree->header()->resizeSection(column, TREE_COLUMNS[column].width);
+    QList<int> widths;
+    for (const TreeColumn& column : TREE_COLUMNS) {
+        widths.append(column.width);
     }
+    app::_fit_list_columns(m_catalog_tree, widths, {PRICE_COLUMN}, 0);
     m_catalog_tree->setMinimumHeight(m_catalog_tree->fontMetrics().height() * (TREE_ROWS + 2) + 8);
     app::_bind_tree_mousewheel(m_catalog_tree);
     frame_layout->addWidget(m_catalog_tree, 1);

@@ -3,7 +3,7 @@
 #include "app/form_helpers.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSet>
@@ -66,12 +66,15 @@ CatalogPicker::CatalogPicker(QWidget* parent, const QList<database::Row>& items,
     app::_bind_tree_mousewheel(m_tree);
     layout->addWidget(m_tree, 1);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* choose = buttons->addButton("Выбрать", QDialogButtonBox::AcceptRole);
-    choose->setObjectName("select_button");
-    QPushButton* cancel = buttons->addButton("Отмена", QDialogButtonBox::RejectRole);
-    cancel->setObjectName("cancel_button");
-    layout->addWidget(buttons);
+    // Plain buttons rather than a button box: a box makes "Выбрать" the default on show, and
+    // Return in the list would then choose behind the user's back.
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    QPushButton* choose = app::_named_button("Выбрать", "select_button", this);
+    QPushButton* cancel = app::_named_button("Отмена", "cancel_button", this);
+    buttons->addWidget(choose);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
 
     connect(choose, &QPushButton::clicked, this, &CatalogPicker::select);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -6,6 +6,7 @@
 #include "app/customer_edit_dialog.h"
 #include "app/editor/message_boxes.h"
 #include "app/form_helpers.h"
+#include "app/list_columns.h"
 #include "app/new_order_frame.h"
 #include "app/proposals_frame.h"
 #include "store/customers_list_store.h"
@@ -29,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 
 const QStringList CustomersFrame::COLUMNS = {"name",         "phone",    "messenger",
                                              "organization", "discount", "comment"};
@@ -128,11 +130,9 @@ void CustomersFrame::_build()
     QHeaderView* header = m_table->header();
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(false);
-    header->setStretchLastSection(true);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    for (int column = 0; column < COLUMNS.size(); ++column) {
-        header->resizeSection(column, WIDTHS[column]);
-    }
+    app::_fit_list_columns(m_table, QList<int>(std::begin(WIDTHS), std::end(WIDTHS)), {4},
+                           static_cast<int>(COLUMNS.size()) - 1);
     app::_bind_tree_mousewheel(m_table);
     m_table->viewport()->installEventFilter(this);
     list_layout->addWidget(m_table);

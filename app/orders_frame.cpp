@@ -4,6 +4,7 @@
 #include "app/editor/document_loader.h"
 #include "app/editor/message_boxes.h"
 #include "app/form_helpers.h"
+#include "app/list_columns.h"
 #include "app/new_order_frame.h"
 #include "app/orders/orders_table_model.h"
 #include "documents/order_form.h"
@@ -30,13 +31,14 @@ struct ColumnSpec
     const char* key;
     const char* title;
     int width;
+    bool amount = false;
 };
 
 const ColumnSpec COLUMNS[] = {
-    {"number", "Номер", 120},    {"date", "Дата", 90},
-    {"due", "Срок", 90},         {"status", "Статус", 140},
-    {"customer", "Клиент", 190}, {"phone", "Телефон", 120},
-    {"total", "Итого", 90},      {"prepayment", "Предоплата", 90},
+    {"number", "Номер", 120},          {"date", "Дата", 90},
+    {"due", "Срок", 90},               {"status", "Статус", 140},
+    {"customer", "Клиент", 190},       {"phone", "Телефон", 120},
+    {"total", "Итого", 90, true},      {"prepayment", "Предоплата", 90, true},
 };
 
 constexpr int STATUS_COMBO_CHARS = 20;
@@ -97,6 +99,10 @@ QWidget* OrdersFrame::_build_filters(QWidget* parent)
     m_reset_button = app::_named_button("Сбросить", "reset_button", box);
     grid->addWidget(m_apply_button, 0, 8);
     grid->addWidget(m_reset_button, 0, 9);
+    // Return in any filter entry applies the filters, as "Применить" does.
+    for (QLineEdit* entry : {m_search_entry, m_from_date_entry, m_to_date_entry}) {
+        connect(entry, &QLineEdit::returnPressed, this, &OrdersFrame::refresh);
+    }
     connect(m_apply_button, &QPushButton::clicked, this, &OrdersFrame::refresh);
     connect(m_reset_button, &QPushButton::clicked, this, &OrdersFrame::clear_filters);
     return box;
@@ -122,9 +128,15 @@ QWidget* OrdersFrame::_build_table(QWidget* parent)
     header->setStretchLastSection(false);
     header->setSectionsClickable(true);
     header->setSectionsMovable(false);
+    QList<int> widths;
+    QList<int> amounts;
     for (int section = 0; section < static_cast<int>(std::size(COLUMNS)); ++section) {
-        header->resizeSection(section, COLUMNS[section].width);
+        widths.append(COLUMNS[section].width);
+        if (COLUMNS[section].amount) {
+            amounts.append(section);
+        }
     }
+    app::_fit_list_columns(m_orders_view, widths, amounts);
     connect(header, &QHeaderView::sectionClicked, this,
             [this](int section) { sort_by_column(app::ORDER_LIST_COLUMNS.value(section)); });
     connect(m_orders_view, &QTreeView::doubleClicked, this, [this] { edit_selected_order(); });
@@ -147,6 +159,9 @@ QWidget* OrdersFrame::_build_actions(QWidget* parent)
     font.setBold(true);
     font.setPointSize(10);
     m_totals_label->setFont(font);
+    // Wrapped rather than kept on one line: on a laptop the line and the seven buttons do not fit
+    // side by side, and the whole tab would scroll sideways.
+    m_totals_label->setWordWrap(true);
     layout->addWidget(m_totals_label, 1);
 
     m_refresh_button = app::_named_button("Обновить", "refresh_button", box);

@@ -2,6 +2,7 @@
 
 #include "app/editor/message_boxes.h"
 #include "app/form_helpers.h"
+#include "app/list_columns.h"
 #include "app/logging/app_logging.h"
 #include "store/price_import_store.h"
 
@@ -73,10 +74,16 @@ void PriceImportPreview::_build()
     }
     m_table->setHeaderLabels(titles);
     m_table->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_table->header()->setStretchLastSection(true);
     m_table->header()->setMinimumSectionSize(40);
-    m_table->viewport()->installEventFilter(this);
-    _fit_columns();
+    QList<int> widths;
+    QList<int> amounts;
+    for (int index = 0; index < int(std::size(COLUMNS)); ++index) {
+        widths.append(COLUMNS[index].width);
+        if (is_value_column(COLUMNS[index])) {
+            amounts.append(index);
+        }
+    }
+    app::_fit_list_columns(m_table, widths, amounts, int(std::size(COLUMNS)) - 1);
     app::_bind_tree_mousewheel(m_table);
     layout->addWidget(m_table, 1);
 
@@ -100,28 +107,6 @@ void PriceImportPreview::_build()
 
     connect(m_cancel_button, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_apply_button, &QPushButton::clicked, this, &PriceImportPreview::apply);
-}
-
-bool PriceImportPreview::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_table->viewport() && event->type() == QEvent::Resize) {
-        _fit_columns();
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void PriceImportPreview::_fit_columns()
-{
-    int total = 0;
-    for (const Column& column : COLUMNS) {
-        total += column.width;
-    }
-    // The set widths add up to the dialog's own width, which the frame and margins leave no room for.
-    const int available = m_table->viewport()->width();
-    const double scale = available > 0 && available < total ? double(available) / total : 1.0;
-    for (int index = 0; index < int(std::size(COLUMNS)); ++index) {
-        m_table->setColumnWidth(index, int(COLUMNS[index].width * scale));
-    }
 }
 
 void PriceImportPreview::_fill_table()

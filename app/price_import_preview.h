@@ -28,13 +28,8 @@ public:
     // Text of a value in the table: the shortest form that reads back the same.
     static QString _value_text(const QVariant& value);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void _build();
-    // The columns at their set widths, narrowed in proportion when the table is narrower.
-    void _fit_columns();
     void _fill_table();
 
     QList<database::Row> m_changes;

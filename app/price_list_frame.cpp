@@ -4,6 +4,7 @@
 
 #include "app/editor/message_boxes.h"
 #include "app/form_helpers.h"
+#include "app/list_columns.h"
 #include "app/logging/app_logging.h"
 #include "store/price_list_store.h"
 #include "store/store_helpers.h"
@@ -25,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <exception>
 #include <set>
@@ -142,11 +144,9 @@ void PriceListFrame::_build()
     QHeaderView* header = m_table->header();
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(false);
-    header->setStretchLastSection(true);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    for (int column = 0; column < COLUMNS.size(); ++column) {
-        header->resizeSection(column, WIDTHS[column]);
-    }
+    app::_fit_list_columns(m_table, QList<int>(std::begin(WIDTHS), std::end(WIDTHS)), {2},
+                           static_cast<int>(COLUMNS.size()) - 1);
     app::_bind_tree_mousewheel(m_table);
     list_layout->addWidget(m_table);
     layout->addWidget(list_box, 1);

@@ -4,6 +4,7 @@
 #include "app/editor/document_loader.h"
 #include "app/editor/message_boxes.h"
 #include "app/form_helpers.h"
+#include "app/list_columns.h"
 #include "app/logging/app_logging.h"
 #include "app/new_order_frame.h"
 #include "documents/order_form.h"
@@ -22,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -125,6 +127,8 @@ namespace {
 
 constexpr double LIST_PANE_RATIO = 0.25;
 constexpr int LIST_VISIBLE_ROWS = 12;
+// Room for the start of a customer name beyond its heading in the narrowest list.
+constexpr int CUSTOMER_VISIBLE_CHARS = 8;
 const QString SELECT_PROPOSAL_TEXT = QStringLiteral("Выберите коммерческое предложение.");
 
 QGroupBox* make_box(const QString& title, const QString& name, QWidget* parent)
@@ -215,12 +219,13 @@ QWidget* ProposalsFrame::_build_list_pane(QWidget* parent)
     m_proposals_view->header()->setStretchLastSection(false);
     m_proposals_view->header()->setSectionsMovable(false);
     m_proposals_view->header()->setSectionsClickable(false);
-    // The columns keep their widths and the list scrolls sideways in the quarter-width pane:
-    // squeezed to fit, numbers, dates and totals would all be cut to unreadable stubs.
-    for (int column = 0; column < static_cast<int>(app::ProposalsTableModel::COLUMNS.size()); ++column) {
-        m_proposals_view->setColumnWidth(
-            column, app::ProposalsTableModel::COLUMNS[static_cast<size_t>(column)].width);
+    // The list pane is a quarter of the window: the text columns give way so that the customer
+    // and the total stay in sight without scrolling sideways.
+    QList<int> widths;
+    for (const auto& column : app::ProposalsTableModel::COLUMNS) {
+        widths.append(column.width);
     }
+    app::_fit_list_columns(m_proposals_view, widths, {app::ProposalsTableModel::TOTAL_COLUMN});
     const int row_height = m_proposals_view->fontMetrics().height() + 6;
     m_proposals_view->setMinimumHeight(m_proposals_view->header()->sizeHint().height() +
                                        LIST_VISIBLE_ROWS * row_height + 2 * m_proposals_view->frameWidth());
@@ -253,6 +258,7 @@ QWidget* ProposalsFrame::_build_list_pane(QWidget* parent)
     actions->setColumnStretch(1, 1);
     layout->addWidget(actions_box);
 
+    connect(m_search_entry, &QLineEdit::returnPressed, this, &ProposalsFrame::refresh);
     connect(m_apply_button, &QPushButton::clicked, this, &ProposalsFrame::refresh);
     connect(m_reset_button, &QPushButton::clicked, this, &ProposalsFrame::clear_filters);
     connect(m_refresh_button, &QPushButton::clicked, this, &ProposalsFrame::refresh);
@@ -312,6 +318,26 @@ void ProposalsFrame::refresh()
         database::list_proposals(), m_search_entry->text(), m_status_filter_combo->currentText());
     m_proposals_model->set_rows(rows);
     m_count_label->setText(QString("Найдено КП: %1").arg(rows.size()));
+    _keep_list_columns_in_sight();
+}
+
+void ProposalsFrame::_keep_list_columns_in_sight()
+{
+    // On a laptop a quarter of the window cannot show every heading, the customer and the total:
+    // the list pane then grows past the divider's ratio by what it lacks.
+    const QFontMetrics headings = m_proposals_view->header()->fontMetrics();
+    int needed = 0;
+    for (int column = 0; column < static_cast<int>(app::ProposalsTableModel::COLUMNS.size()); ++column) {
+        if (column == app::ProposalsTableModel::TOTAL_COLUMN) {
+            needed += app::_list_column_content_width(m_proposals_view, column);
+        } else {
+            const auto& spec = app::ProposalsTableModel::COLUMNS[static_cast<size_t>(column)];
+            needed += headings.horizontalAdvance(QString::fromUtf8(spec.heading)) + app::LIST_CELL_PADDING;
+        }
+    }
+    needed += m_proposals_view->fontMetrics().averageCharWidth() * CUSTOMER_VISIBLE_CHARS;
+    needed += m_proposals_view->verticalScrollBar()->sizeHint().width() + 2 * m_proposals_view->frameWidth();
+    m_proposals_view->setMinimumWidth(needed);
 }
 
 void ProposalsFrame::clear_filters()

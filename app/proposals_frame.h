@@ -60,6 +60,7 @@ private:
     QWidget* _build_list_pane(QWidget* parent);
     void _build_context_menu();
     void _schedule_pane_ratio();
+    void _keep_list_columns_in_sight();
     // The selected id; without a selection warns and gives none.
     std::optional<qint64> _require_selection();
     void _track(const QString& event, const usage_telemetry::Payload& payload) const;

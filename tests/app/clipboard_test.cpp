@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTest>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -193,9 +194,16 @@ TEST_F(ClipboardTest, ContextMenuActsOnTheClickedField)
     }
     EXPECT_EQ(captions, (QStringList{"Вырезать", "Копировать", "Вставить", "---", "Выделить всё"}));
 
-    menu->actions().at(4)->trigger();
-    menu->actions().at(1)->trigger();
-    menu->close();
+    // "Выделить всё" (the last entry), then, from the menu opened again, "Копировать".
+    QTest::keyClick(menu, Qt::Key_Up);
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_FALSE(menu->isVisible());
+    QApplication::sendEvent(text->viewport(), &click);
+    ASSERT_TRUE(menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_FALSE(menu->isVisible());
     EXPECT_EQ(QApplication::clipboard()->text(), "из меню");
 
     // The menu is reused, not made again.

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ TEST_F(CustomerCardTest, CardShowsTheStoredRecord)
         EXPECT_EQ(field(card, "organization_entry")->text(), "ООО Ромашка");
         EXPECT_EQ(field(card, "discount_note_entry")->text(), "опт");
         EXPECT_FALSE(card->findChild<QCheckBox*>("can_reduce_minimum_check")->isChecked());
-        card->findChild<QPushButton*>("cancel_button")->click();
+        QTest::mouseClick(card->findChild<QPushButton*>("cancel_button"), Qt::LeftButton);
         EXPECT_EQ(open_card(), nullptr);
     }
 }
@@ -101,7 +102,7 @@ TEST_F(CustomerCardTest, SaveChecksTheDiscountAndTheNameOrPhone)
         field(card, "discount_entry")->setText(QString::fromUtf8(row.discount));
         field(card, "name_entry")->setText(QString::fromUtf8(row.name));
         field(card, "phone_entry")->setText(QString::fromUtf8(row.phone));
-        card->findChild<QPushButton*>("save_button")->click();
+        QTest::mouseClick(card->findChild<QPushButton*>("save_button"), Qt::LeftButton);
 
         if (QString::fromUtf8(row.message).isEmpty()) {
             EXPECT_TRUE(m_messages.empty());
@@ -135,7 +136,7 @@ TEST_F(CustomerCardTest, SavedCardIsTrimmedStoredWholeAndRefreshesTheList)
     field(card, "discount_entry")->setText("7,5");
     field(card, "discount_note_entry")->setText(" постоянный ");
     card->findChild<QCheckBox*>("can_reduce_minimum_check")->setChecked(true);
-    card->findChild<QPushButton*>("save_button")->click();
+    QTest::mouseClick(card->findChild<QPushButton*>("save_button"), Qt::LeftButton);
 
     EXPECT_TRUE(m_messages.empty());
     const database::Row expected = {
@@ -184,7 +185,7 @@ TEST_F(CustomerCardTest, FailedSaveLeavesTheDatabaseAndTheCardAsBefore)
         const QList<database::Row> before = rows("SELECT * FROM customers");
         field(card, "name_entry")->setText("Новое имя");
         field(card, "discount_entry")->setText("50");
-        card->findChild<QPushButton*>("save_button")->click();
+        QTest::mouseClick(card->findChild<QPushButton*>("save_button"), Qt::LeftButton);
 
         ASSERT_EQ(m_messages.size(), 1u);
         EXPECT_EQ(m_messages[0].kind, app::MessageKind::Error);

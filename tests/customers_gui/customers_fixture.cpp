@@ -62,6 +62,7 @@ CustomersFrame* CustomersTest::make_frame()
 {
     m_frame = std::make_unique<CustomersFrame>(nullptr, m_app);
     m_frame->resize(1400, 900);
+    m_frame->show();
     return m_frame.get();
 }
 
@@ -99,14 +100,15 @@ void CustomersTest::click_heading(const QString& column)
 {
     QHeaderView* header = m_frame->table()->header();
     const int section = static_cast<int>(CustomersFrame::COLUMNS.indexOf(column));
-    Q_EMIT header->sectionClicked(section);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(section) + 10, header->height() / 2));
 }
 
 void CustomersTest::click(const QString& button_name)
 {
     auto* button = m_frame->findChild<QPushButton*>(button_name);
     ASSERT_NE(button, nullptr) << button_name.toStdString();
-    button->click();
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 CustomerEditDialog* CustomersTest::open_card() const

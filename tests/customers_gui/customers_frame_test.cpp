@@ -267,9 +267,10 @@ TEST_F(CustomersTest, RightClickSelectsTheRowAndTheMenuStartsAProposal)
     EXPECT_TRUE(menu->isVisible());
     ASSERT_EQ(view->selectionModel()->selectedRows().size(), 1);
     EXPECT_EQ(view->selectionModel()->selectedRows().first().row(), 1);
-    menu->hide();
-
-    menu->actions().at(1)->trigger();
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_FALSE(menu->isVisible());
     EXPECT_TRUE(m_messages.empty());
     EXPECT_EQ(proposal->current_customer_id(), boris);
     EXPECT_DOUBLE_EQ(proposal->customer_discount_percent(), 7.5);

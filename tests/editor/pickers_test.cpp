@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -29,6 +30,16 @@ database::Row entry(qlonglong id, const QString& name, const QVariant& parent, b
             {"is_folder", folder ? 1 : 0},
             {"print_type", folder ? "" : "прямая УФ"},
             {"sort_order", sort_order}};
+}
+
+void double_click(QTreeWidget* tree, QTreeWidgetItem* row)
+{
+    // Qt drops a double click on a window that is not exposed yet, and QTest's first double
+    // click of a run unless a click comes before it, as a real one's first press does.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tree->window()));
+    const QPoint point = tree->visualItemRect(row).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, point);
 }
 
 QStringList tree_rows(QTreeWidget* tree)
@@ -74,21 +85,20 @@ TEST_F(EditorTest, CatalogPickerTreeOrderInactiveParentsAndChoosing)
     // A folder opens and closes and the picker stays.
     QTreeWidgetItem* folder = tree->topLevelItem(1);
     ASSERT_TRUE(folder->isExpanded());
-    tree->setCurrentItem(folder);
-    Q_EMIT tree->itemDoubleClicked(folder, 0);
+    double_click(tree, folder);
     EXPECT_FALSE(folder->isExpanded());
     EXPECT_TRUE(picker->isVisible());
-    picker->select();
+    EXPECT_EQ(tree->currentItem(), folder);
+    QTest::mouseClick(picker->findChild<QPushButton*>("select_button"), Qt::LeftButton);
     EXPECT_TRUE(folder->isExpanded());
     EXPECT_EQ(chosen, 0);
 
     tree->clearSelection();
-    picker->select();
+    QTest::mouseClick(picker->findChild<QPushButton*>("select_button"), Qt::LeftButton);
     EXPECT_TRUE(picker->isVisible());
 
     QTreeWidgetItem* orphan = tree->topLevelItem(2);
-    tree->setCurrentItem(orphan);
-    Q_EMIT tree->itemDoubleClicked(orphan, 0);
+    double_click(tree, orphan);
     EXPECT_EQ(work.currentText(), "Без папки");
     EXPECT_EQ(chosen, 1);
     EXPECT_FALSE(picker->isVisible());
@@ -105,7 +115,7 @@ TEST_F(EditorTest, CatalogPickerFromTheEditorAppliesTheChoice)
         picker->tree()->findItems("Прямая УФ - кружка", Qt::MatchExactly | Qt::MatchRecursive).value(0);
     ASSERT_NE(mug, nullptr);
     picker->tree()->setCurrentItem(mug);
-    picker->select();
+    QTest::mouseClick(picker->findChild<QPushButton*>("select_button"), Qt::LeftButton);
     EXPECT_EQ(find<QComboBox>("catalog_combo")->currentText(), "Прямая УФ - кружка");
     EXPECT_EQ(find<QComboBox>("surface_combo")->currentText(), "цилиндрическая");
     EXPECT_TRUE(m_editor->zone_mode_multiple());
@@ -181,15 +191,16 @@ TEST_F(EditorTest, ZoneDialogKeysAndSizeChecks)
 TEST_F(EditorTest, DoubleClickOnAZoneRowOpensTheDialogForThatZone)
 {
     make_editor();
+    m_editor->show();
     choose_catalog("Прямая УФ - кружка");
     click("add_zone_button");
     auto* zones = find<QTreeWidget>("zones_tree");
-    Q_EMIT zones->itemDoubleClicked(zones->topLevelItem(1), 0);
+    double_click(zones, zones->topLevelItem(1));
     auto* dialog = open_dialog<ZoneEditDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->findChild<QLineEdit*>("name_entry")->text(), "Зона 2");
     dialog->findChild<QLineEdit*>("height_entry")->setText("30");
-    dialog->save();
+    QTest::mouseClick(dialog->findChild<QPushButton*>("save_button"), Qt::LeftButton);
     EXPECT_EQ(zones->topLevelItem(1)->text(1), "100 x 30 мм");
     EXPECT_EQ(zones->currentItem(), zones->topLevelItem(1));
     EXPECT_EQ(text_of("height_entry"), "100") << "only the first zone feeds the size fields";

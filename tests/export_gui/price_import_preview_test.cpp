@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ protected:
     {
         auto* button = m_dialog->findChild<QPushButton*>(name);
         ASSERT_NE(button, nullptr) << name;
-        button->click();
+        QTest::mouseClick(button, Qt::LeftButton);
     }
 
     QString status() const { return m_frame->findChild<QLabel*>("status_label")->text(); }

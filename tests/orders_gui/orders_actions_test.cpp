@@ -5,6 +5,7 @@
 #include "tests/orders_gui/orders_fixture.h"
 
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeView>
 
 #include <functional>
@@ -126,14 +127,22 @@ TEST_F(OrdersActionsTest, EditingAnOrderInWorkLoadsItAndSwitchesToTheEditor)
     auto* view = m_frame->findChild<QTreeView*>("orders_view");
     const std::pair<const char*, std::function<void()>> triggers[] = {
         {"button", [this] { click("edit_button"); }},
-        {"double-click", [&] { Q_EMIT view->doubleClicked(view->model()->index(0, 1)); }},
+        {"double-click",
+         [&] {
+             // Qt drops a double click on a window that is not exposed yet, and QTest's first
+             // double click of a run unless a click comes before it.
+             ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+             const QPoint row = view->visualRect(view->model()->index(0, 1)).center();
+             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row);
+             QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, row);
+         }},
     };
-    for (const auto& [name, trigger] : triggers) {
+    for (const auto& [name, act] : triggers) {
         SCOPED_TRACE(name);
         m_app->new_order->start_new_order();
         m_app->notebook()->setCurrentWidget(m_app->orders);
         select_row(0);
-        trigger();
+        act();
         EXPECT_TRUE(m_messages.empty());
         EXPECT_EQ(m_app->new_order->editing_order_id(), std::optional<qint64>(m_in_work));
         EXPECT_EQ(m_app->notebook()->currentWidget(), m_app->new_order);

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
+#include <QTest>
 
 namespace orders_gui {
 
@@ -69,6 +70,7 @@ OrdersFrame* OrdersGuiTest::make_frame()
         m_events.push_back({event, payload});
     });
     m_frame->resize(1400, 900);
+    m_frame->show();
     return m_frame.get();
 }
 
@@ -76,7 +78,7 @@ void OrdersGuiTest::click(const char* button_name)
 {
     auto* button = m_frame->findChild<QPushButton*>(button_name);
     ASSERT_NE(button, nullptr) << button_name;
-    button->click();
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 void OrdersGuiTest::select_row(int row)

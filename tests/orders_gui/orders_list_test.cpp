@@ -1,11 +1,15 @@
 #include "app/orders/orders_list_rules.h"
 #include "app/orders/orders_table_model.h"
 #include "tests/orders_gui/orders_fixture.h"
+#include "tests/test_support/gui_input.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QPushButton>
 #include <QBrush>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QTest>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -130,7 +134,9 @@ TEST_F(OrdersGuiTest, HeadingClicksSortAndMarkTheColumn)
     make_frame();
     QHeaderView* header = m_frame->findChild<QTreeView*>("orders_view")->header();
     const auto click_heading = [&](const QString& key) {
-        Q_EMIT header->sectionClicked(static_cast<int>(app::ORDER_LIST_COLUMNS.indexOf(key)));
+        const int section = static_cast<int>(app::ORDER_LIST_COLUMNS.indexOf(key));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(section) + 10, header->height() / 2));
     };
     const auto heading = [&](const QString& key) {
         return m_frame->model()
@@ -264,6 +270,43 @@ TEST_F(OrdersGuiTest, CellsShowNormalisedDatesAndTwoDecimals)
     EXPECT_EQ(m_frame->model()->index(0, 6).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
                   Qt::AlignHorizontal_Mask,
               Qt::AlignRight);
+}
+
+} // namespace
+} // namespace orders_gui
+
+namespace orders_gui {
+namespace {
+
+TEST_F(OrdersGuiTest, ReturnInAFilterEntryAppliesTheFilterAndNothingElse)
+{
+    const qint64 anna = insert_customer("Анна", "1");
+    const qint64 boris = insert_customer("Борис", "2");
+    insert_order({"A-1", "05-12-2026", "", "новый", anna, 500.0, 0.0});
+    insert_order({"A-2", "20-12-2026", "", "новый", boris, 100.0, 0.0});
+    make_frame();
+    const struct
+    {
+        const char* entry;
+        const char* text;
+        QStringList shown;
+    } cases[] = {
+        {"search_entry", "борис", {"A-2"}},
+        {"from_date_entry", "10-12-2026", {"A-2"}},
+        {"to_date_entry", "10-12-2026", {"A-1"}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.entry);
+        QTest::mouseClick(m_frame->findChild<QPushButton*>("reset_button"), Qt::LeftButton);
+        auto* entry = m_frame->findChild<QLineEdit*>(row.entry);
+        entry->setFocus();
+        test_support::type_text(entry, row.text);
+        QTest::keyClick(entry, Qt::Key_Return);
+        EXPECT_EQ(shown_numbers(), row.shown);
+        EXPECT_EQ(entry->text(), row.text);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(m_messages.empty());
+    }
 }
 
 } // namespace

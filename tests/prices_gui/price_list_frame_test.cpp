@@ -290,8 +290,10 @@ TEST_F(PricesTest, FixedPriceEntryKeepsItsOwnPriceWhenItsRuleIsChangedHere)
         auto* catalog = editor->findChild<QComboBox*>("catalog_combo");
         const int index = catalog->findText("Кружка с логотипом");
         EXPECT_GE(index, 0);
-        catalog->setCurrentIndex(index);
-        Q_EMIT catalog->activated(index);
+        // The user's choice: the arrow key onto the entry from its neighbour.
+        catalog->setCurrentIndex(index > 0 ? index - 1 : index + 1);
+        QTest::keyClick(catalog, index > 0 ? Qt::Key_Down : Qt::Key_Up);
+        EXPECT_EQ(catalog->currentIndex(), index);
         editor->findChild<QLineEdit*>("quantity_entry")->setText("10");
         editor->add_item();
         EXPECT_EQ(editor->items().size(), 1);

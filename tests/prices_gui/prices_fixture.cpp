@@ -92,7 +92,7 @@ void PricesTest::click(const QString& button_name)
 {
     auto* button = m_frame->findChild<QPushButton*>(button_name);
     ASSERT_NE(button, nullptr) << button_name.toStdString();
-    button->click();
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 void PricesTest::set_text(const QString& entry_name, const QString& text)

@@ -9,6 +9,7 @@
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTreeView>
+#include <QTest>
 
 namespace proposals_gui {
 
@@ -49,13 +50,14 @@ ProposalsFrame* ProposalsTest::make_frame()
         });
     m_frame = m_owned_frame.get();
     m_frame->resize(1400, 900);
+    m_frame->show();
     return m_frame;
 }
 
 void ProposalsTest::click(const QString& button_name)
 {
     if (auto* button = find<QPushButton>(button_name)) {
-        button->click();
+        QTest::mouseClick(button, Qt::LeftButton);
     }
 }
 

@@ -1,7 +1,9 @@
 #include "app/new_order_frame.h"
 #include "tests/proposals_gui/proposals_fixture.h"
+#include "tests/test_support/gui_input.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -160,7 +162,7 @@ TEST_F(ProposalsTest, SavingInTheEmbeddedEditorRefreshesTheList)
     status->setCurrentIndex(status->findText("отклонено"));
     auto* save = m_frame->editor->findChild<QPushButton*>("save_button");
     ASSERT_NE(save, nullptr);
-    save->click();
+    QTest::mouseClick(save, Qt::LeftButton);
     ASSERT_TRUE(m_messages.empty()) << m_messages.front().text.toStdString();
     EXPECT_EQ(rows("SELECT status FROM proposals WHERE id = ?", {ids.first}).first().value("status"),
               "отклонено");
@@ -192,11 +194,12 @@ TEST_F(ProposalsTest, RightClickSelectsTheRowUnderThePointerAndOpensTheMenu)
     const QPoint second_row = view->visualRect(view->model()->index(1, 0)).center();
     QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, second_row);
     EXPECT_EQ(m_frame->selected_proposal_id(), ids.second);
-    EXPECT_TRUE(m_frame->context_menu()->isVisible());
-    m_frame->context_menu()->hide();
+    ASSERT_TRUE(m_frame->context_menu()->isVisible());
 
-    // "Создать новое КП" starts a new proposal for that row's customer.
-    m_frame->context_menu()->actions().first()->trigger();
+    // "Создать новое КП", chosen with the keyboard, starts a new proposal for that row's customer.
+    QTest::keyClick(m_frame->context_menu(), Qt::Key_Down);
+    QTest::keyClick(m_frame->context_menu(), Qt::Key_Return);
+    EXPECT_FALSE(m_frame->context_menu()->isVisible());
     EXPECT_FALSE(m_frame->editor->editing_proposal_id().has_value());
     EXPECT_EQ(m_frame->editor->current_customer_id(), ids.petrova);
     auto* name = m_frame->editor->findChild<QLineEdit*>("customer_name_entry");
@@ -291,6 +294,8 @@ TEST_F(ProposalsTest, OpenKpWritesTheFormOpensItAndRecordsTheEvent)
 TEST_F(ProposalsTest, TheListTakesAQuarterOfTheWidthOnceShown)
 {
     make_frame();
+    // Wide enough for the quarter to hold the list's columns (narrower, the list takes what they need).
+    m_frame->resize(1900, 900);
     m_frame->show();
     auto* pane = find<QSplitter>("pane");
     ASSERT_EQ(pane->sizes().size(), 2);
@@ -299,6 +304,28 @@ TEST_F(ProposalsTest, TheListTakesAQuarterOfTheWidthOnceShown)
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(pane->sizes()[0] - pane->width() / 4) <= 2; }, 5000));
     EXPECT_NEAR(pane->sizes()[0], pane->width() / 4, 2);
     EXPECT_EQ(pane->widget(1), m_frame->editor);
+}
+
+} // namespace
+} // namespace proposals_gui
+
+namespace proposals_gui {
+namespace {
+
+TEST_F(ProposalsTest, ReturnInTheSearchAppliesItAndNothingElse)
+{
+    insert_three(*this);
+    make_frame();
+    auto* search = find<QLineEdit>("search_entry");
+    search->setFocus();
+    test_support::type_text(search, "петрова");
+    EXPECT_EQ(shown_numbers().size(), 3) << "typing alone does not filter";
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(shown_numbers(), QStringList{"KP-2026-0002"});
+    EXPECT_EQ(search->text(), "петрова");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_FALSE(m_frame->editor->editing_proposal_id().has_value());
 }
 
 } // namespace

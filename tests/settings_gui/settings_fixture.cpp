@@ -59,7 +59,7 @@ void SettingsGuiTest::click(const char* button_name)
 {
     auto* button = m_frame->findChild<QPushButton*>(button_name);
     ASSERT_NE(button, nullptr) << button_name;
-    button->click();
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 QStringList SettingsGuiTest::new_backup_files() const

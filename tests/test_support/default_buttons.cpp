@@ -14,9 +14,15 @@ QString button_name(const QPushButton* button)
     return button->objectName().isEmpty() ? button->text() : button->objectName();
 }
 
+// A dialog placed inside another window still makes its own buttons defaults.
 bool in_dialog(const QPushButton* button)
 {
-    return qobject_cast<const QDialog*>(button->window()) != nullptr;
+    for (const QWidget* widget = button; widget != nullptr; widget = widget->parentWidget()) {
+        if (qobject_cast<const QDialog*>(widget) != nullptr) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -24,6 +30,9 @@ bool in_dialog(const QPushButton* button)
 QStringList accidental_default_buttons(QWidget* window, const QStringList& allowed)
 {
     QStringList found;
+    if (window == nullptr) {
+        return found;
+    }
     const auto collect = [&found, &allowed, window] {
         for (const QPushButton* button : window->findChildren<QPushButton*>()) {
             const QString name = button_name(button);

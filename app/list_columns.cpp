@@ -1,0 +1,157 @@
+#include "app/list_columns.h"
+
+#include <QAbstractItemModel>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
+#include <utility>
+
+namespace app {
+
+namespace {
+
+class ListColumnFitter : public QObject
+{
+public:
+    ListColumnFitter(QTreeView* view, QList<int> widths, QList<int> amount_columns, int stretch_column)
+        : QObject(view), m_view(view), m_widths(std::move(widths)), m_amounts(std::move(amount_columns)),
+          m_stretch(stretch_column)
+    {
+        QHeaderView* header = view->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::Interactive);
+        view->setTextElideMode(Qt::ElideRight);
+        view->viewport()->installEventFilter(this);
+        view->installEventFilter(this);
+        // Queued: while the model signals, the header has not caught up with the new rows yet.
+        if (QAbstractItemModel* model = view->model(); model != nullptr) {
+            connect(model, &QAbstractItemModel::modelReset, this, &ListColumnFitter::schedule);
+            connect(model, &QAbstractItemModel::layoutChanged, this, &ListColumnFitter::schedule);
+            connect(model, &QAbstractItemModel::rowsInserted, this, &ListColumnFitter::schedule);
+            connect(model, &QAbstractItemModel::dataChanged, this, &ListColumnFitter::schedule);
+            connect(model, &QAbstractItemModel::headerDataChanged, this, &ListColumnFitter::schedule);
+        }
+        fit();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((watched == m_view->viewport() && event->type() == QEvent::Resize) ||
+            (watched == m_view && event->type() == QEvent::FontChange)) {
+            fit();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void schedule()
+    {
+        if (!m_pending) {
+            m_pending = true;
+            QTimer::singleShot(0, this, [this] {
+                m_pending = false;
+                fit();
+            });
+        }
+    }
+
+    int heading_width(int column) const
+    {
+        const QString title = m_view->model()->headerData(column, Qt::Horizontal).toString();
+        return m_view->header()->fontMetrics().horizontalAdvance(title) + LIST_CELL_PADDING;
+    }
+
+    void fit()
+    {
+        QHeaderView* header = m_view->header();
+        const int count = std::min(static_cast<int>(m_widths.size()), header->count());
+        if (m_view->model() == nullptr || header->count() != m_view->model()->columnCount()) {
+            return;
+        }
+        QList<int> sizes(count);
+        QList<int> floors(count);
+        int fixed = 0;
+        int text_total = 0;
+        for (int column = 0; column < count; ++column) {
+            if (m_amounts.contains(column)) {
+                floors[column] = _list_column_content_width(m_view, column);
+                sizes[column] = std::max(m_widths[column], floors[column]);
+                fixed += floors[column];
+            } else {
+                floors[column] = std::min(heading_width(column), m_widths[column]);
+                sizes[column] = m_widths[column];
+                text_total += m_widths[column];
+            }
+        }
+        int wanted = 0;
+        for (const int size : std::as_const(sizes)) {
+            wanted += size;
+        }
+        const int available = m_view->viewport()->width();
+        if (available > 1 && wanted > available) {
+            // Amounts drop to what they need; the text columns share the rest.
+            const double scale = text_total > 0 ? std::max(0.0, double(available - fixed) / text_total) : 1.0;
+            for (int column = 0; column < count; ++column) {
+                sizes[column] = m_amounts.contains(column)
+                                    ? floors[column]
+                                    : std::max(floors[column], static_cast<int>(m_widths[column] * scale));
+            }
+        } else if (available > wanted && m_stretch >= 0 && m_stretch < count) {
+            sizes[m_stretch] += available - wanted;
+        }
+        for (int column = 0; column < count; ++column) {
+            if (header->sectionSize(column) != sizes[column]) {
+                header->resizeSection(column, sizes[column]);
+            }
+        }
+    }
+
+    QTreeView* m_view;
+    QList<int> m_widths;
+    QList<int> m_amounts;
+    int m_stretch;
+    bool m_pending = false;
+};
+
+int rows_content_width(const QTreeView* view, const QModelIndex& parent, int column, const QFontMetrics& metrics)
+{
+    const QAbstractItemModel* model = view->model();
+    int widest = 0;
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, column, parent);
+        widest = std::max(widest, metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()));
+        const QModelIndex first = model->index(row, 0, parent);
+        if (model->hasChildren(first)) {
+            widest = std::max(widest, rows_content_width(view, first, column, metrics));
+        }
+    }
+    return widest;
+}
+
+} // namespace
+
+void _fit_list_columns(QTreeView* view, const QList<int>& widths, const QList<int>& amount_columns,
+                       int stretch_column)
+{
+    new ListColumnFitter(view, widths, amount_columns, stretch_column);
+}
+
+int _list_column_content_width(const QTreeView* view, int column)
+{
+    if (view->model() == nullptr) {
+        return 0;
+    }
+    const QString title = view->model()->headerData(column, Qt::Horizontal).toString();
+    const int heading = view->header()->fontMetrics().horizontalAdvance(title);
+    // Bold rows (folders) are wider than the view's own font measures.
+    QFont bold = view->font();
+    bold.setBold(true);
+    const int rows = rows_content_width(view, QModelIndex(), column, QFontMetrics(bold));
+    return std::max(heading, rows) + LIST_CELL_PADDING;
+}
+
+} // namespace app

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+
+class QTreeView;
+
+namespace app {
+
+// Space a cell or heading needs beside its text (both sides together) for Qt to draw it whole.
+inline constexpr int LIST_CELL_PADDING = 12;
+
+// Sizes the columns of a list view and keeps them sized as the view, its rows or its headings
+// change. While the view is wide enough every column has its given width (an amount column at
+// least as wide as its widest amount and heading), and the space left over goes to stretch_column
+// (none when -1). When the view is narrower the text columns give way in proportion, down to the
+// width of their heading, and their text is elided; amount columns always keep the width of their
+// widest amount, so money is never cut.
+void _fit_list_columns(QTreeView* view, const QList<int>& widths, const QList<int>& amount_columns,
+                       int stretch_column = -1);
+
+// The width the column needs to show its heading and every row's text whole.
+int _list_column_content_width(const QTreeView* view, int column);
+
+} // namespace app
