@@ -56,9 +56,12 @@ void NewOrderFrame::refresh()
     }
 
     m_catalog_tree_items.clear();
+    m_inactive_catalog_by_name.clear();
     for (const database::Row& entry : all_entries) {
         if (entry.value("is_active").toLongLong() != 0) {
             m_catalog_tree_items.append(entry);
+        } else if (entry.value("is_folder").toLongLong() == 0) {
+            m_inactive_catalog_by_name.insert(entry.value("name").toString(), entry);
         }
     }
     m_catalog_by_name.clear();
@@ -69,8 +72,13 @@ void NewOrderFrame::refresh()
         m_catalog_by_name.insert(name, entry);
     }
     const QString work = m_catalog_combo->currentText();
+    const bool keeps_inactive_work = m_editing_item_index && !m_catalog_by_name.contains(work.trimmed()) &&
+                                     m_inactive_catalog_by_name.contains(work.trimmed());
+    if (keeps_inactive_work) {
+        names.append(work.trimmed());
+    }
     app::_set_combobox_values(m_catalog_combo, names, CATALOG_COMBO_MAX_WIDTH);
-    if (m_catalog_by_name.contains(work.trimmed())) {
+    if (m_catalog_by_name.contains(work.trimmed()) || keeps_inactive_work) {
         m_catalog_combo->setCurrentIndex(m_catalog_combo->findText(work.trimmed()));
         _apply_catalog_selection();
     } else if (!names.isEmpty()) {

@@ -222,13 +222,14 @@ QGroupBox* NewOrderFrame::_build_customer_box(QWidget* parent)
     } else {
         field_columns(grid, 8);
     }
-    m_find_customer_button = app::_named_button("Найти клиента", "find_customer_button", m_customer_box);
+    // Created after the fields it follows on screen: Tab goes in creation order.
     if (m_proposal_mode) {
         m_customer_name_entry = app::_labeled_entry(grid, "Имя", 0, 0, 2);
         m_customer_phone_entry = app::_labeled_entry(grid, "Телефон", 0, 2, 2);
         m_customer_messenger_entry = app::_labeled_entry(grid, "Мессенджер", 0, 4, 2);
         m_customer_organization_entry = app::_labeled_entry(grid, "Организация", 0, 6, 2);
         m_customer_comment_entry = app::_labeled_entry(grid, "Комментарий", 1, 0, 6);
+        m_find_customer_button = app::_named_button("Найти клиента", "find_customer_button", m_customer_box);
         grid->addWidget(m_find_customer_button, 1, 6, 1, 2, Qt::AlignBottom);
     } else {
         m_customer_name_entry = app::_entry(grid, "Имя", 0, 0);
@@ -236,6 +237,7 @@ QGroupBox* NewOrderFrame::_build_customer_box(QWidget* parent)
         m_customer_messenger_entry = app::_entry(grid, "Мессенджер", 0, 4);
         m_customer_organization_entry = app::_entry(grid, "Организация", 0, 6);
         m_customer_comment_entry = app::_entry(grid, "Комментарий", 1, 0, 6);
+        m_find_customer_button = app::_named_button("Найти клиента", "find_customer_button", m_customer_box);
         grid->addWidget(m_find_customer_button, 1, 6, 1, 2);
     }
     m_customer_name_entry->setObjectName("customer_name_entry");
