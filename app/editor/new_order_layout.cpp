@@ -455,6 +455,7 @@ QWidget* NewOrderFrame::_build_right_part(QWidget* parent)
     m_items_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_items_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_items_view->setWordWrap(false);
+    m_items_view->setTabKeyNavigation(false);
     m_items_view->setTextElideMode(Qt::ElideRight);
     m_items_view->setShowGrid(false);
     m_items_view->setAlternatingRowColors(true);
@@ -486,6 +487,8 @@ QWidget* NewOrderFrame::_build_right_part(QWidget* parent)
     m_details_text = new QPlainTextEdit(details_box);
     m_details_text->setObjectName("details_text");
     m_details_text->setReadOnly(true);
+    // Read-only: the mouse may select from it, Tab passes it by.
+    m_details_text->setFocusPolicy(Qt::ClickFocus);
     m_details_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     const int lines = m_proposal_mode ? 3 : 5;
     m_details_text->setFixedHeight(lines * m_details_text->fontMetrics().lineSpacing() +
