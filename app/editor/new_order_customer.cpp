@@ -1,5 +1,6 @@
 // refresh, the customer box, its discount label and the history panel.
 #include "app/customer_picker.h"
+#include "app/editor/fit_widths.h"
 #include "app/form_helpers.h"
 #include "app/new_order_frame.h"
 #include "pricing/pricing_values.h"
@@ -50,6 +51,7 @@ void NewOrderFrame::refresh()
     }
     const QString employee = m_employee_combo->currentText();
     app::_set_combobox_values(m_employee_combo, employee_names);
+    app::_fit_combo_to_items(m_employee_combo);
     if (employee.isEmpty() || !employee_names.contains(employee)) {
         // An empty field takes the first employee; a name that is no longer active stays empty.
         m_employee_combo->setCurrentIndex(employee.isEmpty() && !employee_names.isEmpty() ? 0 : -1);
@@ -78,6 +80,8 @@ void NewOrderFrame::refresh()
         names.append(work.trimmed());
     }
     app::_set_combobox_values(m_catalog_combo, names, CATALOG_COMBO_MAX_WIDTH);
+    // The longest work name is read whole; a laptop's two-thirds pane has room for it.
+    app::_fit_combo_to_items(m_catalog_combo);
     if (m_catalog_by_name.contains(work.trimmed()) || keeps_inactive_work) {
         m_catalog_combo->setCurrentIndex(m_catalog_combo->findText(work.trimmed()));
         _apply_catalog_selection();

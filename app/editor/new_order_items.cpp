@@ -201,6 +201,7 @@ void NewOrderFrame::add_item()
     }
     const bool editing = m_editing_item_index && *m_editing_item_index >= 0 &&
                          *m_editing_item_index < static_cast<int>(m_items.size());
+    const int row_index = editing ? *m_editing_item_index : -1;
     if (editing) {
         m_items[*m_editing_item_index] = *item;
         _end_item_editing();
@@ -217,6 +218,8 @@ void NewOrderFrame::add_item()
                                      {"price", _money_text(_num(item->value("price")))}}));
     m_pending_mockups.clear();
     _render_items();
+    // The item just added or saved is selected, so that its explanation shows at once.
+    m_items_view->selectRow(editing ? row_index : static_cast<int>(m_items.size()) - 1);
 }
 
 void NewOrderFrame::remove_item()

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <functional>
@@ -225,6 +226,12 @@ TEST_F(EditorTest, DuplicatedItemIsIndependentAndClearingDropsEverything)
     click("add_item_button");
     ASSERT_EQ(m_editor->items().size(), 1);
 
+    // The added row comes selected; Ctrl+click takes the selection away.
+    auto* items = find<QTableView>("items_view");
+    EXPECT_EQ(items->selectionModel()->selectedRows().size(), 1);
+    QTest::mouseClick(items->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      items->visualRect(items->model()->index(0, 0)).center());
+    ASSERT_TRUE(items->selectionModel()->selectedRows().isEmpty());
     click("duplicate_item_button");
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages.front().text, "Выберите позицию для дублирования.");
