@@ -110,7 +110,7 @@ void CustomerEditDialog::_build()
     m_organization_entry->setText(text_of(m_customer, "organization"));
     m_comment_entry->setText(text_of(m_customer, "comment"));
     m_discount_entry->setText(
-        app::_format_number_for_input(database::_number(m_customer.value("discount_percent"), 0.0)));
+        app::_format_stored_number(database::_number(m_customer.value("discount_percent"), 0.0)));
     m_discount_note_entry->setText(text_of(m_customer, "discount_note"));
     m_can_reduce_minimum_check->setChecked(database::_flag(m_customer.value("discount_can_reduce_minimum")) !=
                                            0);

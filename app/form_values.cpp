@@ -2,6 +2,7 @@
 
 #include "app/logging/clock.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -96,6 +97,15 @@ QString _format_number_for_input(double value)
         return value == 0.0 ? QStringLiteral("0") : QString::number(value, 'f', 0);
     }
     return QString::number(value, 'f', 2);
+}
+
+QString _format_stored_number(double value)
+{
+    const QString two_decimals = _format_number_for_input(value);
+    if (!std::isfinite(value) || two_decimals.toDouble() == value) {
+        return two_decimals;
+    }
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
 double _number_from_var(const QString& text, double default_value)

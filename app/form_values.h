@@ -42,6 +42,11 @@ QDate _date_from_text(const QString& text);
 // 12 for a whole value, 12.50 otherwise.
 QString _format_number_for_input(double value);
 
+// A stored number put back into a field so that saving it again stores the same value: 12 for a
+// whole value, 12.50 when two decimals hold it exactly, otherwise every decimal it has (12.345),
+// never in exponent form.
+QString _format_stored_number(double value);
+
 // The field text with commas read as decimal points; empty or unreadable text (and text naming
 // no finite number, such as "nan") gives default_value.
 double _number_from_var(const QString& text, double default_value = 0.0);

@@ -209,6 +209,8 @@ private:
     QList<database::Row> m_catalog_items;      // active, no folders: the "Работа" choices
     QList<database::Row> m_catalog_tree_items; // active, folders included: the picker
     QHash<QString, database::Row> m_catalog_by_name;
+    // Entries switched off since an item used them: not offered, but an opened item keeps its work.
+    QHash<QString, database::Row> m_inactive_catalog_by_name;
 
     // ---- Suggestions ----
     QList<database::Row> m_customer_suggestions;

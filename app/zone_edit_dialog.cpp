@@ -31,7 +31,7 @@ QLineEdit* add_field(QGridLayout* grid, const QString& label, int row, int width
 
 QString size_text(const QVariant& value)
 {
-    return app::_format_number_for_input(pricing_engine::_num(value, 0.0));
+    return app::_format_stored_number(pricing_engine::_num(value, 0.0));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // refresh, the customer box, its discount label and the history panel.
 #include "app/customer_picker.h"
+#include "app/editor/fit_widths.h"
 #include "app/form_helpers.h"
 #include "app/new_order_frame.h"
 #include "pricing/pricing_values.h"
@@ -50,15 +51,19 @@ void NewOrderFrame::refresh()
     }
     const QString employee = m_employee_combo->currentText();
     app::_set_combobox_values(m_employee_combo, employee_names);
+    app::_fit_combo_to_items(m_employee_combo);
     if (employee.isEmpty() || !employee_names.contains(employee)) {
         // An empty field takes the first employee; a name that is no longer active stays empty.
         m_employee_combo->setCurrentIndex(employee.isEmpty() && !employee_names.isEmpty() ? 0 : -1);
     }
 
     m_catalog_tree_items.clear();
+    m_inactive_catalog_by_name.clear();
     for (const database::Row& entry : all_entries) {
         if (entry.value("is_active").toLongLong() != 0) {
             m_catalog_tree_items.append(entry);
+        } else if (entry.value("is_folder").toLongLong() == 0) {
+            m_inactive_catalog_by_name.insert(entry.value("name").toString(), entry);
         }
     }
     m_catalog_by_name.clear();
@@ -69,8 +74,15 @@ void NewOrderFrame::refresh()
         m_catalog_by_name.insert(name, entry);
     }
     const QString work = m_catalog_combo->currentText();
+    const bool keeps_inactive_work = m_editing_item_index && !m_catalog_by_name.contains(work.trimmed()) &&
+                                     m_inactive_catalog_by_name.contains(work.trimmed());
+    if (keeps_inactive_work) {
+        names.append(work.trimmed());
+    }
     app::_set_combobox_values(m_catalog_combo, names, CATALOG_COMBO_MAX_WIDTH);
-    if (m_catalog_by_name.contains(work.trimmed())) {
+    // The longest work name is read whole; a laptop's two-thirds pane has room for it.
+    app::_fit_combo_to_items(m_catalog_combo);
+    if (m_catalog_by_name.contains(work.trimmed()) || keeps_inactive_work) {
         m_catalog_combo->setCurrentIndex(m_catalog_combo->findText(work.trimmed()));
         _apply_catalog_selection();
     } else if (!names.isEmpty()) {

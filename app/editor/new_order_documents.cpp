@@ -58,7 +58,7 @@ void NewOrderFrame::load_order_for_edit(qint64 order_id)
     m_status_combo->setCurrentIndex(m_status_combo->findText(text_of(order, "status")));
     m_employee_combo->setCurrentIndex(m_employee_combo->findText(details.employee));
     if (m_prepayment_entry != nullptr) {
-        m_prepayment_entry->setText(QString::number(_num(order.value("prepayment"), 0.0)));
+        m_prepayment_entry->setText(app::_format_stored_number(_num(order.value("prepayment"), 0.0)));
     }
     m_comment_entry->setText(text_of(order, "comment"));
 

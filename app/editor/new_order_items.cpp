@@ -82,6 +82,11 @@ std::optional<ItemRecord> NewOrderFrame::_collect_item(QString* error)
     if (zones.isEmpty()) {
         return fail("Укажите размер печати больше нуля.");
     }
+    for (const ZoneRecord& zone : std::as_const(zones)) {
+        if (_num(zone.value("width_mm")) > app::MAX_SIZE_MM || _num(zone.value("height_mm")) > app::MAX_SIZE_MM) {
+            return fail(app::SIZE_LIMIT_MESSAGE);
+        }
+    }
 
     const QString product_source = m_product_source_combo->currentText();
     double product_cost = 0.0;
@@ -107,6 +112,11 @@ std::optional<ItemRecord> NewOrderFrame::_collect_item(QString* error)
     const std::optional<double> manual_markup = app::_parse_number_input(m_manual_markup_entry->text());
     if (!manual_markup) {
         return fail(MONEY_MESSAGE);
+    }
+    // A negative discount would act as a markup (and print as "--30.00 руб."); the other field
+    // is there for that.
+    if (*manual_discount < 0 || *manual_markup < 0) {
+        return fail("Скидка и надбавка не могут быть отрицательными.");
     }
 
     const QString urgency_level = m_urgency_combo->currentText();
@@ -191,6 +201,7 @@ void NewOrderFrame::add_item()
     }
     const bool editing = m_editing_item_index && *m_editing_item_index >= 0 &&
                          *m_editing_item_index < static_cast<int>(m_items.size());
+    const int row_index = editing ? *m_editing_item_index : -1;
     if (editing) {
         m_items[*m_editing_item_index] = *item;
         _end_item_editing();
@@ -207,6 +218,8 @@ void NewOrderFrame::add_item()
                                      {"price", _money_text(_num(item->value("price")))}}));
     m_pending_mockups.clear();
     _render_items();
+    // The item just added or saved is selected, so that its explanation shows at once.
+    m_items_view->selectRow(editing ? row_index : static_cast<int>(m_items.size()) - 1);
 }
 
 void NewOrderFrame::remove_item()
@@ -268,9 +281,13 @@ void NewOrderFrame::edit_selected_item()
 
     set_combo_text(m_print_type_combo, _text(item.value("print_type")));
     set_combo_text(m_product_source_combo, _text(item.value("product_source")));
-    m_product_cost_entry->setText(app::_format_number_for_input(_num(item.value("product_cost"))));
+    m_product_cost_entry->setText(app::_format_stored_number(_num(item.value("product_cost"))));
     _toggle_product_cost_field();
     const QString catalog_name = _text(item.value("catalog_item")).trimmed();
+    if (!catalog_name.isEmpty() && m_catalog_combo->findText(catalog_name) < 0) {
+        // Its entry was switched off since: the item keeps its work and link all the same.
+        m_catalog_combo->addItem(catalog_name);
+    }
     set_combo_text(m_catalog_combo, catalog_name);
     m_material_note_entry->setText(item.contains("material_note") ? _text(item.value("material_note"))
                                                                   : _text(item.value("material")));
@@ -278,8 +295,8 @@ void NewOrderFrame::edit_selected_item()
 
     m_zones = _zones_from_item(item);
     if (!m_zones.isEmpty()) {
-        m_width_entry->setText(app::_format_number_for_input(_num(m_zones.first().value("width_mm"))));
-        m_height_entry->setText(app::_format_number_for_input(_num(m_zones.first().value("height_mm"))));
+        m_width_entry->setText(app::_format_stored_number(_num(m_zones.first().value("width_mm"))));
+        m_height_entry->setText(app::_format_stored_number(_num(m_zones.first().value("height_mm"))));
     }
     const std::optional<database::Row> entry = _catalog_entry(catalog_name);
     const bool allows =
@@ -295,8 +312,8 @@ void NewOrderFrame::edit_selected_item()
     set_combo_text(m_urgency_combo, _urgency_level_from_item(item));
     m_artwork_prep_check->setChecked(_flag(item.value("artwork_prep")));
     m_test_print_check->setChecked(_flag(item.value("test_print")));
-    m_manual_discount_entry->setText(app::_format_number_for_input(_num(item.value("manual_discount"))));
-    m_manual_markup_entry->setText(app::_format_number_for_input(_num(item.value("manual_markup"))));
+    m_manual_discount_entry->setText(app::_format_stored_number(_num(item.value("manual_discount"))));
+    m_manual_markup_entry->setText(app::_format_stored_number(_num(item.value("manual_markup"))));
     m_adjustment_reason_entry->setText(_text(item.value("manual_adjustment_reason")));
     m_item_comment_entry->setText(_text(item.value("comment")));
 

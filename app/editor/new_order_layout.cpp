@@ -1,5 +1,6 @@
 // Construction and layout of the editor.
 #include "app/editor/items_table_model.h"
+#include "app/editor/fit_widths.h"
 #include "app/form_helpers.h"
 #include "app/logging/clock.h"
 #include "app/new_order_frame.h"
@@ -30,10 +31,8 @@ const QString DEFAULT_SIZE = QStringLiteral("100");
 QGridLayout* box_grid(QGroupBox* box, bool tight)
 {
     QGridLayout* grid = app::_form_grid(box);
-    grid->setContentsMargins(8, tight ? 4 : 6, 8, tight ? 5 : 8);
-    if (tight) {
-        grid->setVerticalSpacing(4);
-    }
+    grid->setContentsMargins(8, 4, 8, tight ? 5 : 6);
+    grid->setVerticalSpacing(tight ? 4 : 5);
     return grid;
 }
 
@@ -168,6 +167,8 @@ void NewOrderFrame::_build_layout()
     m_pane->setStretchFactor(0, 2);
     m_pane->setStretchFactor(1, 1);
     relax_combo_widths(this);
+    // The status names are long ("ожидает согласования") and must be read whole.
+    app::_fit_combo_to_items(m_status_combo);
 }
 
 QGroupBox* NewOrderFrame::_build_document_box(QWidget* parent)
@@ -222,13 +223,14 @@ QGroupBox* NewOrderFrame::_build_customer_box(QWidget* parent)
     } else {
         field_columns(grid, 8);
     }
-    m_find_customer_button = app::_named_button("Найти клиента", "find_customer_button", m_customer_box);
+    // Created after the fields it follows on screen: Tab goes in creation order.
     if (m_proposal_mode) {
         m_customer_name_entry = app::_labeled_entry(grid, "Имя", 0, 0, 2);
         m_customer_phone_entry = app::_labeled_entry(grid, "Телефон", 0, 2, 2);
         m_customer_messenger_entry = app::_labeled_entry(grid, "Мессенджер", 0, 4, 2);
         m_customer_organization_entry = app::_labeled_entry(grid, "Организация", 0, 6, 2);
         m_customer_comment_entry = app::_labeled_entry(grid, "Комментарий", 1, 0, 6);
+        m_find_customer_button = app::_named_button("Найти клиента", "find_customer_button", m_customer_box);
         grid->addWidget(m_find_customer_button, 1, 6, 1, 2, Qt::AlignBottom);
     } else {
         m_customer_name_entry = app::_entry(grid, "Имя", 0, 0);
@@ -236,6 +238,7 @@ QGroupBox* NewOrderFrame::_build_customer_box(QWidget* parent)
         m_customer_messenger_entry = app::_entry(grid, "Мессенджер", 0, 4);
         m_customer_organization_entry = app::_entry(grid, "Организация", 0, 6);
         m_customer_comment_entry = app::_entry(grid, "Комментарий", 1, 0, 6);
+        m_find_customer_button = app::_named_button("Найти клиента", "find_customer_button", m_customer_box);
         grid->addWidget(m_find_customer_button, 1, 6, 1, 2);
     }
     m_customer_name_entry->setObjectName("customer_name_entry");
@@ -414,7 +417,7 @@ QGroupBox* NewOrderFrame::_build_item_box(QWidget* parent)
 
     m_material_note_entry = app::_labeled_entry(grid, "Уточнение по изделию", 4, 0, 2);
     m_material_note_entry->setObjectName("material_note_entry");
-    m_item_comment_entry = app::_labeled_entry(grid, "Комментарий к позиции", 4, 2, 4);
+    m_item_comment_entry = app::_labeled_entry(grid, "Комментарий к позиции", 4, 2, 2);
     m_item_comment_entry->setObjectName("item_comment_entry");
 
     auto* buttons = new QHBoxLayout();
@@ -426,8 +429,9 @@ QGroupBox* NewOrderFrame::_build_item_box(QWidget* parent)
         m_add_item_button->fontMetrics().horizontalAdvance("Сохранить позицию") + 24);
     buttons->addWidget(m_mockup_button);
     buttons->addWidget(m_add_item_button);
-    grid->addLayout(buttons, 5, 0, 1, 6);
-    grid->setRowStretch(6, 1);
+    // Beside the last fields rather than below them, so that a laptop screen holds the whole form.
+    grid->addLayout(buttons, 4, 4, 1, 2, Qt::AlignBottom);
+    grid->setRowStretch(5, 1);
     return m_item_box;
 }
 
@@ -453,6 +457,7 @@ QWidget* NewOrderFrame::_build_right_part(QWidget* parent)
     m_items_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_items_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_items_view->setWordWrap(false);
+    m_items_view->setTabKeyNavigation(false);
     m_items_view->setTextElideMode(Qt::ElideRight);
     m_items_view->setShowGrid(false);
     m_items_view->setAlternatingRowColors(true);
@@ -468,14 +473,16 @@ QWidget* NewOrderFrame::_build_right_part(QWidget* parent)
     for (int column = 0; column < ItemsTableModel::COLUMN_COUNT; ++column) {
         widths.append(ItemsTableModel::COLUMNS[static_cast<size_t>(column)].second);
     }
-    // The price column must stay in sight in the one-third pane.
-    app::_fit_columns_to_width(m_items_view->horizontalHeader(), m_items_view->viewport(), widths);
+    // In the narrow pane the count, mockup mark and price keep their width; the texts give way.
+    app::_fit_text_columns_around(m_items_view, widths, {2, 3, 6});
     const int visible_rows = m_proposal_mode ? 6 : 8;
     m_items_view->setMinimumHeight(m_items_view->horizontalHeader()->sizeHint().height() +
                                    visible_rows * row_height(m_items_view) + 2 * m_items_view->frameWidth() +
                                    18);
+    m_items_view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_items_view->setFixedHeight(m_items_view->minimumHeight());
     app::_bind_tree_mousewheel(m_items_view);
-    items_layout->addWidget(m_items_view, 1);
+    items_layout->addWidget(m_items_view);
 
     auto* details_box = new QGroupBox("Расчёт позиции", items_box);
     details_box->setObjectName("details_box");
@@ -484,13 +491,17 @@ QWidget* NewOrderFrame::_build_right_part(QWidget* parent)
     m_details_text = new QPlainTextEdit(details_box);
     m_details_text->setObjectName("details_text");
     m_details_text->setReadOnly(true);
+    // Read-only: the mouse may select from it, Tab passes it by.
+    m_details_text->setFocusPolicy(Qt::ClickFocus);
     m_details_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    const int lines = m_proposal_mode ? 3 : 5;
-    m_details_text->setFixedHeight(lines * m_details_text->fontMetrics().lineSpacing() +
-                                   2 * static_cast<int>(m_details_text->document()->documentMargin()) +
-                                   2 * m_details_text->frameWidth());
+    // A typical item's explanation has eight lines; the box takes what the table leaves over.
+    const int lines = m_proposal_mode ? 3 : 8;
+    m_details_text->setMinimumHeight(lines * m_details_text->fontMetrics().lineSpacing() +
+                                     2 * static_cast<int>(m_details_text->document()->documentMargin()) +
+                                     2 * m_details_text->frameWidth());
+    m_details_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     details_layout->addWidget(m_details_text);
-    items_layout->addWidget(details_box);
+    items_layout->addWidget(details_box, 1);
     layout->addWidget(items_box, 1);
 
     auto* actions = new QWidget(right);

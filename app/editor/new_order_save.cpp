@@ -87,11 +87,21 @@ void NewOrderFrame::save()
 
 bool NewOrderFrame::_read_document_fields(DocumentDraft& draft)
 {
-    try {
-        draft.date = app::_normalize_date_input(m_date_entry->text());
-        draft.due_date = app::_normalize_date_input(m_due_date_entry->text(), true);
-    } catch (const app::DateInputError& error) {
-        _show(app::MessageKind::Error, "Дата", QString::fromUtf8(error.what()));
+    // The message names the field, so the user knows which of the two dates to fix.
+    const auto read_date = [this](QLineEdit* entry, const QString& field, bool allow_empty,
+                                  QString& value) {
+        try {
+            value = app::_normalize_date_input(entry->text(), allow_empty);
+            return true;
+        } catch (const app::DateInputError&) {
+            _show(app::MessageKind::Error, "Дата", field + ": введите дату в виде ДД-ММ-ГГГГ");
+            entry->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    };
+    if (!read_date(m_date_entry, m_proposal_mode ? "Дата КП" : "Дата заказа", false, draft.date) ||
+        !read_date(m_due_date_entry, m_proposal_mode ? "Действует до" : "Срок выполнения", true,
+                   draft.due_date)) {
         return false;
     }
     draft.status = m_status_combo->currentText();

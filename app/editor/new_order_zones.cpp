@@ -68,8 +68,8 @@ void NewOrderFrame::set_zone_mode(bool allow_multiple, bool force)
     }
     const QList<ZoneRecord> zones = _zones_from_item(ItemRecord{{"zones", zone_list(m_zones)}});
     if (!zones.isEmpty()) {
-        m_width_entry->setText(app::_format_number_for_input(_num(zones.first().value("width_mm"))));
-        m_height_entry->setText(app::_format_number_for_input(_num(zones.first().value("height_mm"))));
+        m_width_entry->setText(app::_format_stored_number(_num(zones.first().value("width_mm"))));
+        m_height_entry->setText(app::_format_stored_number(_num(zones.first().value("height_mm"))));
     }
     m_zones_box->hide();
     m_size_box->show();
@@ -100,6 +100,10 @@ void NewOrderFrame::add_or_update_zone()
     }
     if (*width <= 0 || *height <= 0) {
         _show(app::MessageKind::Warning, ZONES_TITLE, "Укажите размер зоны больше нуля.");
+        return;
+    }
+    if (*width > app::MAX_SIZE_MM || *height > app::MAX_SIZE_MM) {
+        _show(app::MessageKind::Warning, ZONES_TITLE, app::SIZE_LIMIT_MESSAGE);
         return;
     }
     m_zones.append(make_zone(name, *width, *height));
@@ -136,10 +140,14 @@ void NewOrderFrame::_update_zone_from_dialog(int index, const ZoneRecord& zone)
     if (index < 0 || index >= static_cast<int>(m_zones.size())) {
         return;
     }
+    if (_num(zone.value("width_mm")) > app::MAX_SIZE_MM || _num(zone.value("height_mm")) > app::MAX_SIZE_MM) {
+        _show(app::MessageKind::Warning, ZONES_TITLE, app::SIZE_LIMIT_MESSAGE);
+        return;
+    }
     m_zones[index] = zone;
     if (index == 0) {
-        m_width_entry->setText(app::_format_number_for_input(_num(zone.value("width_mm"))));
-        m_height_entry->setText(app::_format_number_for_input(_num(zone.value("height_mm"))));
+        m_width_entry->setText(app::_format_stored_number(_num(zone.value("width_mm"))));
+        m_height_entry->setText(app::_format_stored_number(_num(zone.value("height_mm"))));
     }
     _sync_mockups_with_zones();
     render_zones();
@@ -182,10 +190,14 @@ void NewOrderFrame::remove_zone()
 std::optional<database::Row> NewOrderFrame::_catalog_entry(const QString& name) const
 {
     const auto found = m_catalog_by_name.constFind(name.trimmed());
-    if (found == m_catalog_by_name.constEnd()) {
-        return std::nullopt;
+    if (found != m_catalog_by_name.constEnd()) {
+        return *found;
     }
-    return *found;
+    const auto inactive = m_inactive_catalog_by_name.constFind(name.trimmed());
+    if (inactive != m_inactive_catalog_by_name.constEnd()) {
+        return *inactive;
+    }
+    return std::nullopt;
 }
 
 bool NewOrderFrame::_catalog_allows_mockup(const database::Row& entry) const
@@ -294,8 +306,8 @@ void NewOrderFrame::_apply_item_mockups(const QVariantList& zones, const QVarian
                                    {"zones_count", static_cast<int>(zones.size())},
                                    {"has_mockup", !mockups.isEmpty()}});
     if (!m_zones.isEmpty()) {
-        m_width_entry->setText(app::_format_number_for_input(_num(m_zones.first().value("width_mm"))));
-        m_height_entry->setText(app::_format_number_for_input(_num(m_zones.first().value("height_mm"))));
+        m_width_entry->setText(app::_format_stored_number(_num(m_zones.first().value("width_mm"))));
+        m_height_entry->setText(app::_format_stored_number(_num(m_zones.first().value("height_mm"))));
     }
     render_zones();
 }

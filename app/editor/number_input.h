@@ -12,4 +12,8 @@ namespace app {
 // number gives none.
 std::optional<double> _parse_number_input(const QString& text);
 
+// No product a shop prints on is 100 m long: a larger print or zone size is a typing slip.
+inline constexpr double MAX_SIZE_MM = 100000.0;
+inline constexpr const char* SIZE_LIMIT_MESSAGE = "Размер не может быть больше 100000 мм.";
+
 } // namespace app

@@ -332,7 +332,10 @@ void MockupEditor::store_fields()
     record["artwork_fit_mode"] =
         m_fit_label.isEmpty() ? QStringLiteral("fit") : ARTWORK_MODE_BY_LABEL.value(m_fit_label, m_fit_label);
     record["zone_name"] = m_zone_combo->currentText();
-    record["view_name"] = m_view_combo->currentText();
+    // A record whose view is no longer in the list shows no view; it keeps the name it has.
+    if (m_view_combo->currentIndex() >= 0) {
+        record["view_name"] = m_view_combo->currentText();
+    }
 }
 
 void MockupEditor::refresh_numbers()
@@ -355,10 +358,9 @@ void MockupEditor::load_record(int index)
         const QSignalBlocker zone_block(m_zone_combo);
         const QSignalBlocker view_block(m_view_combo);
         m_zone_combo->setCurrentIndex(index);
-        const int view = m_view_combo->findText(record.value("view_name").toString());
-        if (view >= 0) {
-            m_view_combo->setCurrentIndex(view);
-        }
+        const QString view_name = record.value("view_name").toString();
+        m_view_combo->setCurrentIndex(m_view_combo->findText(view_name));
+        m_view_combo->setPlaceholderText(view_name);
     }
     refresh_numbers();
     redraw();

@@ -78,6 +78,20 @@ TEST_F(FixedToday, EmptyDates)
     EXPECT_EQ(app::_date_for_input(QDate(2026, 6, 7)), "07-06-2026");
 }
 
+TEST(NumberText, StoredNumbersComeBackUnchanged)
+{
+    const std::pair<double, QString> formatted[] = {
+        {12345.67, "12345.67"}, {1234567.0, "1234567"}, {12.5, "12.50"},     {12.345, "12.345"},
+        {33.333333, "33.333333"}, {0.1, "0.10"},       {-30.0, "-30"},       {1e20, "100000000000000000000"},
+        {0.000125, "0.000125"},
+    };
+    for (const auto& [value, text] : formatted) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(app::_format_stored_number(value), text);
+        EXPECT_EQ(app::_number_from_var(text), value) << "a re-save stores the same value";
+    }
+}
+
 TEST(NumberText, FormatAndRead)
 {
     const std::pair<double, QString> formatted[] = {

@@ -201,7 +201,9 @@ TEST_F(EditorTest, PhoneLookUpAndSearch)
     EXPECT_EQ(m_messages.back().kind, app::MessageKind::Information);
 
     set_text("customer_phone_entry", "+7 222");
-    find<QLineEdit>("customer_phone_entry")->returnPressed();
+    auto* phone = find<QLineEdit>("customer_phone_entry");
+    phone->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(phone, Qt::Key_Return);
     auto* picker = qobject_cast<CustomerPicker*>(QApplication::activeModalWidget());
     if (picker == nullptr) {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -215,10 +217,12 @@ TEST_F(EditorTest, PhoneLookUpAndSearch)
     EXPECT_EQ(picker->windowTitle(), "Выбор клиента");
     ASSERT_EQ(picker->table()->topLevelItemCount(), 2);
     EXPECT_EQ(picker->table()->currentItem(), picker->table()->topLevelItem(0));
-    picker->table()->setCurrentItem(picker->table()->topLevelItem(1));
-    picker->select();
+    QTreeWidget* table = picker->table();
+    const QPoint second_row = table->visualItemRect(table->topLevelItem(1)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, second_row);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, second_row);
     EXPECT_FALSE(picker->isVisible());
-    EXPECT_EQ(text_of("customer_name_entry"), picker->table()->topLevelItem(1)->text(0));
+    EXPECT_EQ(text_of("customer_name_entry"), table->topLevelItem(1)->text(0));
     EXPECT_TRUE(m_editor->current_customer_id().has_value());
 }
 

@@ -49,8 +49,8 @@ TEST_F(EditorTest, ResavingAnEditedOrderReplacesItsLinesAndAddsOneHistoryRow)
     EXPECT_EQ(m_editor->items()[1].value("mockups").toList().size(), 2);
     EXPECT_EQ(m_editor->items()[1].value("catalog_item").toString(), MUG_WORK);
 
-    find<QTableView>("items_view")->selectRow(0);
-    m_editor->remove_item();
+    click_item_row(0);
+    click("remove_item_button");
     set_text("comment_entry", "без первой позиции");
     click("save_button");
     ASSERT_TRUE(m_messages.empty()) << m_messages.front().text.toStdString();

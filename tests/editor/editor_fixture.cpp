@@ -4,12 +4,14 @@
 #include "documents/order_form.h"
 #include "store/database.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 namespace editor_test {
@@ -48,6 +50,10 @@ NewOrderFrame* EditorTest::make_editor(const QString& kind)
         });
     m_editor = m_frame.get();
     m_editor->resize(1400, 900);
+    // Keys and clicks go to a shown, active window, as they do at the counter.
+    m_editor->show();
+    QApplication::setActiveWindow(m_editor);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(m_editor));
     return m_editor;
 }
 
@@ -60,19 +66,47 @@ void EditorTest::set_text(const QString& entry_name, const QString& text)
 
 void EditorTest::choose(const QString& combo_name, const QString& text)
 {
-    if (auto* combo = find<QComboBox>(combo_name)) {
-        const int index = combo->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        combo->setCurrentIndex(index);
-        Q_EMIT combo->activated(index);
+    auto* combo = find<QComboBox>(combo_name);
+    if (combo == nullptr) {
+        return;
     }
+    const int index = combo->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    ASSERT_TRUE(combo->isEnabled()) << combo_name.toStdString();
+    // As at the counter: the focused box's list opens with Space, the arrows walk it from the top
+    // and Return picks, which also repeats a choice that is already shown.
+    combo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(combo, Qt::Key_Space);
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(list->isVisible()) << "the list did not open";
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int step = 0; step < index; ++step) {
+        QTest::keyClick(list, Qt::Key_Down);
+    }
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(combo->currentIndex(), index) << text.toStdString();
 }
 
 void EditorTest::click(const QString& button_name)
 {
     if (auto* button = find<QPushButton>(button_name)) {
         ASSERT_TRUE(button->isEnabled()) << button_name.toStdString();
-        button->click();
+        ASSERT_TRUE(button->isVisible()) << button_name.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+}
+
+void EditorTest::click_item_row(int row, bool twice)
+{
+    auto* view = find<QTableView>("items_view");
+    ASSERT_NE(view, nullptr);
+    ASSERT_LT(row, view->model()->rowCount());
+    view->scrollTo(view->model()->index(row, 0));
+    const QPoint centre = view->visualRect(view->model()->index(row, 0)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
+    if (twice) {
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre);
     }
 }
 
@@ -107,18 +141,22 @@ QString EditorTest::text_of(const QString& widget_name) const
 void EditorTest::leave_field(const QString& entry_name)
 {
     if (auto* entry = find<QLineEdit>(entry_name)) {
-        QFocusEvent focus_out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(entry, &focus_out);
+        // The offscreen platform leaves no window active after a tool window hides; a click
+        // into the field would activate its window.
+        if (!entry->window()->isActiveWindow()) {
+            QApplication::setActiveWindow(entry->window());
+        }
+        entry->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(entry->hasFocus()) << entry_name.toStdString();
+        QTest::keyClick(entry, Qt::Key_Tab);
+        EXPECT_FALSE(entry->hasFocus()) << entry_name.toStdString();
     }
 }
 
 void EditorTest::press_key(const QString& widget_name, int key)
 {
     if (auto* widget = find<QWidget>(widget_name)) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-        QApplication::sendEvent(widget, &release);
+        QTest::keyClick(widget, static_cast<Qt::Key>(key));
     }
 }
 

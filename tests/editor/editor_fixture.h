@@ -49,7 +49,7 @@ protected:
     void TearDown() override;
 
 public:
-    // A real editor window of the given kind, 1400 x 900, not shown.
+    // A real editor window of the given kind, 1400 x 900, shown and active.
     NewOrderFrame* make_editor(const QString& kind = "order");
 
     template <typename T> T* find(const QString& name) const
@@ -60,13 +60,16 @@ public:
     }
     void set_text(const QString& entry_name, const QString& text);
     void choose(const QString& combo_name, const QString& text);
+    // A left click on the button, as the mouse gives it.
     void click(const QString& button_name);
+    // A click on a row of the items table; with twice, the double click that opens it for editing.
+    void click_item_row(int row, bool twice = false);
     void choose_catalog(const QString& name);
     // Fills the item form with a size and a quantity, then presses "Добавить позицию".
     void add_catalog_item(const QString& catalog_name, const QString& width, const QString& height,
                           const QString& quantity);
     QString text_of(const QString& widget_name) const;
-    // Sends the focus-out that the field gets when the user leaves it.
+    // Puts the focus into the field and leaves it with Tab.
     void leave_field(const QString& entry_name);
     void press_key(const QString& widget_name, int key);
     // One rendered placement as the mockup editor hands it back.

@@ -67,7 +67,7 @@ TEST_F(EditorTest, LayoutOfBothKindsEmptyAndWithThreeItems)
         choose("product_source_combo", "изделие наше");
         set_text("product_cost_entry", "250");
         QApplication::processEvents();
-        find<QTableView>("items_view")->selectRow(0);
+        click_item_row(0);
         QApplication::processEvents();
         expect_nothing_clipped(m_editor);
         save_screenshot(m_editor, "editor_" + kind + "_three_items");

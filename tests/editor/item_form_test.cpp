@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <functional>
@@ -76,6 +77,29 @@ TEST_F(EditorTest, CollectingAnItemReadsTheFormByItsRules)
          "Количество макетов должно быть больше нуля.", ok},
         {"bad markup", [](EditorTest& t) { t.set_text("manual_markup_entry", "+"); },
          "Скидка и надбавка должны быть числами.", ok},
+        {"negative discount", [](EditorTest& t) { t.set_text("manual_discount_entry", "-30"); },
+         "Скидка и надбавка не могут быть отрицательными.", ok},
+        {"negative markup with a comma", [](EditorTest& t) { t.set_text("manual_markup_entry", "-0,5"); },
+         "Скидка и надбавка не могут быть отрицательными.", ok},
+        {"print size above 100 m",
+         [](EditorTest& t) {
+             t.set_text("width_entry", "99999999");
+             t.set_text("height_entry", "99999999");
+         },
+         "Размер не может быть больше 100000 мм.", ok},
+        {"print size of exactly 100 m", [](EditorTest& t) { t.set_text("height_entry", "100000"); }, "",
+         [](const pricing_engine::ItemRecord& item) {
+             EXPECT_DOUBLE_EQ(item.value("height_mm").toDouble(), 100000.0);
+         }},
+        {"one zone of several above 100 m",
+         [](EditorTest& t) {
+             t.choose_catalog(MUG_WORK);
+             t.m_editor->_apply_item_mockups(
+                 {QVariantMap{{"name", "Зона 1"}, {"width_mm", 50.0}, {"height_mm", 40.0}},
+                  QVariantMap{{"name", "Оборот"}, {"width_mm", 100001.0}, {"height_mm", 40.0}}},
+                 {});
+         },
+         "Размер не может быть больше 100000 мм.", ok},
         {"empty money fields count as 0",
          [](EditorTest& t) {
              t.set_text("manual_discount_entry", "");
@@ -161,8 +185,7 @@ TEST_F(EditorTest, EditingAnItemLoadsTheFormAndSavingReplacesIt)
     add_catalog_item(AREA_WORK, "100", "50", "3");
     add_catalog_item(AREA_WORK, "20", "20", "1");
     auto* view = find<QTableView>("items_view");
-    view->selectRow(0);
-    m_editor->edit_selected_item();
+    click_item_row(0, true);
     EXPECT_EQ(m_editor->editing_item_index(), 0);
     EXPECT_EQ(text_of("add_item_button"), "Сохранить позицию");
     EXPECT_EQ(text_of("width_entry"), "100");
@@ -180,13 +203,12 @@ TEST_F(EditorTest, EditingAnItemLoadsTheFormAndSavingReplacesIt)
     EXPECT_EQ(view->model()->index(0, 2).data().toString(), "7");
 
     // Removing ends any editing; without a selection it does nothing.
-    view->selectRow(1);
-    m_editor->edit_selected_item();
+    click_item_row(1, true);
     view->clearSelection();
-    m_editor->remove_item();
+    click("remove_item_button");
     EXPECT_EQ(m_editor->items().size(), 2);
-    view->selectRow(0);
-    m_editor->remove_item();
+    click_item_row(0);
+    click("remove_item_button");
     EXPECT_EQ(m_editor->items().size(), 1);
     EXPECT_FALSE(m_editor->editing_item_index().has_value());
     EXPECT_EQ(text_of("add_item_button"), "Добавить позицию");
@@ -204,15 +226,20 @@ TEST_F(EditorTest, DuplicatedItemIsIndependentAndClearingDropsEverything)
     click("add_item_button");
     ASSERT_EQ(m_editor->items().size(), 1);
 
+    // The added row comes selected; Ctrl+click takes the selection away.
+    auto* items = find<QTableView>("items_view");
+    EXPECT_EQ(items->selectionModel()->selectedRows().size(), 1);
+    QTest::mouseClick(items->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      items->visualRect(items->model()->index(0, 0)).center());
+    ASSERT_TRUE(items->selectionModel()->selectedRows().isEmpty());
     click("duplicate_item_button");
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages.front().text, "Выберите позицию для дублирования.");
-    find<QTableView>("items_view")->selectRow(0);
+    click_item_row(0);
     click("duplicate_item_button");
     ASSERT_EQ(m_editor->items().size(), 2);
 
-    find<QTableView>("items_view")->selectRow(1);
-    m_editor->edit_selected_item();
+    click_item_row(1, true);
     m_editor->_update_zone_from_dialog(1, {{"name", "Оборот"}, {"width_mm", 70.0}, {"height_mm", 70.0}});
     click("add_item_button");
     EXPECT_EQ(m_editor->items()[0].value("zones").toList()[1].toMap().value("width_mm").toDouble(), 50.0);
@@ -249,6 +276,13 @@ TEST_F(EditorTest, ZoneListRulesAndZoneEditing)
     set_text("zone_height_entry", "0");
     click("add_zone_button");
     EXPECT_EQ(m_messages.back().text, "Укажите размер зоны больше нуля.");
+    set_text("zone_height_entry", "100000,5");
+    click("add_zone_button");
+    EXPECT_EQ(m_messages.back().text, "Размер не может быть больше 100000 мм.");
+    EXPECT_EQ(m_editor->zones().size(), 1);
+    m_editor->_update_zone_from_dialog(0, {{"name", "Зона 1"}, {"width_mm", 1e8}, {"height_mm", 10.0}});
+    EXPECT_EQ(m_messages.back().text, "Размер не может быть больше 100000 мм.");
+    EXPECT_EQ(zones->topLevelItem(0)->text(1), "100 x 100 мм");
     set_text("zone_height_entry", "abc");
     click("add_zone_button");
     EXPECT_EQ(m_messages.back().text, "Ширина и высота зоны должны быть числами.");
@@ -328,8 +362,7 @@ TEST_F(EditorTest, MockupHandOffChecksAndHandBack)
     EXPECT_EQ(m_events.back().values,
               (usage_telemetry::Payload{{"document_kind", "order"}, {"zones_count", 1}, {"has_mockup", true}}));
     EXPECT_EQ(find<QTableView>("items_view")->model()->index(0, 3).data().toString(), "");
-    find<QTableView>("items_view")->selectRow(0);
-    m_editor->edit_selected_item();
+    click_item_row(0, true);
     EXPECT_TRUE(m_editor->pending_mockups().isEmpty()) << "editing takes the item's own mockups";
 }
 

@@ -179,13 +179,13 @@ TEST_F(ValidationTest, OrderChecksComeInTheirOrderAndSaveNothing)
                      {"bad prepayment", [](EditorTest& t) { t.set_text("number_entry", "UV-2026-0007"); },
                       K::Error, "Заказ", "Предоплата должна быть числом."},
                      {"bad date", [](EditorTest& t) { t.set_text("prepayment_entry", "1,5"); }, K::Error,
-                      "Дата", app::DATE_INPUT_MESSAGE},
+                      "Дата", "Дата заказа: введите дату в виде ДД-ММ-ГГГГ"},
                      {"bad due date",
                       [](EditorTest& t) {
                           t.set_text("date_entry", "5.7.2026");
                           t.set_text("due_date_entry", "2026-13-01");
                       },
-                      K::Error, "Дата", app::DATE_INPUT_MESSAGE},
+                      K::Error, "Дата", "Срок выполнения: введите дату в виде ДД-ММ-ГГГГ"},
                  });
     set_text("due_date_entry", "");
     m_messages.clear();
@@ -210,7 +210,13 @@ TEST_F(ValidationTest, ProposalChecksUseTheirOwnTitles)
             {"no number", [](EditorTest& t) { t.set_text("customer_name_entry", "Иван"); }, K::Warning, "КП",
              "Укажите номер КП."},
             {"bad date", [](EditorTest& t) { t.set_text("number_entry", "KP-2026-0003"); }, K::Error, "Дата",
-             app::DATE_INPUT_MESSAGE},
+             "Дата КП: введите дату в виде ДД-ММ-ГГГГ"},
+            {"bad valid-until date",
+             [](EditorTest& t) {
+                 t.set_text("date_entry", "20-12-2026");
+                 t.set_text("due_date_entry", "32.12.2026");
+             },
+             K::Error, "Дата", "Действует до: введите дату в виде ДД-ММ-ГГГГ"},
         });
 }
 

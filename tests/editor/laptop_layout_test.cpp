@@ -1,0 +1,159 @@
+#include "app/app.h"
+#include "tests/editor/editor_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTableView>
+#include <QTest>
+#include <QTreeView>
+
+namespace editor_test {
+namespace {
+
+// The whole main window at a laptop's size, with the order editor holding three items.
+class LaptopLayoutTest : public EditorTest
+{
+protected:
+    void open_at(QSize size)
+    {
+        m_window = std::make_unique<QMainWindow>();
+        m_shell = new App(m_window.get());
+        m_window->resize(size);
+        m_window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        m_editor = m_shell->new_order;
+        const qint64 customer = insert_customer("Анна Смирнова", "+7 (912) 000-00-01", 7.5, true, "ООО Ромашка");
+        m_editor->apply_customer(rows("SELECT * FROM customers WHERE id = ?", {customer}).first());
+        add_catalog_item(MUG_WORK, "80", "60", "10");
+        add_catalog_item(AREA_WORK, "210", "297", "2");
+        add_catalog_item("UV DTF лист А3 стандарт", "297", "420", "5");
+        // The pane dividers settle at idle and after 300 and 800 ms.
+        QTest::qWait(900);
+    }
+    void TearDown() override
+    {
+        m_editor = nullptr;
+        m_window.reset();
+        EditorTest::TearDown();
+    }
+    void save_screenshot(const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("UV_EDITOR_SCREENSHOT_DIR");
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            EXPECT_TRUE(m_window->grab().save(QDir(folder).filePath(name + ".png")));
+        }
+    }
+
+    std::unique_ptr<QMainWindow> m_window;
+    App* m_shell = nullptr;
+};
+
+bool fully_visible(QWidget* widget)
+{
+    return widget->isVisible() && widget->visibleRegion().boundingRect() == widget->rect();
+}
+
+// Every heading readable, and the amount columns wide enough for their widest amount.
+void expect_columns_readable(QHeaderView* header, const QAbstractItemModel* model, const QStringList& amounts)
+{
+    const QFontMetrics metrics(header->font());
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const QString heading = model->headerData(column, Qt::Horizontal).toString();
+        SCOPED_TRACE(heading.toStdString());
+        const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        if (amounts.contains(heading)) {
+            int widest = metrics.horizontalAdvance(heading) + margin;
+            const QFontMetrics cells(header->parentWidget()->font());
+            for (int row = 0; row < model->rowCount(); ++row) {
+                widest = std::max(widest, cells.horizontalAdvance(model->index(row, column).data().toString()) + 8);
+            }
+            EXPECT_GE(header->sectionSize(column), widest);
+        }
+    }
+}
+
+void expect_combos_fit(QWidget* root)
+{
+    for (QComboBox* combo : root->findChildren<QComboBox*>()) {
+        if (!combo->isVisible()) {
+            continue;
+        }
+        SCOPED_TRACE(combo->objectName().toStdString());
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        const QRect field =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        for (int index = 0; index < combo->count(); ++index) {
+            SCOPED_TRACE(combo->itemText(index).toStdString());
+            EXPECT_GE(field.width(), combo->fontMetrics().horizontalAdvance(combo->itemText(index)));
+        }
+    }
+}
+
+void expect_labels_fit(QWidget* root)
+{
+    for (QLabel* label : root->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty() || label->wordWrap()) {
+            continue;
+        }
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+    }
+}
+
+TEST_F(LaptopLayoutTest, EditorFitsALaptopScreenWithoutSidewaysScrolling)
+{
+    const struct
+    {
+        const char* name;
+        QSize size;
+        bool all_in_sight; // nothing clipped, total and save button without any scrolling
+    } sizes[] = {{"1366x768", {1366, 768}, true}, {"980x650", {980, 650}, false}};
+    for (const auto& row : sizes) {
+        SCOPED_TRACE(row.name);
+        open_at(row.size);
+        auto* panel = m_editor->findChild<QScrollArea*>();
+        ASSERT_NE(panel, nullptr);
+        auto* items = find<QTableView>("items_view");
+        expect_columns_readable(items->horizontalHeader(), items->model(), {"Кол-во", "Макет", "Цена"});
+        auto* history = find<QTreeView>("history_tree");
+        expect_columns_readable(history->header(), history->model(), {"Сумма"});
+        if (row.all_in_sight) {
+            EXPECT_FALSE(panel->horizontalScrollBar()->isVisible());
+            expect_combos_fit(m_editor);
+            expect_labels_fit(m_editor);
+            EXPECT_FALSE(panel->verticalScrollBar()->isVisible());
+            EXPECT_TRUE(fully_visible(find<QPushButton>("save_button")));
+            EXPECT_TRUE(fully_visible(find<QLabel>("total_label")));
+            auto* details = find<QPlainTextEdit>("details_text");
+            EXPECT_GE(details->viewport()->height(), 8 * details->fontMetrics().lineSpacing());
+        }
+        save_screenshot(QString("editor_three_items_") + row.name);
+        m_window.reset();
+    }
+}
+
+TEST_F(LaptopLayoutTest, NewItemShowsItsWholeExplanationAtOnce)
+{
+    open_at({1366, 768});
+    auto* details = find<QPlainTextEdit>("details_text");
+    ASSERT_EQ(m_editor->items().size(), 3);
+    EXPECT_EQ(details->toPlainText(), m_editor->items().last().value("pricing_details").toString());
+    EXPECT_EQ(find<QTableView>("items_view")->selectionModel()->selectedRows().value(0).row(), 2);
+    EXPECT_FALSE(details->verticalScrollBar()->isVisible()) << details->toPlainText().toStdString();
+}
+
+} // namespace
+} // namespace editor_test
