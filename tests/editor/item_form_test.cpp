@@ -1,10 +1,12 @@
 #include "tests/editor/editor_fixture.h"
 
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <functional>
@@ -204,6 +206,11 @@ TEST_F(EditorTest, DuplicatedItemIsIndependentAndClearingDropsEverything)
     click("add_item_button");
     ASSERT_EQ(m_editor->items().size(), 1);
 
+    // The row just added is selected; a Ctrl-click takes the selection away.
+    auto* items_view = find<QTableView>("items_view");
+    QTest::mouseClick(items_view->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      items_view->visualRect(items_view->model()->index(0, 0)).center());
+    ASSERT_FALSE(items_view->selectionModel()->hasSelection());
     click("duplicate_item_button");
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages.front().text, "Выберите позицию для дублирования.");
@@ -223,7 +230,10 @@ TEST_F(EditorTest, DuplicatedItemIsIndependentAndClearingDropsEverything)
     m_editor->_apply_item_mockups(
         {QVariantMap{{"name", "Зона 1"}, {"width_mm", 100.0}, {"height_mm", 100.0}}},
         {sample_mockup("Зона 1", 1)});
+    m_question_answer = true;
     click("clear_items_button");
+    ASSERT_EQ(m_questions.size(), 1u);
+    EXPECT_EQ(m_questions.front().text, "Макет нанесения не прикреплён к позиции. Отбросить его?");
     EXPECT_TRUE(m_editor->items().isEmpty());
     EXPECT_TRUE(m_editor->pending_mockups().isEmpty());
     EXPECT_EQ(text_of("total_label"), "Итого: 0.00 руб.");
@@ -311,7 +321,9 @@ TEST_F(EditorTest, MockupHandOffChecksAndHandBack)
             opened_zones = zones;
             hand_back = back;
         });
+    // An item being edited keeps its size and mockups until it is saved again.
     add_catalog_item(AREA_WORK, "120", "60", "1");
+    m_editor->edit_selected_item();
     click("mockup_button");
     EXPECT_EQ(opened_for, catalog_id(AREA_WORK));
     ASSERT_EQ(opened_zones.size(), 1);
@@ -329,7 +341,9 @@ TEST_F(EditorTest, MockupHandOffChecksAndHandBack)
               (usage_telemetry::Payload{{"document_kind", "order"}, {"zones_count", 1}, {"has_mockup", true}}));
     EXPECT_EQ(find<QTableView>("items_view")->model()->index(0, 3).data().toString(), "");
     find<QTableView>("items_view")->selectRow(0);
+    m_question_answer = true;
     m_editor->edit_selected_item();
+    EXPECT_EQ(m_questions.size(), 1u) << "the placement not saved into the item is dropped only when asked";
     EXPECT_TRUE(m_editor->pending_mockups().isEmpty()) << "editing takes the item's own mockups";
 }
 
