@@ -21,8 +21,8 @@ SaveAnswer ask_save_question(QWidget* parent, const QString& title, const QStrin
     if (const SaveQuestionFunction& function = installed_function()) {
         return function(parent, title, text);
     }
-    const auto chosen = QMessageBox::question(parent, title, text,
-                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const auto chosen =
+        QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (chosen == QMessageBox::Yes) {
         return SaveAnswer::Save;
     }

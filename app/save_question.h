@@ -17,7 +17,8 @@ enum class SaveAnswer
     Cancel,  // "Отмена"
 };
 
-using SaveQuestionFunction = std::function<SaveAnswer(QWidget* parent, const QString& title, const QString& text)>;
+using SaveQuestionFunction =
+    std::function<SaveAnswer(QWidget* parent, const QString& title, const QString& text)>;
 
 // Shows a modal box (QMessageBox) or asks the installed function.
 SaveAnswer ask_save_question(QWidget* parent, const QString& title, const QString& text);

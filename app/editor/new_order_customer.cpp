@@ -45,8 +45,8 @@ void NewOrderFrame::refresh()
         _note_document_edit();
     });
     if (!m_editing_order_id && !m_editing_proposal_id) {
-        m_proposed_number = m_proposal_mode ? database::generate_proposal_number(&db)
-                                            : database::generate_order_number(&db);
+        m_proposed_number =
+            m_proposal_mode ? database::generate_proposal_number(&db) : database::generate_order_number(&db);
         m_number_entry->setText(m_proposed_number);
     }
     const QList<database::Row> employees = database::list_employees(db);

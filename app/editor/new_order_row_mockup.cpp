@@ -54,11 +54,10 @@ void NewOrderFrame::_open_mockup_for_row(int row)
         return;
     }
     const QVariantList existing = item.value("mockups").toList();
-    app_logging::log_action("mockup.open",
-                            app_logging::format_details({{"document", m_document_kind},
-                                                         {"catalog_id", catalog_id},
-                                                         {"zones", zones.size()},
-                                                         {"existing", existing.size()}}));
+    app_logging::log_action("mockup.open", app_logging::format_details({{"document", m_document_kind},
+                                                                        {"catalog_id", catalog_id},
+                                                                        {"zones", zones.size()},
+                                                                        {"existing", existing.size()}}));
     if (!m_mockup_editor_hook) {
         _show(app::MessageKind::Information, MOCKUP_TITLE, "Редактор макетов пока недоступен.");
         return;
@@ -67,14 +66,15 @@ void NewOrderFrame::_open_mockup_for_row(int row)
     // not change under a modal window, but a stale hand-back must never land on another item.
     QPointer<NewOrderFrame> self(this);
     const ItemRecord opened = item;
-    m_mockup_editor_hook(catalog_id.toLongLong(), zone_list(zones), existing,
-                         [self, row, opened](const QVariantList& returned_zones, const QVariantList& mockups) {
-                             if (self != nullptr && row < static_cast<int>(self->m_items.size()) &&
-                                 self->m_items[row].value("mockups") == opened.value("mockups") &&
-                                 self->m_items[row].value("zones") == opened.value("zones")) {
-                                 self->_apply_mockups_to_item(row, returned_zones, mockups);
-                             }
-                         });
+    m_mockup_editor_hook(
+        catalog_id.toLongLong(), zone_list(zones), existing,
+        [self, row, opened](const QVariantList& returned_zones, const QVariantList& mockups) {
+            if (self != nullptr && row < static_cast<int>(self->m_items.size()) &&
+                self->m_items[row].value("mockups") == opened.value("mockups") &&
+                self->m_items[row].value("zones") == opened.value("zones")) {
+                self->_apply_mockups_to_item(row, returned_zones, mockups);
+            }
+        });
 }
 
 void NewOrderFrame::_apply_mockups_to_item(int row, const QVariantList& zones, const QVariantList& mockups)

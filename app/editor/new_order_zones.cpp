@@ -240,8 +240,8 @@ void NewOrderFrame::open_catalog_picker()
         _show(app::MessageKind::Information, "Типовые изделия", "Справочник пока пуст.");
         return;
     }
-    auto* picker = new CatalogPicker(window(), m_catalog_tree_items, m_catalog_combo,
-                                     [this] { _on_catalog_chosen(); });
+    auto* picker =
+        new CatalogPicker(window(), m_catalog_tree_items, m_catalog_combo, [this] { _on_catalog_chosen(); });
     picker->show();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/editor/message_boxes.h"
-#include "app/question_box.h"
 #include "app/new_order_frame.h"
+#include "app/question_box.h"
 #include "store/sql_values.h"
 #include "tests/test_support/data_root.h"
 

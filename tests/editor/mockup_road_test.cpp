@@ -32,17 +32,16 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        mockup_editor::set_message_hook([this](QWidget*, mockup_editor::PromptKind, const QString& title,
-                                               const QString& text) {
-            m_mockup_prompts.append(title + ": " + text);
-        });
+        mockup_editor::set_message_hook(
+            [this](QWidget*, mockup_editor::PromptKind, const QString& title, const QString& text) {
+                m_mockup_prompts.append(title + ": " + text);
+            });
         mockup_editor::set_question_hook([this](QWidget*, const QString& title, const QString& text, bool) {
             m_mockup_prompts.append(title + ": " + text);
             return mockup_editor::Answer::No;
         });
-        mockup_editor::set_open_file_hook([](QWidget*, const QString&, const QString&, const QString&) {
-            return QString();
-        });
+        mockup_editor::set_open_file_hook(
+            [](QWidget*, const QString&, const QString&, const QString&) { return QString(); });
     }
     void TearDown() override
     {
@@ -55,7 +54,8 @@ protected:
     void open_real_editor()
     {
         make_editor();
-        m_editor->set_mockup_editor_hook([this](qlonglong catalog_id, QVariantList zones, QVariantList mockups,
+        m_editor->set_mockup_editor_hook([this](qlonglong catalog_id, QVariantList zones,
+                                                QVariantList mockups,
                                                 NewOrderFrame::MockupHandBack hand_back) {
             m_opened_with = mockups;
             mockup_editor::open_mockup_editor(m_editor, catalog_id, std::move(zones), std::move(mockups),
@@ -151,7 +151,8 @@ TEST_F(MockupRoadTest, TypicalOrderWithTheMockupPlacedAfterTheItemWasAdded)
     QFile rendered_file(rendered);
     ASSERT_TRUE(rendered_file.open(QIODevice::ReadOnly));
     const QString image = QString::fromLatin1(rendered_file.readAll().toBase64());
-    const QString form = QString::fromUtf8(test_support::read_file(app_paths::EXPORTS_DIR() + "/blank_UV-2026-0001.html"));
+    const QString form =
+        QString::fromUtf8(test_support::read_file(app_paths::EXPORTS_DIR() + "/blank_UV-2026-0001.html"));
     EXPECT_TRUE(form.contains("data:image/png;base64," + image));
     EXPECT_EQ(text_of("saved_label"), "Заказ UV-2026-0001 сохранён.");
     EXPECT_EQ(text_of("number_entry"), "UV-2026-0002");
@@ -171,8 +172,9 @@ protected:
         show_active(m_editor);
         add_catalog_item(AREA_WORK, "100", "100", "1");
         add_catalog_item(AREA_WORK, "50", "50", "1");
-        m_editor->_apply_item_mockups({QVariantMap{{"name", "Зона 1"}, {"width_mm", 50.0}, {"height_mm", 50.0}}},
-                                      {sample_mockup("Зона 1", 1)});
+        m_editor->_apply_item_mockups(
+            {QVariantMap{{"name", "Зона 1"}, {"width_mm", 50.0}, {"height_mm", 50.0}}},
+            {sample_mockup("Зона 1", 1)});
         set_text("customer_name_entry", "Иван");
         m_questions.clear();
     }
@@ -202,10 +204,13 @@ TEST_F(PendingMockupTest, EveryActionThatWouldDropAPlacementAsksFirst)
              combo->setFocus(Qt::TabFocusReason);
              QTest::keyClick(combo, combo->currentIndex() + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up);
          },
-         [](const PendingMockupTest& t) { return t.find<QComboBox>("catalog_combo")->currentText() != AREA_WORK; }},
+         [](const PendingMockupTest& t) {
+             return t.find<QComboBox>("catalog_combo")->currentText() != AREA_WORK;
+         }},
         {"load another order",
          [](PendingMockupTest& t) {
-             t.m_editor->load_order_for_edit(t.rows("SELECT id FROM orders").first().value("id").toLongLong());
+             t.m_editor->load_order_for_edit(
+                 t.rows("SELECT id FROM orders").first().value("id").toLongLong());
          },
          [](const PendingMockupTest& t) { return t.m_editor->editing_order_id().has_value(); }},
         {"save the order", [](PendingMockupTest& t) { click_on(t.find<QPushButton>("save_button")); },

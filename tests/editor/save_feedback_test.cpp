@@ -33,7 +33,8 @@ protected:
     }
     static QString log_text()
     {
-        return QString::fromUtf8(test_support::read_file(QDir(app_paths::LOGS_DIR()).filePath("uv_vestra.log")));
+        return QString::fromUtf8(
+            test_support::read_file(QDir(app_paths::LOGS_DIR()).filePath("uv_vestra.log")));
     }
     QStringList event_names() const
     {
@@ -71,9 +72,11 @@ TEST_F(SaveFeedbackTest, AFormNoBrowserTookIsReportedWithItsPathAndNotLoggedAsOp
         ASSERT_EQ(m_messages.size(), 1u);
         EXPECT_EQ(m_messages.front().kind, app::MessageKind::Warning);
         EXPECT_EQ(m_messages.front().title, "Бланк");
-        EXPECT_EQ(m_messages.front().text, "Бланк сохранён: " + path + ". Открыть его в браузере не удалось.");
+        EXPECT_EQ(m_messages.front().text,
+                  "Бланк сохранён: " + path + ". Открыть его в браузере не удалось.");
         EXPECT_TRUE(QFile::exists(path));
-        EXPECT_EQ(event_names(), QStringList{row.saved_event}) << "no blank_opened for a form that did not open";
+        EXPECT_EQ(event_names(), QStringList{row.saved_event})
+            << "no blank_opened for a form that did not open";
         const QString log = log_text();
         EXPECT_TRUE(log.contains(QString(row.kind) + ".blank.open_failed"));
         EXPECT_FALSE(log.contains(QString(row.kind) + ".blank.opened_after_save"));

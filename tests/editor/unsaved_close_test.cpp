@@ -166,7 +166,8 @@ TEST_F(UnsavedCloseTest, ALoadedOrderIsUnchangedUntilEdited)
          "('UV-2026-0042', '01-12-2026', 'новый', ?, 0, 0)",
          {customer});
     open_app();
-    ASSERT_TRUE(m_editor->load_order_for_edit(rows("SELECT id FROM orders").first().value("id").toLongLong()));
+    ASSERT_TRUE(
+        m_editor->load_order_for_edit(rows("SELECT id FROM orders").first().value("id").toLongLong()));
     EXPECT_FALSE(m_editor->has_unsaved_changes());
     type_into(m_editor, "comment_entry", "!");
     EXPECT_TRUE(m_editor->has_unsaved_changes());
