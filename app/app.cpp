@@ -75,6 +75,7 @@ App::App(QMainWindow* window, std::unique_ptr<usage_telemetry::UsageTelemetry> t
     proposals->editor->set_mockup_editor_hook(mockup_window);
     m_notebook->setCurrentIndex(0);
     QObject::connect(m_notebook, &QTabWidget::currentChanged, this, &App::_refresh_active_tab);
+    window->installEventFilter(this);
 }
 
 App::~App()

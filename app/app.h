@@ -55,7 +55,13 @@ public:
     SettingsFrame* settings = nullptr;
     QWidget* export_ = nullptr;
 
+protected:
+    // The window's close request asks first about unsaved work in the two editors.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Asks about each editor holding unsaved work; false when the window must stay.
+    bool _confirm_close();
     void _setup_adaptive_fonts();
     // Calls the `refresh` slot of the screen now shown, if it has one; the export tab never.
     void _refresh_active_tab(int index);
@@ -65,4 +71,5 @@ private:
     QMainWindow* m_window = nullptr;
     QTabWidget* m_notebook = nullptr;
     app::AdaptiveFonts* m_fonts = nullptr;
+    bool m_asking_close = false;
 };

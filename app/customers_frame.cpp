@@ -292,7 +292,9 @@ void CustomersFrame::new_order_for_selected()
     if (!customer || m_app == nullptr || m_app->new_order == nullptr) {
         return;
     }
-    m_app->new_order->start_new_order();
+    if (!m_app->new_order->start_new_order()) {
+        return;
+    }
     m_app->new_order->apply_customer(*customer);
     m_app->select_tab(m_app->new_order);
 }
@@ -307,7 +309,9 @@ void CustomersFrame::new_proposal_for_selected()
     if (editor == nullptr) {
         return;
     }
-    editor->start_new_order();
+    if (!editor->start_new_order()) {
+        return;
+    }
     editor->apply_customer(*customer);
     m_app->select_tab(m_app->proposals);
 }

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QWidget>
 
 #include <functional>
@@ -113,17 +114,24 @@ public:
     void set_mockup_editor_hook(MockupEditorHook hook) { m_mockup_editor_hook = std::move(hook); }
 
     // ---- Documents ----
-    // The save button: save_order or save_proposal by kind.
-    void save();
-    void save_order();
-    void save_proposal();
-    // Raise when the document cannot be read.
-    void load_order_for_edit(qint64 order_id);
-    void load_proposal_for_edit(qint64 proposal_id);
-    void start_new_order();
+    // The save button: save_order or save_proposal by kind. True when the document was stored.
+    bool save();
+    bool save_order();
+    bool save_proposal();
+    // Raise when the document cannot be read. False when the document was not taken (status, or
+    // the user kept a placed mockup that no item carries).
+    bool load_order_for_edit(qint64 order_id);
+    bool load_proposal_for_edit(qint64 proposal_id);
+    // False when the user kept a placed mockup that no item carries; nothing was reset then.
+    bool start_new_order();
     static app::DocumentDetails _load_order_details(qint64 order_id);
     static app::DocumentDetails _load_proposal_details(qint64 proposal_id);
     static qint64 _create_order_from_proposal(qint64 proposal_id);
+
+    // ---- Unsaved work ----
+    // Items, customer or document fields changed since the last save, load or reset, or a placed
+    // mockup that no item carries.
+    bool has_unsaved_changes() const;
 
     // ---- State ----
     const QList<pricing_engine::ItemRecord>& items() const { return m_items; }
@@ -181,6 +189,26 @@ private:
     void _take_loaded_customer_and_items(const app::DocumentDetails& details);
     void _open_form_after_save(qint64 document_id, const QString& number);
 
+    // ---- Unsaved work (new_order_changes.cpp) ----
+    QVariantMap _document_state() const;
+    void _mark_clean();
+    // Hides the "saved" note once the document differs from what was saved.
+    void _note_document_edit();
+    void _show_saved_note(const QString& text);
+    void _connect_change_tracking();
+    bool _pending_mockups_unattached() const;
+    // Asks before placed mockups that no item carries are dropped; true when they may go (and
+    // are gone).
+    bool _confirm_drop_pending_mockups();
+    // A catalog work chosen by the user: asks first when it would drop placed mockups.
+    void _on_catalog_chosen();
+
+    // ---- Mockups of a listed item (new_order_row_mockup.cpp) ----
+    // The selected row while no item is being edited, else -1.
+    int _mockup_target_row() const;
+    void _open_mockup_for_row(int row);
+    void _apply_mockups_to_item(int row, const QVariantList& zones, const QVariantList& mockups);
+
     // ---- Configuration ----
     QString m_document_kind;
     bool m_proposal_mode = false;
@@ -204,6 +232,12 @@ private:
     QList<pricing_engine::ZoneRecord> m_zones;
     bool m_zone_mode_multiple = false;
     QVariantList m_pending_mockups;
+    QString m_catalog_choice; // the work last applied to the form
+
+    // ---- Unsaved work ----
+    QVariantMap m_clean_state;
+    QString m_proposed_number;
+    bool m_quiet_changes = false; // while the editor itself rewrites its fields
 
     // ---- Catalog ----
     QList<database::Row> m_catalog_items;      // active, no folders: the "Работа" choices
@@ -280,6 +314,7 @@ private:
     QPlainTextEdit* m_details_text = nullptr;
     QLabel* m_mode_label = nullptr;
     QLabel* m_total_label = nullptr;
+    QLabel* m_saved_label = nullptr;
     QPushButton* m_new_document_button = nullptr;
     QPushButton* m_duplicate_item_button = nullptr;
     QPushButton* m_remove_item_button = nullptr;

@@ -2,12 +2,12 @@
 
 #include "app/app.h"
 #include "app/editor/document_loader.h"
+#include "app/editor/form_opening.h"
 #include "app/editor/message_boxes.h"
 #include "app/form_helpers.h"
 #include "app/list_columns.h"
 #include "app/new_order_frame.h"
 #include "app/orders/orders_table_model.h"
-#include "documents/order_form.h"
 #include "store/orders_list_store.h"
 
 #include <QComboBox>
@@ -268,8 +268,9 @@ void OrdersFrame::open_blank()
         app::show_message(this, app::MessageKind::Warning, "Бланк", "Выберите заказ.");
         return;
     }
-    const app::DocumentDetails details = NewOrderFrame::_load_order_details(m_row_ids.at(*row));
-    order_form::open_order_html(details.document, details.customer, details.employee, details.items);
+    if (!app::_open_document_form(this, app::ORDER_KIND, m_row_ids.at(*row))) {
+        return;
+    }
     if (m_track) {
         m_track("blank_opened", {{"document_kind", app::ORDER_KIND}});
     }

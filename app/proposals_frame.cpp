@@ -2,12 +2,12 @@
 
 #include "app/app.h"
 #include "app/editor/document_loader.h"
+#include "app/editor/form_opening.h"
 #include "app/editor/message_boxes.h"
 #include "app/form_helpers.h"
 #include "app/list_columns.h"
 #include "app/logging/app_logging.h"
 #include "app/new_order_frame.h"
-#include "documents/order_form.h"
 #include "store/proposals_list_store.h"
 
 #include <QAbstractTableModel>
@@ -394,8 +394,7 @@ void ProposalsFrame::new_proposal_for_selected_customer()
         return;
     }
     const std::optional<database::Row> customer = database::proposal_customer(*id);
-    editor->start_new_order();
-    if (customer) {
+    if (editor->start_new_order() && customer) {
         editor->apply_customer(*customer);
     }
 }
@@ -413,9 +412,9 @@ void ProposalsFrame::open_blank()
     if (!id) {
         return;
     }
-    const app::DocumentDetails details = NewOrderFrame::_load_proposal_details(*id);
-    order_form::open_proposal_html(details.document, details.customer, details.employee, details.items);
-    _track("blank_opened", {{"document_kind", app::PROPOSAL_KIND}});
+    if (app::_open_document_form(this, app::PROPOSAL_KIND, *id)) {
+        _track("blank_opened", {{"document_kind", app::PROPOSAL_KIND}});
+    }
 }
 
 void ProposalsFrame::create_order_from_selected()

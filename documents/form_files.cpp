@@ -32,15 +32,15 @@ void set_browser_opener(BrowserOpener opener)
     opener_slot() = std::move(opener);
 }
 
-void _open_in_browser(const QString& path)
+bool _open_in_browser(const QString& path)
 {
     const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
     if (opener_slot()) {
-        opener_slot()(url);
-        return;
+        return opener_slot()(url);
     }
-    // The browser is started detached; its result is of no interest to the form.
-    QDesktopServices::openUrl(url);
+    // The browser is started detached: false only says that none could be started, which the
+    // user must hear about, since the written form then waits unseen in the exports folder.
+    return QDesktopServices::openUrl(url);
 }
 
 QString _default_order_path(const Record& order)
@@ -87,20 +87,20 @@ QString build_proposal_html(const Record& proposal, const Record& customer, cons
     return build_proposal_html(proposal, customer, employee, items, path, database::get_settings());
 }
 
-QString open_order_html(const Record& order, const Record& customer, const QString& employee,
-                        const Items& items)
-{
-    QString path = build_order_html(order, customer, employee, items);
-    _open_in_browser(path);
-    return path;
-}
-
-QString open_proposal_html(const Record& proposal, const Record& customer, const QString& employee,
+OpenedForm open_order_html(const Record& order, const Record& customer, const QString& employee,
                            const Items& items)
 {
-    QString path = build_proposal_html(proposal, customer, employee, items);
-    _open_in_browser(path);
-    return path;
+    OpenedForm form{build_order_html(order, customer, employee, items)};
+    form.opened = _open_in_browser(form.path);
+    return form;
+}
+
+OpenedForm open_proposal_html(const Record& proposal, const Record& customer, const QString& employee,
+                              const Items& items)
+{
+    OpenedForm form{build_proposal_html(proposal, customer, employee, items)};
+    form.opened = _open_in_browser(form.path);
+    return form;
 }
 
 } // namespace order_form

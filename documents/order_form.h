@@ -16,7 +16,15 @@ namespace order_form {
 
 using Record = QVariantMap;
 using Items = QList<pricing_engine::ItemRecord>;
-using BrowserOpener = std::function<void(const QUrl&)>;
+// True when the browser took the page.
+using BrowserOpener = std::function<bool(const QUrl&)>;
+
+// A written form and whether the browser took it.
+struct OpenedForm
+{
+    QString path;
+    bool opened = false;
+};
 
 // The complete pages as text.
 QString render_order_html(const Record& order, const Record& customer, const QString& employee,
@@ -36,16 +44,17 @@ QString build_proposal_html(const Record& proposal, const Record& customer, cons
 QString build_proposal_html(const Record& proposal, const Record& customer, const QString& employee,
                             const Items& items, const QString& path, const Settings& settings);
 
-// Write the form to its default path, open it in the browser (without waiting) and return the path.
-QString open_order_html(const Record& order, const Record& customer, const QString& employee,
-                        const Items& items);
-QString open_proposal_html(const Record& proposal, const Record& customer, const QString& employee,
+// Write the form to its default path and open it in the browser (without waiting); raise when the
+// form cannot be written.
+OpenedForm open_order_html(const Record& order, const Record& customer, const QString& employee,
                            const Items& items);
+OpenedForm open_proposal_html(const Record& proposal, const Record& customer, const QString& employee,
+                              const Items& items);
 
 // Replaces the way a page is handed to the browser (tests record instead); an empty
 // function restores the desktop's default browser.
 void set_browser_opener(BrowserOpener opener);
-void _open_in_browser(const QString& path);
+bool _open_in_browser(const QString& path);
 
 QString _default_order_path(const Record& order);
 QString _default_proposal_path(const Record& proposal);

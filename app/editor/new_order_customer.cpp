@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTreeWidget>
 
 namespace {
@@ -34,9 +35,20 @@ QString field_text(const database::Row& record, const char* key)
 void NewOrderFrame::refresh()
 {
     SQLite::Database db = database::connect();
+    // Refilling the lists is not the user's edit: a document unchanged before stays unchanged.
+    const bool clean = _document_state() == m_clean_state;
+    m_quiet_changes = true;
+    const auto done = qScopeGuard([this, clean] {
+        m_quiet_changes = false;
+        if (clean) {
+            _mark_clean();
+        }
+        _note_document_edit();
+    });
     if (!m_editing_order_id && !m_editing_proposal_id) {
-        m_number_entry->setText(m_proposal_mode ? database::generate_proposal_number(&db)
-                                                : database::generate_order_number(&db));
+        m_proposed_number =
+            m_proposal_mode ? database::generate_proposal_number(&db) : database::generate_order_number(&db);
+        m_number_entry->setText(m_proposed_number);
     }
     const QList<database::Row> employees = database::list_employees(db);
     m_catalog_items = database::list_catalog_items(&db);

@@ -7,6 +7,7 @@
 #include "store/store_helpers.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -37,14 +38,17 @@ qint64 NewOrderFrame::_create_order_from_proposal(qint64 proposal_id)
     return app::_create_order_from_proposal(proposal_id);
 }
 
-void NewOrderFrame::load_order_for_edit(qint64 order_id)
+bool NewOrderFrame::load_order_for_edit(qint64 order_id)
 {
     const app::DocumentDetails details = app::_load_order_details(order_id);
     const database::Row& order = details.document;
     if (!app::EDITABLE_ORDER_STATUSES.contains(text_of(order, "status"))) {
         _show(app::MessageKind::Warning, "Редактирование",
               "Этот заказ уже нельзя редактировать по текущему статусу.");
-        return;
+        return false;
+    }
+    if (!_confirm_drop_pending_mockups()) {
+        return false;
     }
     m_editing_order_id = order_id;
     m_editing_proposal_id.reset();
@@ -63,6 +67,7 @@ void NewOrderFrame::load_order_for_edit(qint64 order_id)
     m_comment_entry->setText(text_of(order, "comment"));
 
     _take_loaded_customer_and_items(details);
+    return true;
 }
 
 // The customer, its discount snapshot and the items of a loaded document.
@@ -84,17 +89,24 @@ void NewOrderFrame::_take_loaded_customer_and_items(const app::DocumentDetails& 
     _update_customer_discount_label();
     refresh_customer_history();
 
+    // Placements made in the form belong to the document that was on screen.
+    m_pending_mockups.clear();
     m_items.clear();
     for (const database::Row& row : details.items) {
         m_items.append(_row_to_item(row));
     }
     _render_items();
+    m_saved_label->clear();
+    _mark_clean();
 }
 
-void NewOrderFrame::load_proposal_for_edit(qint64 proposal_id)
+bool NewOrderFrame::load_proposal_for_edit(qint64 proposal_id)
 {
     const app::DocumentDetails details = app::_load_proposal_details(proposal_id);
     const database::Row& proposal = details.document;
+    if (!_confirm_drop_pending_mockups()) {
+        return false;
+    }
     m_editing_proposal_id = proposal_id;
     m_editing_order_id.reset();
     _set_mode_text("Редактирование КП " + text_of(proposal, "proposal_number"));
@@ -112,10 +124,14 @@ void NewOrderFrame::load_proposal_for_edit(qint64 proposal_id)
     m_comment_entry->setText(text_of(proposal, "comment"));
 
     _take_loaded_customer_and_items(details);
+    return true;
 }
 
-void NewOrderFrame::start_new_order()
+bool NewOrderFrame::start_new_order()
 {
+    if (!_confirm_drop_pending_mockups()) {
+        return false;
+    }
     m_editing_order_id.reset();
     m_editing_proposal_id.reset();
     _end_item_editing();
@@ -157,4 +173,7 @@ void NewOrderFrame::start_new_order()
     render_zones();
     _render_items();
     refresh();
+    m_saved_label->clear();
+    _mark_clean();
+    return true;
 }

@@ -201,7 +201,7 @@ void NewOrderFrame::add_item()
     }
     const bool editing = m_editing_item_index && *m_editing_item_index >= 0 &&
                          *m_editing_item_index < static_cast<int>(m_items.size());
-    const int row_index = editing ? *m_editing_item_index : -1;
+    const int row = editing ? *m_editing_item_index : static_cast<int>(m_items.size());
     if (editing) {
         m_items[*m_editing_item_index] = *item;
         _end_item_editing();
@@ -218,8 +218,9 @@ void NewOrderFrame::add_item()
                                      {"price", _money_text(_num(item->value("price")))}}));
     m_pending_mockups.clear();
     _render_items();
-    // The item just added or saved is selected, so that its explanation shows at once.
-    m_items_view->selectRow(editing ? row_index : static_cast<int>(m_items.size()) - 1);
+    // The item just added or saved stays selected: its explanation shows at once, and
+    // "Макет нанесения..." works on it.
+    m_items_view->selectRow(row);
 }
 
 void NewOrderFrame::remove_item()
@@ -260,6 +261,9 @@ void NewOrderFrame::duplicate_item()
 
 void NewOrderFrame::clear_items()
 {
+    if (!_confirm_drop_pending_mockups()) {
+        return;
+    }
     const qsizetype removed = m_items.size();
     m_items.clear();
     m_pending_mockups.clear();
@@ -272,7 +276,7 @@ void NewOrderFrame::clear_items()
 void NewOrderFrame::edit_selected_item()
 {
     const int row = _selected_item_row();
-    if (row < 0) {
+    if (row < 0 || !_confirm_drop_pending_mockups()) {
         return;
     }
     m_editing_item_index = row;
@@ -289,6 +293,7 @@ void NewOrderFrame::edit_selected_item()
         m_catalog_combo->addItem(catalog_name);
     }
     set_combo_text(m_catalog_combo, catalog_name);
+    m_catalog_choice = m_catalog_combo->currentText();
     m_material_note_entry->setText(item.contains("material_note") ? _text(item.value("material_note"))
                                                                   : _text(item.value("material")));
     set_combo_text(m_surface_combo, _text(item.value("surface_type")));
@@ -343,6 +348,7 @@ void NewOrderFrame::_render_items()
     }
     _set_total_text(total);
     show_selected_item_details();
+    _note_document_edit();
 }
 
 int NewOrderFrame::_selected_item_row() const
@@ -359,4 +365,5 @@ void NewOrderFrame::_end_item_editing()
 {
     m_editing_item_index.reset();
     m_add_item_button->setText("Добавить позицию");
+    _update_mockup_button(_catalog_entry(m_catalog_combo->currentText()));
 }

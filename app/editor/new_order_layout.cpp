@@ -103,6 +103,7 @@ NewOrderFrame::NewOrderFrame(QWidget* parent, QString document_kind, std::functi
     m_zones = {pricing_engine::ZoneRecord{{"name", "Зона 1"}, {"width_mm", 100.0}, {"height_mm", 100.0}}};
     _build_layout();
     _connect_signals();
+    _connect_change_tracking();
     _setup_customer_name_autocomplete();
 
     const QDate today = app_clock::today();
@@ -117,6 +118,7 @@ NewOrderFrame::NewOrderFrame(QWidget* parent, QString document_kind, std::functi
     set_zone_mode(false);
     _toggle_product_cost_field();
     refresh();
+    _mark_clean();
     _schedule_pane_ratio();
 }
 
@@ -524,7 +526,17 @@ QWidget* NewOrderFrame::_build_right_part(QWidget* parent)
     m_total_label->setFont(total_font);
     m_total_label->setWordWrap(true);
     actions_layout->addWidget(m_mode_label, 0, 0, 1, 2);
-    actions_layout->addWidget(m_total_label, 1, 0, 1, 2);
+    // The note after a save sits under the total; its line stays while empty, so that the buttons
+    // below do not jump.
+    auto* total_lines = new QVBoxLayout();
+    total_lines->setSpacing(0);
+    total_lines->addWidget(m_total_label);
+    m_saved_label = new QLabel(actions);
+    m_saved_label->setObjectName("saved_label");
+    m_saved_label->setStyleSheet("color: #047857;");
+    m_saved_label->setMinimumHeight(m_saved_label->fontMetrics().height());
+    total_lines->addWidget(m_saved_label);
+    actions_layout->addLayout(total_lines, 1, 0, 1, 2);
 
     m_new_document_button =
         app::_named_button(m_proposal_mode ? "Новое КП" : "Новый заказ", "new_document_button", actions);
@@ -552,7 +564,7 @@ void NewOrderFrame::_connect_signals()
     connect(m_find_customer_button, &QPushButton::clicked, this, &NewOrderFrame::search_customer);
 
     connect(m_product_source_combo, &QComboBox::activated, this, &NewOrderFrame::_toggle_product_cost_field);
-    connect(m_catalog_combo, &QComboBox::activated, this, &NewOrderFrame::_apply_catalog_selection);
+    connect(m_catalog_combo, &QComboBox::activated, this, &NewOrderFrame::_on_catalog_chosen);
     connect(m_catalog_picker_button, &QPushButton::clicked, this, &NewOrderFrame::open_catalog_picker);
 
     connect(m_add_zone_button, &QPushButton::clicked, this, &NewOrderFrame::add_or_update_zone);
@@ -570,6 +582,8 @@ void NewOrderFrame::_connect_signals()
     });
     connect(m_items_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &NewOrderFrame::show_selected_item_details);
+    connect(m_items_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { _update_mockup_button(_catalog_entry(m_catalog_combo->currentText())); });
 
     connect(m_new_document_button, &QPushButton::clicked, this, &NewOrderFrame::start_new_order);
     connect(m_duplicate_item_button, &QPushButton::clicked, this, &NewOrderFrame::duplicate_item);

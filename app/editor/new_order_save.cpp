@@ -1,10 +1,10 @@
 // Saving the document: checks, then one transaction, then the log, the usage event and the form.
 #include "app/editor/document_loader.h"
+#include "app/editor/form_opening.h"
 #include "app/editor/number_input.h"
 #include "app/form_values.h"
 #include "app/logging/app_logging.h"
 #include "app/new_order_frame.h"
-#include "documents/order_form.h"
 #include "pricing/pricing_engine.h"
 #include "store/customers_store.h"
 #include "store/database.h"
@@ -76,13 +76,9 @@ QVariant optional_value(const std::optional<qint64>& value)
 
 } // namespace
 
-void NewOrderFrame::save()
+bool NewOrderFrame::save()
 {
-    if (m_proposal_mode) {
-        save_proposal();
-    } else {
-        save_order();
-    }
+    return m_proposal_mode ? save_proposal() : save_order();
 }
 
 bool NewOrderFrame::_read_document_fields(DocumentDraft& draft)
@@ -115,36 +111,40 @@ bool NewOrderFrame::_read_document_fields(DocumentDraft& draft)
     return true;
 }
 
-void NewOrderFrame::save_order()
+bool NewOrderFrame::save_order()
 {
     if (m_items.isEmpty()) {
         _show(app::MessageKind::Warning, "Заказ", "Добавьте хотя бы одну позицию.");
-        return;
+        return false;
     }
     if (m_customer_name_entry->text().trimmed().isEmpty() &&
         m_customer_phone_entry->text().trimmed().isEmpty()) {
         _show(app::MessageKind::Warning, "Клиент", "Укажите имя или телефон клиента.");
-        return;
+        return false;
     }
     DocumentDraft draft;
     draft.number = m_number_entry->text().trimmed();
     if (draft.number.isEmpty()) {
         _show(app::MessageKind::Warning, "Заказ", "Укажите номер заказа.");
-        return;
+        return false;
     }
     const std::optional<double> prepayment = app::_parse_number_input(m_prepayment_entry->text());
     if (!prepayment) {
         _show(app::MessageKind::Error, "Заказ", "Предоплата должна быть числом.");
-        return;
+        return false;
     }
     draft.prepayment = *prepayment;
     if (!_read_document_fields(draft)) {
-        return;
+        return false;
+    }
+    // The save ends in a new document, which would drop a placement no item carries.
+    if (!_confirm_drop_pending_mockups()) {
+        return false;
     }
 
     const std::optional<SaveResult> saved = _write_document_logged(draft, m_editing_order_id.has_value());
     if (!saved) {
-        return;
+        return false;
     }
     const SaveResult& result = *saved;
     app_logging::log_action("order.save.success",
@@ -157,32 +157,34 @@ void NewOrderFrame::save_order()
     _track_document_saved("order_saved", result.items);
     _open_form_after_save(result.document_id, draft.number);
     start_new_order();
+    _show_saved_note("Заказ " + draft.number + " сохранён.");
+    return true;
 }
 
-void NewOrderFrame::save_proposal()
+bool NewOrderFrame::save_proposal()
 {
     if (m_items.isEmpty()) {
         _show(app::MessageKind::Warning, "КП", "Добавьте хотя бы одну позицию.");
-        return;
+        return false;
     }
     if (m_customer_name_entry->text().trimmed().isEmpty() &&
         m_customer_phone_entry->text().trimmed().isEmpty()) {
         _show(app::MessageKind::Warning, "Клиент", "Укажите имя или телефон клиента.");
-        return;
+        return false;
     }
     DocumentDraft draft;
     draft.number = m_number_entry->text().trimmed();
     if (draft.number.isEmpty()) {
         _show(app::MessageKind::Warning, "КП", "Укажите номер КП.");
-        return;
+        return false;
     }
     if (!_read_document_fields(draft)) {
-        return;
+        return false;
     }
 
     const std::optional<SaveResult> saved = _write_document_logged(draft, m_editing_proposal_id.has_value());
     if (!saved) {
-        return;
+        return false;
     }
     const SaveResult& result = *saved;
     // The saved proposal stays on screen as the proposal being edited, so that saving it again
@@ -198,9 +200,12 @@ void NewOrderFrame::save_proposal()
                                                          {"discount", _money_text(result.discount_amount)}}));
     _track_document_saved("proposal_saved", result.items);
     _open_form_after_save(result.document_id, draft.number);
+    _mark_clean();
+    _show_saved_note("КП " + draft.number + " сохранено.");
     if (m_on_saved) {
         m_on_saved();
     }
+    return true;
 }
 
 std::optional<NewOrderFrame::SaveResult> NewOrderFrame::_write_document_logged(const DocumentDraft& draft,
@@ -356,19 +361,16 @@ void NewOrderFrame::_open_form_after_save(qint64 document_id, const QString& num
     // The document is committed by now: a form that cannot be written is reported as such, not
     // as a failed save.
     const QString area = m_proposal_mode ? "proposal" : "order";
+    bool opened = false;
     try {
-        if (m_proposal_mode) {
-            const app::DocumentDetails details = app::_load_proposal_details(document_id);
-            order_form::open_proposal_html(details.document, details.customer, details.employee,
-                                           details.items);
-        } else {
-            const app::DocumentDetails details = app::_load_order_details(document_id);
-            order_form::open_order_html(details.document, details.customer, details.employee, details.items);
-        }
+        opened = app::_open_document_form(window(), m_document_kind, document_id);
     } catch (...) {
         app_logging::log_exception(area + ".blank.open_failed");
         _show(app::MessageKind::Error, "Бланк",
               "Не удалось открыть бланк: " + failure_text(std::current_exception()));
+        return;
+    }
+    if (!opened) {
         return;
     }
     app_logging::log_action(

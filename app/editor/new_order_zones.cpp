@@ -211,7 +211,11 @@ bool NewOrderFrame::_catalog_allows_mockup(const database::Row& entry) const
 
 void NewOrderFrame::_update_mockup_button(const std::optional<database::Row>& entry)
 {
-    m_mockup_button->setEnabled(entry && _catalog_allows_mockup(*entry));
+    // A listed item the button would work on decides by its own catalog entry.
+    const int row = _mockup_target_row();
+    const std::optional<database::Row> target =
+        row >= 0 ? _catalog_entry(_text(m_items[row].value("catalog_item"))) : entry;
+    m_mockup_button->setEnabled(target && _catalog_allows_mockup(*target));
 }
 
 void NewOrderFrame::_apply_catalog_selection()
@@ -226,6 +230,7 @@ void NewOrderFrame::_apply_catalog_selection()
             m_surface_combo->findText(surface.isEmpty() ? QStringLiteral("плоская") : surface));
         set_zone_mode(_catalog_allows_multiple_zones(*entry));
     }
+    m_catalog_choice = m_catalog_combo->currentText();
     _update_mockup_button(entry);
     _toggle_product_cost_field();
 }
@@ -247,13 +252,17 @@ void NewOrderFrame::open_catalog_picker()
         _show(app::MessageKind::Information, "Типовые изделия", "Справочник пока пуст.");
         return;
     }
-    auto* picker = new CatalogPicker(window(), m_catalog_tree_items, m_catalog_combo,
-                                     [this] { _apply_catalog_selection(); });
+    auto* picker =
+        new CatalogPicker(window(), m_catalog_tree_items, m_catalog_combo, [this] { _on_catalog_chosen(); });
     picker->show();
 }
 
 void NewOrderFrame::open_item_mockup()
 {
+    if (const int row = _mockup_target_row(); row >= 0) {
+        _open_mockup_for_row(row);
+        return;
+    }
     const std::optional<database::Row> entry = _catalog_entry(m_catalog_combo->currentText());
     if (!entry || !_catalog_allows_mockup(*entry)) {
         _show(app::MessageKind::Information, MOCKUP_TITLE,

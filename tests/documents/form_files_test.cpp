@@ -21,7 +21,10 @@ protected:
     void SetUp() override
     {
         DataRootTest::SetUp();
-        set_browser_opener([this](const QUrl& url) { m_opened << url; });
+        set_browser_opener([this](const QUrl& url) {
+            m_opened << url;
+            return m_browser_takes_it;
+        });
     }
     void TearDown() override
     {
@@ -30,6 +33,7 @@ protected:
     }
 
     QList<QUrl> m_opened;
+    bool m_browser_takes_it = true;
 };
 
 TEST_F(FormFilesTest, SafeDefaultFileNames)
@@ -78,8 +82,14 @@ TEST_F(FormFilesTest, OpenWritesWithStoredSettingsAndHandsUrlToOpener)
     database::init_db();
     database::update_settings(
         {{"company_name", "Студия Печати"}, {"blank_show_order_terms", "0"}, {"order_terms", "Условия"}});
-    const QString order_path = open_order_html(sample_order(), sample_customer(), "Анна", {sample_item()});
-    const QString proposal_path = open_proposal_html(sample_proposal(), sample_customer(), "Анна", {});
+    const OpenedForm order = open_order_html(sample_order(), sample_customer(), "Анна", {sample_item()});
+    m_browser_takes_it = false;
+    const OpenedForm proposal = open_proposal_html(sample_proposal(), sample_customer(), "Анна", {});
+    EXPECT_TRUE(order.opened);
+    EXPECT_FALSE(proposal.opened);
+    const QString& order_path = order.path;
+    const QString& proposal_path = proposal.path;
+    EXPECT_TRUE(QFileInfo::exists(proposal_path)) << "a form the browser refused is still written";
     ASSERT_EQ(m_opened.size(), 2);
     EXPECT_EQ(m_opened.at(0), QUrl::fromLocalFile(QFileInfo(order_path).absoluteFilePath()));
     EXPECT_EQ(m_opened.at(1), QUrl::fromLocalFile(QFileInfo(proposal_path).absoluteFilePath()));

@@ -113,9 +113,9 @@ TEST_F(EditorTest, ProposalBecomesAnOrderWithItsPricesAsTheyWere)
 {
     make_editor("proposal");
     add_catalog_item(AREA_WORK, "100", "100", "2");
+    choose_catalog(MUG_WORK);
     m_editor->_apply_item_mockups({QVariantMap{{"name", "Зона 1"}, {"width_mm", 70.0}, {"height_mm", 30.0}}},
                                   {sample_mockup("Зона 1", 1)});
-    choose_catalog(MUG_WORK);
     click("add_item_button");
     set_text("customer_name_entry", "Покупатель");
     set_text("comment_entry", "к празднику");

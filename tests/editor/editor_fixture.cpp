@@ -25,7 +25,14 @@ void EditorTest::SetUp()
         [this](QWidget*, app::MessageKind kind, const QString& title, const QString& text) {
             m_messages.push_back({kind, title, text});
         });
-    order_form::set_browser_opener([this](const QUrl& url) { m_opened.push_back(url); });
+    app::set_question_function([this](QWidget*, const QString& title, const QString& text) {
+        m_questions.push_back({title, text});
+        return m_question_answer;
+    });
+    order_form::set_browser_opener([this](const QUrl& url) {
+        m_opened.push_back(url);
+        return true;
+    });
 }
 
 void EditorTest::TearDown()
@@ -37,6 +44,7 @@ void EditorTest::TearDown()
     }
     QApplication::processEvents();
     app::set_message_function({});
+    app::set_question_function({});
     order_form::set_browser_opener({});
     DataRootTest::TearDown();
 }

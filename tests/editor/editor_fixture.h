@@ -2,6 +2,7 @@
 
 #include "app/editor/message_boxes.h"
 #include "app/new_order_frame.h"
+#include "app/question_box.h"
 #include "store/sql_values.h"
 #include "tests/test_support/data_root.h"
 
@@ -30,6 +31,12 @@ inline const QString MUG_WORK = "Прямая УФ - кружка";
 struct Message
 {
     app::MessageKind kind;
+    QString title;
+    QString text;
+};
+
+struct Question
+{
     QString title;
     QString text;
 };
@@ -88,6 +95,9 @@ public:
     std::unique_ptr<NewOrderFrame> m_frame;
     NewOrderFrame* m_editor = nullptr;
     std::vector<Message> m_messages;
+    // Yes/no questions are recorded and answered with m_question_answer ("Нет" unless a test says).
+    std::vector<Question> m_questions;
+    bool m_question_answer = false;
     std::vector<TrackedEvent> m_events;
     std::vector<QUrl> m_opened;
     int m_saved_callbacks = 0;

@@ -1,6 +1,7 @@
 #include "tests/editor/editor_fixture.h"
 
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -250,7 +251,10 @@ TEST_F(EditorTest, DuplicatedItemIsIndependentAndClearingDropsEverything)
     m_editor->_apply_item_mockups(
         {QVariantMap{{"name", "Зона 1"}, {"width_mm", 100.0}, {"height_mm", 100.0}}},
         {sample_mockup("Зона 1", 1)});
+    m_question_answer = true;
     click("clear_items_button");
+    ASSERT_EQ(m_questions.size(), 1u);
+    EXPECT_EQ(m_questions.front().text, "Макет нанесения не прикреплён к позиции. Отбросить его?");
     EXPECT_TRUE(m_editor->items().isEmpty());
     EXPECT_TRUE(m_editor->pending_mockups().isEmpty());
     EXPECT_EQ(text_of("total_label"), "Итого: 0.00 руб.");
@@ -345,7 +349,9 @@ TEST_F(EditorTest, MockupHandOffChecksAndHandBack)
             opened_zones = zones;
             hand_back = back;
         });
+    // An item being edited keeps its size and mockups until it is saved again.
     add_catalog_item(AREA_WORK, "120", "60", "1");
+    m_editor->edit_selected_item();
     click("mockup_button");
     EXPECT_EQ(opened_for, catalog_id(AREA_WORK));
     ASSERT_EQ(opened_zones.size(), 1);
@@ -362,7 +368,9 @@ TEST_F(EditorTest, MockupHandOffChecksAndHandBack)
     EXPECT_EQ(m_events.back().values,
               (usage_telemetry::Payload{{"document_kind", "order"}, {"zones_count", 1}, {"has_mockup", true}}));
     EXPECT_EQ(find<QTableView>("items_view")->model()->index(0, 3).data().toString(), "");
+    m_question_answer = true;
     click_item_row(0, true);
+    EXPECT_EQ(m_questions.size(), 1u) << "the placement not saved into the item is dropped only when asked";
     EXPECT_TRUE(m_editor->pending_mockups().isEmpty()) << "editing takes the item's own mockups";
 }
 

@@ -1,9 +1,11 @@
 #include "app/app.h"
 #include "app/new_order_frame.h"
 #include "app/orders/orders_table_model.h"
+#include "documents/order_form.h"
 #include "store/database.h"
 #include "tests/orders_gui/orders_fixture.h"
 
+#include <QDir>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
@@ -162,6 +164,15 @@ TEST_F(OrdersActionsTest, OpenBlankOpensTheOrderFormAndRecordsTheEvent)
     EXPECT_EQ(m_events[0].payload[0].first, "document_kind");
     EXPECT_EQ(m_events[0].payload[0].second.toString(), "order");
     EXPECT_TRUE(m_messages.empty());
+
+    // No browser takes it: the user hears where the form is, and nothing is counted as opened.
+    order_form::set_browser_opener([](const QUrl&) { return false; });
+    click("open_blank_button");
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].title, "Бланк");
+    EXPECT_EQ(m_messages[0].text, "Бланк сохранён: " + QDir::toNativeSeparators(m_opened[0].toLocalFile()) +
+                                      ". Открыть его в браузере не удалось.");
+    EXPECT_EQ(m_events.size(), 1u);
 }
 
 } // namespace

@@ -26,7 +26,10 @@ void OrdersGuiTest::SetUp()
         [this](QWidget*, app::MessageKind kind, const QString& title, const QString& text) {
             m_messages.push_back({kind, title, text});
         });
-    order_form::set_browser_opener([this](const QUrl& url) { m_opened.push_back(url); });
+    order_form::set_browser_opener([this](const QUrl& url) {
+        m_opened.push_back(url);
+        return true;
+    });
     m_window = std::make_unique<QMainWindow>();
     m_app = new App(m_window.get());
 }

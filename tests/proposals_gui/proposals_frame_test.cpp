@@ -1,10 +1,12 @@
 #include "app/new_order_frame.h"
+#include "documents/order_form.h"
 #include "tests/proposals_gui/proposals_fixture.h"
 #include "tests/test_support/gui_input.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -289,6 +291,14 @@ TEST_F(ProposalsTest, OpenKpWritesTheFormOpensItAndRecordsTheEvent)
     ASSERT_EQ(m_events[0].payload.size(), 1u);
     EXPECT_EQ(m_events[0].payload[0].first, "document_kind");
     EXPECT_EQ(m_events[0].payload[0].second.toString(), "proposal");
+
+    order_form::set_browser_opener([](const QUrl&) { return false; });
+    click("open_blank_button");
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].title, "Бланк");
+    EXPECT_EQ(m_messages[0].text, "Бланк сохранён: " + QDir::toNativeSeparators(m_opened[0].toLocalFile()) +
+                                      ". Открыть его в браузере не удалось.");
+    EXPECT_EQ(m_events.size(), 1u);
 }
 
 TEST_F(ProposalsTest, TheListTakesAQuarterOfTheWidthOnceShown)

@@ -1,0 +1,59 @@
+// Closing the main window with unsaved work in an editor: save, discard or stay.
+#include "app/app.h"
+#include "app/new_order_frame.h"
+#include "app/proposals_frame.h"
+#include "app/save_question.h"
+
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QScopedValueRollback>
+
+bool App::eventFilter(QObject* watched, QEvent* event)
+{
+    // A hidden window is being torn down by the program, not closed by the user.
+    if (watched == m_window && event->type() == QEvent::Close && m_window->isVisible() && !m_asking_close) {
+        const QScopedValueRollback<bool> asking(m_asking_close, true);
+        if (!_confirm_close()) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool App::_confirm_close()
+{
+    struct Editor
+    {
+        NewOrderFrame* editor;
+        QWidget* tab;
+        const char* title;
+        const char* question;
+    };
+    const Editor editors[] = {
+        {new_order, new_order, "Новый заказ", "Сохранить изменения в заказе перед закрытием?"},
+        {proposals != nullptr ? proposals->editor : nullptr, proposals, "КП",
+         "Сохранить изменения в КП перед закрытием?"},
+    };
+    for (const Editor& entry : editors) {
+        if (entry.editor == nullptr || !entry.editor->has_unsaved_changes()) {
+            continue;
+        }
+        // The user answers about what is in front of them.
+        select_tab(entry.tab);
+        switch (app::ask_save_question(m_window, QString::fromUtf8(entry.title),
+                                       QString::fromUtf8(entry.question))) {
+        case app::SaveAnswer::Cancel:
+            return false;
+        case app::SaveAnswer::Save:
+            // A save that fails or is stopped shows why, and the window stays.
+            if (!entry.editor->save()) {
+                return false;
+            }
+            break;
+        case app::SaveAnswer::Discard:
+            break;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,101 @@
+// The mockup editor opened for an item already in the list: after "Добавить позицию" the new row
+// is selected, and the placement made next belongs to that item, not to the form.
+#include "app/logging/app_logging.h"
+#include "app/new_order_frame.h"
+#include "pricing/pricing_engine.h"
+
+#include <QItemSelectionModel>
+#include <QPointer>
+#include <QTableView>
+
+using namespace pricing_engine;
+
+namespace {
+
+const QString MOCKUP_TITLE = QStringLiteral("Макет нанесения");
+
+QVariantList zone_list(const QList<ZoneRecord>& zones)
+{
+    QVariantList list;
+    for (const ZoneRecord& zone : zones) {
+        list.append(zone);
+    }
+    return list;
+}
+
+} // namespace
+
+int NewOrderFrame::_mockup_target_row() const
+{
+    return m_editing_item_index ? -1 : _selected_item_row();
+}
+
+void NewOrderFrame::_open_mockup_for_row(int row)
+{
+    const ItemRecord& item = m_items[row];
+    const std::optional<database::Row> entry = _catalog_entry(_text(item.value("catalog_item")));
+    if (!entry || !_catalog_allows_mockup(*entry)) {
+        _show(app::MessageKind::Information, MOCKUP_TITLE,
+              "Включите визуализацию для этого изделия в настройках справочника.");
+        return;
+    }
+    const QList<ZoneRecord> zones = _zones_from_item(item);
+    bool sized = !zones.isEmpty();
+    for (const ZoneRecord& zone : zones) {
+        sized = sized && _num(zone.value("width_mm")) > 0 && _num(zone.value("height_mm")) > 0;
+    }
+    const QVariant catalog_id = entry->value("id");
+    if (!sized) {
+        app_logging::log_action(
+            "mockup.open.validation_failed",
+            app_logging::format_details(
+                {{"document", m_document_kind}, {"catalog_id", catalog_id}, {"zones", zones.size()}}));
+        _show(app::MessageKind::Warning, MOCKUP_TITLE, "Сначала укажите размеры нанесения.");
+        return;
+    }
+    const QVariantList existing = item.value("mockups").toList();
+    app_logging::log_action("mockup.open", app_logging::format_details({{"document", m_document_kind},
+                                                                        {"catalog_id", catalog_id},
+                                                                        {"zones", zones.size()},
+                                                                        {"existing", existing.size()}}));
+    if (!m_mockup_editor_hook) {
+        _show(app::MessageKind::Information, MOCKUP_TITLE, "Редактор макетов пока недоступен.");
+        return;
+    }
+    // The hand-back finds its item by its place and by being the same item still: the list may
+    // not change under a modal window, but a stale hand-back must never land on another item.
+    QPointer<NewOrderFrame> self(this);
+    const ItemRecord opened = item;
+    m_mockup_editor_hook(
+        catalog_id.toLongLong(), zone_list(zones), existing,
+        [self, row, opened](const QVariantList& returned_zones, const QVariantList& mockups) {
+            if (self != nullptr && row < static_cast<int>(self->m_items.size()) &&
+                self->m_items[row].value("mockups") == opened.value("mockups") &&
+                self->m_items[row].value("zones") == opened.value("zones")) {
+                self->_apply_mockups_to_item(row, returned_zones, mockups);
+            }
+        });
+}
+
+void NewOrderFrame::_apply_mockups_to_item(int row, const QVariantList& zones, const QVariantList& mockups)
+{
+    ItemRecord& item = m_items[row];
+    item.insert("mockups", mockups);
+    if (!zones.isEmpty()) {
+        const QList<ZoneRecord> placed = _zones_from_item(ItemRecord{{"zones", zones}});
+        item.insert("zones", zone_list(placed));
+        if (!placed.isEmpty()) {
+            item.insert("width_mm", placed.first().value("width_mm"));
+            item.insert("height_mm", placed.first().value("height_mm"));
+        }
+    }
+    app_logging::log_action(
+        "mockup.apply_to_item",
+        app_logging::format_details(
+            {{"document", m_document_kind}, {"zones", zones.size()}, {"mockups", mockups.size()}}));
+    _track("visualization_saved", {{"document_kind", m_document_kind},
+                                   {"zones_count", static_cast<int>(zones.size())},
+                                   {"has_mockup", !mockups.isEmpty()}});
+    _render_items();
+    m_items_view->selectRow(row);
+}
