@@ -35,13 +35,14 @@ struct ColumnSpec
 };
 
 const ColumnSpec COLUMNS[] = {
-    {"number", "Номер", 120},          {"date", "Дата", 90},
-    {"due", "Срок", 90},               {"status", "Статус", 140},
-    {"customer", "Клиент", 190},       {"phone", "Телефон", 120},
-    {"total", "Итого", 90, true},      {"prepayment", "Предоплата", 90, true},
+    {"number", "Номер", 120},     {"date", "Дата", 90},
+    {"due", "Срок", 90},          {"status", "Статус", 140},
+    {"customer", "Клиент", 190},  {"phone", "Телефон", 120},
+    {"total", "Итого", 90, true}, {"prepayment", "Предоплата", 90, true},
 };
 
 constexpr int STATUS_COMBO_CHARS = 20;
+constexpr int STATUS_COLUMN = 3;
 
 } // namespace
 
@@ -136,7 +137,8 @@ QWidget* OrdersFrame::_build_table(QWidget* parent)
             amounts.append(section);
         }
     }
-    app::_fit_list_columns(m_orders_view, widths, amounts);
+    // "ожидает согласования" is wider than the status column's 140 px.
+    app::_fit_list_columns(m_orders_view, widths, amounts, -1, {{STATUS_COLUMN, app::ORDER_STATUSES}});
     connect(header, &QHeaderView::sectionClicked, this,
             [this](int section) { sort_by_column(app::ORDER_LIST_COLUMNS.value(section)); });
     connect(m_orders_view, &QTreeView::doubleClicked, this, [this] { edit_selected_order(); });
