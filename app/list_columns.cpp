@@ -18,9 +18,10 @@ class ListColumnFitter : public QObject
 {
 public:
     ListColumnFitter(QTreeView* view, QList<int> widths, QList<int> amount_columns, int stretch_column,
-                     QHash<int, QStringList> whole_texts)
+                     QHash<int, QStringList> whole_texts, QList<int> whole_rows)
         : QObject(view), m_view(view), m_widths(std::move(widths)), m_amounts(std::move(amount_columns)),
-          m_stretch(stretch_column), m_whole_texts(std::move(whole_texts))
+          m_stretch(stretch_column), m_whole_texts(std::move(whole_texts)),
+          m_whole_rows(std::move(whole_rows))
     {
         QHeaderView* header = view->header();
         header->setStretchLastSection(false);
@@ -70,6 +71,9 @@ private:
     int wanted_width(int column) const
     {
         int wanted = m_widths[column];
+        if (m_whole_rows.contains(column)) {
+            wanted = std::max(wanted, _list_column_content_width(m_view, column));
+        }
         for (const QString& text : m_whole_texts.value(column)) {
             wanted = std::max(wanted, m_view->fontMetrics().horizontalAdvance(text) + LIST_CELL_PADDING);
         }
@@ -126,6 +130,7 @@ private:
     QList<int> m_amounts;
     int m_stretch;
     QHash<int, QStringList> m_whole_texts;
+    QList<int> m_whole_rows;
     bool m_pending = false;
 };
 
@@ -148,9 +153,10 @@ int rows_content_width(const QTreeView* view, const QModelIndex& parent, int col
 } // namespace
 
 void _fit_list_columns(QTreeView* view, const QList<int>& widths, const QList<int>& amount_columns,
-                       int stretch_column, const QHash<int, QStringList>& whole_texts)
+                       int stretch_column, const QHash<int, QStringList>& whole_texts,
+                       const QList<int>& whole_rows)
 {
-    new ListColumnFitter(view, widths, amount_columns, stretch_column, whole_texts);
+    new ListColumnFitter(view, widths, amount_columns, stretch_column, whole_texts, whole_rows);
 }
 
 int _list_column_content_width(const QTreeView* view, int column)

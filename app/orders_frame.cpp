@@ -43,6 +43,8 @@ const ColumnSpec COLUMNS[] = {
 
 constexpr int STATUS_COMBO_CHARS = 20;
 constexpr int STATUS_COLUMN = 3;
+constexpr int CUSTOMER_COLUMN = 4;
+constexpr int PHONE_COLUMN = 5;
 
 } // namespace
 
@@ -137,8 +139,10 @@ QWidget* OrdersFrame::_build_table(QWidget* parent)
             amounts.append(section);
         }
     }
-    // "ожидает согласования" is wider than the status column's 140 px.
-    app::_fit_list_columns(m_orders_view, widths, amounts, -1, {{STATUS_COLUMN, app::ORDER_STATUSES}});
+    // Where the list has room: "ожидает согласования" is wider than the status column's 140 px,
+    // a phone with its brackets and dashes wider than 120 px, and the rest goes to the customer.
+    app::_fit_list_columns(m_orders_view, widths, amounts, CUSTOMER_COLUMN,
+                           {{STATUS_COLUMN, app::ORDER_STATUSES}}, {PHONE_COLUMN});
     connect(header, &QHeaderView::sectionClicked, this,
             [this](int section) { sort_by_column(app::ORDER_LIST_COLUMNS.value(section)); });
     connect(m_orders_view, &QTreeView::doubleClicked, this, [this] { edit_selected_order(); });

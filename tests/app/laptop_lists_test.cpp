@@ -212,12 +212,22 @@ TEST_F(LaptopListsTest, NoLabelBoxOrHeadingIsCutAt1366)
         }
     }
 
-    // With room to spare the status column shows the longest status whole.
+    // With room to spare the short text columns show their texts whole: the longest status (shown
+    // or not), the phone, the price sections and units.
     shell->notebook()->setCurrentWidget(shell->orders);
     auto* orders = shell->orders->findChild<QTreeView*>("orders_view");
     const int status = 3;
+    const int phone = 5;
     EXPECT_GE(orders->header()->sectionSize(status),
               orders->fontMetrics().horizontalAdvance("ожидает согласования") + MINIMUM_PADDING);
+    EXPECT_GE(orders->header()->sectionSize(phone), widest_text(orders, phone) + MINIMUM_PADDING);
+    shell->notebook()->setCurrentWidget(shell->prices);
+    QTest::qWait(50);
+    auto* prices = shell->prices->findChild<QTreeView*>("table");
+    for (const int column : {0, 3}) {
+        SCOPED_TRACE(column);
+        EXPECT_GE(prices->header()->sectionSize(column), widest_text(prices, column) + MINIMUM_PADDING);
+    }
 }
 
 } // namespace
