@@ -39,6 +39,7 @@ constexpr int WIDTHS[] = {180, 340, 90, 80, 320};
 constexpr int SECTION_COMBO_CHARS = 28;
 constexpr int VALUE_ENTRY_CHARS = 12;
 constexpr int CATEGORY_COLUMN = 0;
+constexpr int NAME_COLUMN = 1;
 constexpr int VALUE_COLUMN = 2;
 constexpr int UNIT_COLUMN = 3;
 
@@ -147,10 +148,11 @@ void PriceListFrame::_build()
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // Section names and units run longer than their 180 and 80 px; where the list has room they
-    // are shown whole and the note takes what is left.
+    // Section names, rule names and units run longer than their 180, 340 and 80 px; where the
+    // list has room they are shown whole and the note takes what is left.
     app::_fit_list_columns(m_table, QList<int>(std::begin(WIDTHS), std::end(WIDTHS)), {VALUE_COLUMN},
-                           static_cast<int>(COLUMNS.size()) - 1, {}, {CATEGORY_COLUMN, UNIT_COLUMN});
+                           static_cast<int>(COLUMNS.size()) - 1, {},
+                           {CATEGORY_COLUMN, NAME_COLUMN, UNIT_COLUMN});
     app::_bind_tree_mousewheel(m_table);
     list_layout->addWidget(m_table);
     layout->addWidget(list_box, 1);

@@ -213,7 +213,7 @@ TEST_F(LaptopListsTest, NoLabelBoxOrHeadingIsCutAt1366)
     }
 
     // With room to spare the short text columns show their texts whole: the longest status (shown
-    // or not), the phone, the price sections and units.
+    // or not), the phone, the price sections, rule names and units.
     shell->notebook()->setCurrentWidget(shell->orders);
     auto* orders = shell->orders->findChild<QTreeView*>("orders_view");
     const int status = 3;
@@ -224,7 +224,7 @@ TEST_F(LaptopListsTest, NoLabelBoxOrHeadingIsCutAt1366)
     shell->notebook()->setCurrentWidget(shell->prices);
     QTest::qWait(50);
     auto* prices = shell->prices->findChild<QTreeView*>("table");
-    for (const int column : {0, 3}) {
+    for (const int column : {0, 1, 3}) {
         SCOPED_TRACE(column);
         EXPECT_GE(prices->header()->sectionSize(column), widest_text(prices, column) + MINIMUM_PADDING);
     }
