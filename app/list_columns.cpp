@@ -17,9 +17,11 @@ namespace {
 class ListColumnFitter : public QObject
 {
 public:
-    ListColumnFitter(QTreeView* view, QList<int> widths, QList<int> amount_columns, int stretch_column)
+    ListColumnFitter(QTreeView* view, QList<int> widths, QList<int> amount_columns, int stretch_column,
+                     QHash<int, QStringList> whole_texts, QList<int> whole_rows)
         : QObject(view), m_view(view), m_widths(std::move(widths)), m_amounts(std::move(amount_columns)),
-          m_stretch(stretch_column)
+          m_stretch(stretch_column), m_whole_texts(std::move(whole_texts)),
+          m_whole_rows(std::move(whole_rows))
     {
         QHeaderView* header = view->header();
         header->setStretchLastSection(false);
@@ -65,6 +67,19 @@ private:
         return m_view->header()->fontMetrics().horizontalAdvance(title) + LIST_CELL_PADDING;
     }
 
+    // The given width, widened to show the column's whole texts in the view's current font.
+    int wanted_width(int column) const
+    {
+        int wanted = m_widths[column];
+        if (m_whole_rows.contains(column)) {
+            wanted = std::max(wanted, _list_column_content_width(m_view, column));
+        }
+        for (const QString& text : m_whole_texts.value(column)) {
+            wanted = std::max(wanted, m_view->fontMetrics().horizontalAdvance(text) + LIST_CELL_PADDING);
+        }
+        return wanted;
+    }
+
     void fit()
     {
         QHeaderView* header = m_view->header();
@@ -83,8 +98,8 @@ private:
                 fixed += floors[column];
             } else {
                 floors[column] = std::min(heading_width(column), m_widths[column]);
-                sizes[column] = m_widths[column];
-                text_total += m_widths[column];
+                sizes[column] = wanted_width(column);
+                text_total += sizes[column];
             }
         }
         int wanted = 0;
@@ -98,7 +113,7 @@ private:
             for (int column = 0; column < count; ++column) {
                 sizes[column] = m_amounts.contains(column)
                                     ? floors[column]
-                                    : std::max(floors[column], static_cast<int>(m_widths[column] * scale));
+                                    : std::max(floors[column], static_cast<int>(sizes[column] * scale));
             }
         } else if (available > wanted && m_stretch >= 0 && m_stretch < count) {
             sizes[m_stretch] += available - wanted;
@@ -114,10 +129,13 @@ private:
     QList<int> m_widths;
     QList<int> m_amounts;
     int m_stretch;
+    QHash<int, QStringList> m_whole_texts;
+    QList<int> m_whole_rows;
     bool m_pending = false;
 };
 
-int rows_content_width(const QTreeView* view, const QModelIndex& parent, int column, const QFontMetrics& metrics)
+int rows_content_width(const QTreeView* view, const QModelIndex& parent, int column,
+                       const QFontMetrics& metrics)
 {
     const QAbstractItemModel* model = view->model();
     int widest = 0;
@@ -135,9 +153,10 @@ int rows_content_width(const QTreeView* view, const QModelIndex& parent, int col
 } // namespace
 
 void _fit_list_columns(QTreeView* view, const QList<int>& widths, const QList<int>& amount_columns,
-                       int stretch_column)
+                       int stretch_column, const QHash<int, QStringList>& whole_texts,
+                       const QList<int>& whole_rows)
 {
-    new ListColumnFitter(view, widths, amount_columns, stretch_column);
+    new ListColumnFitter(view, widths, amount_columns, stretch_column, whole_texts, whole_rows);
 }
 
 int _list_column_content_width(const QTreeView* view, int column)

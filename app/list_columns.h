@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QStringList>
 
 class QTreeView;
 
@@ -14,9 +16,12 @@ inline constexpr int LIST_CELL_PADDING = 12;
 // least as wide as its widest amount and heading), and the space left over goes to stretch_column
 // (none when -1). When the view is narrower the text columns give way in proportion, down to the
 // width of their heading, and their text is elided; amount columns always keep the width of their
-// widest amount, so money is never cut.
+// widest amount, so money is never cut. Where the view has room, a text column listed in
+// whole_texts is widened to show each of those texts whole (a status column its longest status),
+// and one listed in whole_rows to show every row's text whole; when narrow they give way too.
 void _fit_list_columns(QTreeView* view, const QList<int>& widths, const QList<int>& amount_columns,
-                       int stretch_column = -1);
+                       int stretch_column = -1, const QHash<int, QStringList>& whole_texts = {},
+                       const QList<int>& whole_rows = {});
 
 // The width the column needs to show its heading and every row's text whole.
 int _list_column_content_width(const QTreeView* view, int column);

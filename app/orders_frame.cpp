@@ -35,13 +35,16 @@ struct ColumnSpec
 };
 
 const ColumnSpec COLUMNS[] = {
-    {"number", "Номер", 120},          {"date", "Дата", 90},
-    {"due", "Срок", 90},               {"status", "Статус", 140},
-    {"customer", "Клиент", 190},       {"phone", "Телефон", 120},
-    {"total", "Итого", 90, true},      {"prepayment", "Предоплата", 90, true},
+    {"number", "Номер", 120},     {"date", "Дата", 90},
+    {"due", "Срок", 90},          {"status", "Статус", 140},
+    {"customer", "Клиент", 190},  {"phone", "Телефон", 120},
+    {"total", "Итого", 90, true}, {"prepayment", "Предоплата", 90, true},
 };
 
 constexpr int STATUS_COMBO_CHARS = 20;
+constexpr int STATUS_COLUMN = 3;
+constexpr int CUSTOMER_COLUMN = 4;
+constexpr int PHONE_COLUMN = 5;
 
 } // namespace
 
@@ -136,7 +139,10 @@ QWidget* OrdersFrame::_build_table(QWidget* parent)
             amounts.append(section);
         }
     }
-    app::_fit_list_columns(m_orders_view, widths, amounts);
+    // Where the list has room: "ожидает согласования" is wider than the status column's 140 px,
+    // a phone with its brackets and dashes wider than 120 px, and the rest goes to the customer.
+    app::_fit_list_columns(m_orders_view, widths, amounts, CUSTOMER_COLUMN,
+                           {{STATUS_COLUMN, app::ORDER_STATUSES}}, {PHONE_COLUMN});
     connect(header, &QHeaderView::sectionClicked, this,
             [this](int section) { sort_by_column(app::ORDER_LIST_COLUMNS.value(section)); });
     connect(m_orders_view, &QTreeView::doubleClicked, this, [this] { edit_selected_order(); });

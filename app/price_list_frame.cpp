@@ -1,11 +1,10 @@
 #include "app/price_list_frame.h"
 
-#include "app/rows_table_model.h"
-
 #include "app/editor/message_boxes.h"
 #include "app/form_helpers.h"
 #include "app/list_columns.h"
 #include "app/logging/app_logging.h"
+#include "app/rows_table_model.h"
 #include "store/price_list_store.h"
 #include "store/store_helpers.h"
 
@@ -26,9 +25,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <iterator>
 #include <cmath>
 #include <exception>
+#include <iterator>
 #include <set>
 
 const QStringList PriceListFrame::COLUMNS = {"category", "name", "value", "unit", "note"};
@@ -39,6 +38,10 @@ const QStringList TITLES = {"Раздел", "Название", "Значени�
 constexpr int WIDTHS[] = {180, 340, 90, 80, 320};
 constexpr int SECTION_COMBO_CHARS = 28;
 constexpr int VALUE_ENTRY_CHARS = 12;
+constexpr int CATEGORY_COLUMN = 0;
+constexpr int NAME_COLUMN = 1;
+constexpr int VALUE_COLUMN = 2;
+constexpr int UNIT_COLUMN = 3;
 
 const QColor EVEN_BACKGROUND("#ffffff");
 const QColor ODD_BACKGROUND("#f7f9fb");
@@ -145,8 +148,11 @@ void PriceListFrame::_build()
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    app::_fit_list_columns(m_table, QList<int>(std::begin(WIDTHS), std::end(WIDTHS)), {2},
-                           static_cast<int>(COLUMNS.size()) - 1);
+    // Section names, rule names and units run longer than their 180, 340 and 80 px; where the
+    // list has room they are shown whole and the note takes what is left.
+    app::_fit_list_columns(m_table, QList<int>(std::begin(WIDTHS), std::end(WIDTHS)), {VALUE_COLUMN},
+                           static_cast<int>(COLUMNS.size()) - 1, {},
+                           {CATEGORY_COLUMN, NAME_COLUMN, UNIT_COLUMN});
     app::_bind_tree_mousewheel(m_table);
     list_layout->addWidget(m_table);
     layout->addWidget(list_box, 1);

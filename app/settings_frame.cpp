@@ -137,6 +137,8 @@ QWidget* scrolling(QWidget* page)
     auto* area = new QScrollArea();
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
+    // Tab goes from the page tabs straight to the first field, not to the area around it.
+    area->setFocusPolicy(Qt::NoFocus);
     area->setWidget(page);
     return area;
 }
@@ -235,7 +237,6 @@ QWidget* SettingsFrame::_build_employees_page()
     page_layout->addWidget(frame);
 
     connect(m_add_employee_button, &QPushButton::clicked, this, &SettingsFrame::add_employee);
-    connect(m_employee_name, &QLineEdit::returnPressed, this, &SettingsFrame::add_employee);
     connect(m_delete_employee_button, &QPushButton::clicked, this, &SettingsFrame::delete_employee);
     return page;
 }

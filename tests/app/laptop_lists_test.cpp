@@ -1,14 +1,21 @@
 #include "app/app.h"
+#include "app/customers_frame.h"
 #include "app/orders_frame.h"
 #include "app/price_list_frame.h"
 #include "app/proposals_frame.h"
+#include "app/settings_frame.h"
 #include "store/database.h"
 #include "tests/test_support/data_root.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
@@ -30,8 +37,9 @@ protected:
         DataRootTest::SetUp();
         database::init_db();
         SQLite::Database db = database::connect();
-        database::execute(db, "INSERT INTO customers (name, phone) VALUES "
-                              "('Общество с ограниченной ответственностью Длинное название', '+7 900 000-00-00')");
+        database::execute(
+            db, "INSERT INTO customers (name, phone) VALUES "
+                "('Общество с ограниченной ответственностью Длинное название', '+7 900 000-00-00')");
         const qint64 customer = db.getLastInsertRowid();
         for (int index = 1; index <= 3; ++index) {
             const double total = index == 1 ? 1234567.89 : 90.5 * index;
@@ -102,7 +110,8 @@ TEST_F(LaptopListsTest, AmountsAndTheProposalCustomerStayWholeAt1366)
             }
             SCOPED_TRACE(heading.toStdString());
             EXPECT_GE(view->header()->sectionSize(column), widest_text(view, column) + MINIMUM_PADDING);
-            const int right = view->header()->sectionViewportPosition(column) + view->header()->sectionSize(column);
+            const int right =
+                view->header()->sectionViewportPosition(column) + view->header()->sectionSize(column);
             EXPECT_LE(right, view->viewport()->width()) << "the amount is out of sight";
         }
     }
@@ -111,7 +120,114 @@ TEST_F(LaptopListsTest, AmountsAndTheProposalCustomerStayWholeAt1366)
     auto* proposals = shell->proposals->findChild<QTreeView*>("proposals_view");
     EXPECT_FALSE(proposals->horizontalScrollBar()->isVisible());
     const int customer = 4;
-    EXPECT_GT(proposals->header()->sectionSize(customer), proposals->fontMetrics().horizontalAdvance("Общество"));
+    EXPECT_GT(proposals->header()->sectionSize(customer),
+              proposals->fontMetrics().horizontalAdvance("Общество"));
+}
+
+// What a widget needs to show its text whole, or 0 when it has no such need.
+int needed_width(QWidget* widget)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(widget); combo != nullptr) {
+        // A box sized to its contents measures its longest item with the box's own style and font.
+        QComboBox probe;
+        probe.setFont(combo->font());
+        probe.setStyle(combo->style());
+        probe.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        for (int index = 0; index < combo->count(); ++index) {
+            probe.addItem(combo->itemText(index));
+        }
+        return probe.sizeHint().width();
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr) {
+        return label->wordWrap() || label->text().isEmpty() ? 0 : label->minimumSizeHint().width();
+    }
+    if (auto* button = qobject_cast<QPushButton*>(widget); button != nullptr) {
+        // The text and the bevel; the style's 80 px minimum is only a preference.
+        const QStyle* style = button->style();
+        return button->fontMetrics().horizontalAdvance(button->text()) +
+               style->pixelMetric(QStyle::PM_ButtonMargin) +
+               2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    }
+    if (auto* box = qobject_cast<QAbstractButton*>(widget); box != nullptr) {
+        return box->text().isEmpty() ? 0 : box->sizeHint().width();
+    }
+    return 0;
+}
+
+TEST_F(LaptopListsTest, NoLabelBoxOrHeadingIsCutAt1366)
+{
+    m_window = std::make_unique<QMainWindow>();
+    auto* shell = new App(m_window.get());
+    m_window->resize(1366, 768);
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+
+    struct Screen
+    {
+        const char* name;
+        QWidget* screen;
+        int page;          // the settings page, or -1
+        const char* scope; // the part of the screen that is ours, or none for all of it
+    };
+    const Screen screens[] = {
+        {"orders", shell->orders, -1, nullptr},
+        {"proposals list", shell->proposals, -1, "list_pane"},
+        {"customers", shell->customers, -1, nullptr},
+        {"prices", shell->prices, -1, nullptr},
+        {"settings: form", shell->settings, 0, nullptr},
+        {"settings: employees", shell->settings, 1, nullptr},
+        {"settings: catalog", shell->settings, 2, nullptr},
+        {"settings: maintenance", shell->settings, 3, nullptr},
+        {"export", shell->export_, -1, nullptr},
+    };
+    for (const Screen& row : screens) {
+        SCOPED_TRACE(row.name);
+        shell->notebook()->setCurrentWidget(row.screen);
+        QWidget* scope = row.scope != nullptr ? row.screen->findChild<QWidget*>(row.scope) : row.screen;
+        if (row.page >= 0) {
+            auto* pages = row.screen->findChild<QTabWidget*>("pages");
+            pages->setCurrentIndex(row.page);
+            scope = pages->currentWidget();
+        }
+        QTest::qWait(400); // the proposals divider is placed at idle and after 300 ms
+        for (QWidget* widget : scope->findChildren<QWidget*>()) {
+            if (!widget->isVisible()) {
+                continue;
+            }
+            const int needed = needed_width(widget);
+            EXPECT_GE(widget->width(), needed)
+                << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+        }
+        for (QTreeView* view : scope->findChildren<QTreeView*>()) {
+            if (!view->isVisible()) {
+                continue;
+            }
+            SCOPED_TRACE(view->objectName().toStdString());
+            for (int column = 0; column < view->model()->columnCount(); ++column) {
+                const QString heading = view->model()->headerData(column, Qt::Horizontal).toString();
+                EXPECT_GE(view->header()->sectionSize(column),
+                          view->header()->fontMetrics().horizontalAdvance(heading) + MINIMUM_PADDING)
+                    << heading.toStdString();
+            }
+        }
+    }
+
+    // With room to spare the short text columns show their texts whole: the longest status (shown
+    // or not), the phone, the price sections, rule names and units.
+    shell->notebook()->setCurrentWidget(shell->orders);
+    auto* orders = shell->orders->findChild<QTreeView*>("orders_view");
+    const int status = 3;
+    const int phone = 5;
+    EXPECT_GE(orders->header()->sectionSize(status),
+              orders->fontMetrics().horizontalAdvance("ожидает согласования") + MINIMUM_PADDING);
+    EXPECT_GE(orders->header()->sectionSize(phone), widest_text(orders, phone) + MINIMUM_PADDING);
+    shell->notebook()->setCurrentWidget(shell->prices);
+    QTest::qWait(50);
+    auto* prices = shell->prices->findChild<QTreeView*>("table");
+    for (const int column : {0, 1, 3}) {
+        SCOPED_TRACE(column);
+        EXPECT_GE(prices->header()->sectionSize(column), widest_text(prices, column) + MINIMUM_PADDING);
+    }
 }
 
 } // namespace

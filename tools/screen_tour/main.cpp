@@ -86,6 +86,15 @@ QWidget* screen(const char* name)
     return g_window->findChild<QWidget*>(name);
 }
 
+void settings_page(int index)
+{
+    if (QWidget* settings = screen("settings")) {
+        if (auto* pages = find<QTabWidget>("pages", settings)) {
+            pages->setCurrentIndex(index);
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -145,6 +154,20 @@ int main(int argc, char** argv)
             }
         },
         [&] { shoot("proposals"); },
+        [&] { app_widget->notebook()->setCurrentIndex(3); },
+        [&] { shoot("customers"); },
+        [&] { app_widget->notebook()->setCurrentIndex(4); },
+        [&] { shoot("price_list"); },
+        [&] { app_widget->notebook()->setCurrentIndex(5); },
+        [&] { shoot("settings_form"); },
+        [&] { settings_page(1); },
+        [&] { shoot("settings_employees"); },
+        [&] { settings_page(2); },
+        [&] { shoot("settings_catalog"); },
+        [&] { settings_page(3); },
+        [&] { shoot("settings_maintenance"); },
+        [&] { app_widget->notebook()->setCurrentIndex(6); },
+        [&] { shoot("export"); },
         [&] {
             // Something unsaved in the order editor, so closing has a question to ask.
             app_widget->notebook()->setCurrentIndex(0);

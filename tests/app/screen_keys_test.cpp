@@ -1,0 +1,183 @@
+#include "app/app.h"
+#include "app/customers_frame.h"
+#include "app/editor/message_boxes.h"
+#include "app/price_list_frame.h"
+#include "app/question_box.h"
+#include "app/settings_frame.h"
+#include "store/database.h"
+#include "store/sql_values.h"
+#include "tests/test_support/data_root.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const char* const UNIQUE_NOTE = "метка-для-поиска";
+
+class ScreenKeysTest : public test_support::DataRootTest
+{
+protected:
+    void SetUp() override
+    {
+        DataRootTest::SetUp();
+        database::init_db();
+        {
+            SQLite::Database db = database::connect();
+            database::execute(db, "INSERT INTO customers (name, phone) VALUES ('Анна', '1'), ('Борис', '2')");
+            database::execute(db,
+                              "UPDATE price_rules SET note = ? WHERE id = (SELECT MIN(id) FROM price_rules)",
+                              {QString::fromUtf8(UNIQUE_NOTE)});
+            database::execute(db, "INSERT INTO employees (name, is_active) VALUES ('Ольга', 1)");
+        }
+        app::set_message_function([this](QWidget*, app::MessageKind, const QString& title,
+                                         const QString& text) { m_boxes.append(title + ": " + text); });
+        app::set_question_function([this](QWidget*, const QString& title, const QString& text) {
+            m_boxes.append(title + ": " + text);
+            return false;
+        });
+        m_window = std::make_unique<QMainWindow>();
+        m_shell = new App(m_window.get());
+        m_window->resize(1366, 768);
+        m_window->show();
+        m_window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    }
+    void TearDown() override
+    {
+        m_window.reset();
+        app::set_message_function({});
+        app::set_question_function({});
+        DataRootTest::TearDown();
+    }
+
+    std::unique_ptr<QMainWindow> m_window;
+    App* m_shell = nullptr;
+    QStringList m_boxes;
+};
+
+// Everything a screen could write, as text.
+QString stored_state()
+{
+    SQLite::Database db = database::connect();
+    QString text;
+    for (const char* table :
+         {"customers", "employees", "price_rules", "settings", "catalog_items", "orders"}) {
+        for (const database::Row& row :
+             database::query_rows(db, QString("SELECT * FROM %1 ORDER BY rowid").arg(table))) {
+            for (auto it = row.cbegin(); it != row.cend(); ++it) {
+                text += it.key() + '=' + it.value().toString() + ';';
+            }
+            text += '\n';
+        }
+    }
+    return text;
+}
+
+QStringList entry_texts(const QWidget* scope)
+{
+    QStringList texts;
+    for (const QLineEdit* entry : scope->findChildren<QLineEdit*>()) {
+        texts.append(entry->objectName() + '=' + entry->text());
+    }
+    return texts;
+}
+
+TEST_F(ScreenKeysTest, EnterInAnEntryDoesOnlyWhatItsScreenSays)
+{
+    struct Search
+    {
+        const char* entry;
+        QString text;
+        const char* view;
+        int rows;
+    };
+    struct Case
+    {
+        const char* name;
+        QWidget* screen;
+        int page; // the settings page, or -1
+        // Puts the screen in a state where a save by mistake would write something.
+        std::function<void(QWidget* scope)> prepare;
+        // The entry whose Enter applies a search (the Part says so), or none.
+        Search search;
+    };
+    const auto select_first_row = [](QWidget* scope) {
+        auto* view = scope->findChild<QTreeView*>("table");
+        view->setCurrentIndex(view->model()->index(0, 0));
+    };
+    const auto select_first_item = [](QWidget* scope) {
+        auto* tree = scope->findChild<QTreeWidget*>("catalog_tree");
+        for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
+            if ((*it)->childCount() == 0) {
+                tree->setCurrentItem(*it);
+                return;
+            }
+        }
+    };
+    const Case cases[] = {
+        {"customers", m_shell->customers, -1, {}, {"search_entry", "Борис", "table", 1}},
+        {"prices", m_shell->prices, -1, select_first_row, {"search_entry", UNIQUE_NOTE, "table", 1}},
+        {"settings: form", m_shell->settings, 0, {}, {}},
+        {"settings: employees", m_shell->settings, 1, {}, {}},
+        {"settings: catalog", m_shell->settings, 2, select_first_item, {}},
+    };
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Return, Qt::NoModifier},
+                                                              {Qt::Key_Enter, Qt::KeypadModifier}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        m_shell->notebook()->setCurrentWidget(row.screen);
+        QWidget* scope = row.screen;
+        if (row.page >= 0) {
+            auto* pages = row.screen->findChild<QTabWidget*>("pages");
+            pages->setCurrentIndex(row.page);
+            scope = pages->currentWidget();
+        }
+        QApplication::processEvents();
+        const QList<QLineEdit*> entries = scope->findChildren<QLineEdit*>();
+        ASSERT_FALSE(entries.isEmpty());
+        for (QLineEdit* entry : entries) {
+            SCOPED_TRACE(entry->objectName().toStdString());
+            const bool searches = row.search.entry != nullptr && entry->objectName() == row.search.entry;
+            for (const auto& [key, modifiers] : keys) {
+                SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "keypad Enter");
+                if (row.prepare) {
+                    row.prepare(scope);
+                }
+                for (QLineEdit* field : entries) {
+                    const bool is_search =
+                        row.search.entry != nullptr && field->objectName() == row.search.entry;
+                    field->setText(is_search ? (searches ? row.search.text : QString()) : QString("7"));
+                }
+                m_boxes.clear();
+                const QString stored = stored_state();
+                const QStringList texts = entry_texts(scope);
+                entry->setFocus();
+                QTest::keyClick(entry, key, modifiers);
+
+                EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+                EXPECT_EQ(m_boxes, QStringList());
+                EXPECT_EQ(entry_texts(scope), texts) << "no field is cleared";
+                EXPECT_TRUE(stored_state() == stored) << "Enter saved something";
+                EXPECT_EQ(QApplication::focusWidget(), entry);
+                if (searches) {
+                    auto* view = scope->findChild<QTreeView*>(row.search.view);
+                    EXPECT_EQ(view->model()->rowCount(), row.search.rows) << "the search is applied";
+                }
+            }
+        }
+    }
+}
+
+} // namespace
