@@ -135,7 +135,8 @@ TEST_F(CustomerCardTest, SavedCardIsTrimmedStoredWholeAndRefreshesTheList)
     field(card, "comment_entry")->setText(" ");
     field(card, "discount_entry")->setText("7,5");
     field(card, "discount_note_entry")->setText(" постоянный ");
-    card->findChild<QCheckBox*>("can_reduce_minimum_check")->setChecked(true);
+    QTest::keyClick(card->findChild<QCheckBox*>("can_reduce_minimum_check"), Qt::Key_Space);
+    ASSERT_TRUE(card->findChild<QCheckBox*>("can_reduce_minimum_check")->isChecked());
     QTest::mouseClick(card->findChild<QPushButton*>("save_button"), Qt::LeftButton);
 
     EXPECT_TRUE(m_messages.empty());

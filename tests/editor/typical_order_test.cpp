@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <functional>
@@ -50,7 +51,8 @@ TEST_F(EditorTest, TypicalOrderFromPhoneToSavedFormAndNextNumber)
     set_text("height_entry", "297");
     set_text("quantity_entry", "2");
     choose("white_combo", "сплошная");
-    find<QCheckBox>("artwork_prep_check")->setChecked(true);
+    QTest::keyClick(find<QCheckBox>("artwork_prep_check"), Qt::Key_Space);
+    ASSERT_TRUE(find<QCheckBox>("artwork_prep_check")->isChecked());
     hand_back_mockups_on_open({QVariantMap{{"name", "Зона 1"}, {"width_mm", 210.0}, {"height_mm", 297.0}}});
     click("mockup_button");
     EXPECT_EQ(m_editor->pending_mockups().size(), 1);

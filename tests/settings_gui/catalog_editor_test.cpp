@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace settings_gui {
@@ -234,7 +235,8 @@ TEST_F(CatalogEditorTest, HidingKeepsTheEntryAndShowsItOnlyWithHiddenOnes)
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found[0]->parent(), nullptr);
 
-    child<QCheckBox>("show_hidden")->setChecked(true);
+    QTest::keyClick(child<QCheckBox>("show_hidden"), Qt::Key_Space);
+    ASSERT_TRUE(child<QCheckBox>("show_hidden")->isChecked());
     found = tree->findItems("Тест ручка", Qt::MatchExactly | Qt::MatchRecursive, 0);
     ASSERT_EQ(found.size(), 1);
     ASSERT_NE(found[0]->parent(), nullptr);

@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace settings_gui {
@@ -59,7 +60,9 @@ TEST_F(SettingsGuiTest, FormOptionsAreReadByTheStoredWordAndSavedAsDigits)
         EXPECT_EQ(child<QCheckBox>("blank_show_order_terms")->isChecked(), row.ticked);
     }
 
-    child<QCheckBox>("blank_show_pricing_details")->setChecked(false);
+    ASSERT_TRUE(child<QCheckBox>("blank_show_pricing_details")->isChecked());
+    QTest::keyClick(child<QCheckBox>("blank_show_pricing_details"), Qt::Key_Space);
+    ASSERT_FALSE(child<QCheckBox>("blank_show_pricing_details")->isChecked());
     child<QLineEdit>("company_name")->setText("  Студия Печати ");
     click("save_settings_button");
     for (const QString& key : OPTION_KEYS) {

@@ -184,7 +184,9 @@ TEST_F(BetaFeedbackDialogTest, CtrlEnterSendsAndClosesOnDelivery)
     child<QComboBox>(dialog, "category")->setCurrentIndex(2);
     child<QComboBox>(dialog, "area")->setCurrentIndex(1);
     child<QComboBox>(dialog, "severity")->setCurrentIndex(1);
-    child<QCheckBox>(dialog, "contact_allowed")->setChecked(false);
+    ASSERT_TRUE(child<QCheckBox>(dialog, "contact_allowed")->isChecked());
+    QTest::keyClick(child<QCheckBox>(dialog, "contact_allowed"), Qt::Key_Space);
+    ASSERT_FALSE(child<QCheckBox>(dialog, "contact_allowed")->isChecked());
     fill(dialog, "  Скидка  ", "Скидка клиента не применяется к КП ");
 
     MessageBoxCatcher catcher;
