@@ -497,3 +497,22 @@ TEST_F(MockupEditorTest, NoButtonIsAnAccidentalDefault)
     open(MUG, one_zone(40, 30));
     EXPECT_EQ(test_support::accidental_default_buttons(m_editor.get()).join(", ").toStdString(), "");
 }
+
+TEST_F(MockupEditorTest, AViewNoLongerListedKeepsItsNameThroughASave)
+{
+    open(PHONE_CASE, one_zone(50, 40));
+    click("save_button");
+    ASSERT_EQ(m_handed_mockups.size(), 1);
+    QVariantMap record = m_handed_mockups[0].toMap();
+    record["view_name"] = "Вид снят с продажи";
+
+    MockupEditor* editor = open(PHONE_CASE, one_zone(50, 40), {record});
+    auto* views = editor->findChild<QComboBox*>("view_combo");
+    EXPECT_EQ(views->currentIndex(), -1);
+    EXPECT_EQ(views->placeholderText(), "Вид снят с продажи");
+    set_field("print_width_mm", "45");
+    click("save_button");
+    ASSERT_EQ(m_handed_mockups.size(), 1);
+    EXPECT_EQ(m_handed_mockups[0].toMap().value("view_name"), "Вид снят с продажи")
+        << "the form's caption names the view the print was placed on";
+}
