@@ -6,7 +6,7 @@ build=$1
 out=$2
 shift 2
 sizes=${*:-"1920x1080 1366x768"}
-display=:91
+display=${UV_TOUR_DISPLAY:-:91}
 for size in $sizes; do
     Xvfb "$display" -screen 0 "${size}x24" >/dev/null 2>&1 &
     xvfb=$!
