@@ -14,6 +14,8 @@ namespace app {
 
 namespace {
 
+constexpr int MIN_TEXT_COLUMN = 16;
+
 class TextColumnsFitter : public QObject
 {
 public:
@@ -21,6 +23,9 @@ public:
         : QObject(view), m_view(view), m_preferred(std::move(preferred)), m_kept(std::move(kept))
     {
         view->viewport()->installEventFilter(this);
+        view->installEventFilter(this);
+        // The style's least section width is wider than a text column squeezed to make room.
+        view->horizontalHeader()->setMinimumSectionSize(MIN_TEXT_COLUMN);
         QAbstractItemModel* model = view->model();
         connect(model, &QAbstractItemModel::modelReset, this, &TextColumnsFitter::fit);
         connect(model, &QAbstractItemModel::dataChanged, this, &TextColumnsFitter::fit);
@@ -30,20 +35,27 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_view->viewport() && event->type() == QEvent::Resize) {
+        if ((watched == m_view->viewport() && event->type() == QEvent::Resize) ||
+            (watched == m_view && event->type() == QEvent::FontChange)) {
             fit();
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    int needed_width(int column) const
+    int heading_width(int column) const
     {
         const QHeaderView* header = m_view->horizontalHeader();
+        const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
+        return header->fontMetrics().horizontalAdvance(
+                   m_view->model()->headerData(column, Qt::Horizontal).toString()) +
+               margin;
+    }
+
+    int needed_width(int column) const
+    {
         const QAbstractItemModel* model = m_view->model();
-        const int header_margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
-        int width = header->fontMetrics().horizontalAdvance(model->headerData(column, Qt::Horizontal).toString()) +
-                    header_margin;
+        int width = heading_width(column);
         const QFontMetrics cells = m_view->fontMetrics();
         // The cell's own margins on both sides, plus the focus frame.
         const int cell_margin = 2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1) + 8;
@@ -62,19 +74,26 @@ private:
             header->resizeSection(column, width);
             available -= width;
         }
-        int preferred_total = 0;
-        for (int column = 0; column < m_preferred.size(); ++column) {
+        // Each text column keeps its heading readable while the room allows; what is left is shared
+        // in proportion to the preferred widths beyond that.
+        QList<int> widths(std::min(static_cast<int>(m_preferred.size()), header->count()), 0);
+        int floors = 0;
+        int beyond = 0;
+        for (int column = 0; column < widths.size(); ++column) {
             if (!m_kept.contains(column)) {
-                preferred_total += m_preferred[column];
+                widths[column] = std::min(heading_width(column), m_preferred[column]);
+                floors += widths[column];
+                beyond += std::max(0, m_preferred[column] - widths[column]);
             }
         }
-        const double scale =
-            preferred_total > 0 && available < preferred_total ? std::max(0.0, double(available) / preferred_total) : 1.0;
-        QList<int> widths(std::min(static_cast<int>(m_preferred.size()), header->count()), 0);
+        const double floor_scale = floors > available ? std::max(0.0, double(available) / std::max(1, floors)) : 1.0;
+        const int spare = std::max(0, available - floors);
+        const double beyond_scale = beyond > 0 ? std::min(1.0, double(spare) / beyond) : 0.0;
         int total = m_view->viewport()->width() - available;
         for (int column = 0; column < widths.size(); ++column) {
             if (!m_kept.contains(column)) {
-                widths[column] = std::max(16, static_cast<int>(m_preferred[column] * scale));
+                const int extra = static_cast<int>(std::max(0, m_preferred[column] - widths[column]) * beyond_scale);
+                widths[column] = std::max(MIN_TEXT_COLUMN, static_cast<int>(widths[column] * floor_scale) + extra);
                 total += widths[column];
             }
         }
@@ -86,10 +105,10 @@ private:
                     widest = column;
                 }
             }
-            if (widest < 0 || widths[widest] <= 16) {
+            if (widest < 0 || widths[widest] <= MIN_TEXT_COLUMN) {
                 break;
             }
-            const int taken = std::min(overrun, widths[widest] - 16);
+            const int taken = std::min(overrun, widths[widest] - MIN_TEXT_COLUMN);
             widths[widest] -= taken;
             overrun -= taken;
         }
@@ -105,6 +124,42 @@ private:
     QList<int> m_kept;
 };
 
+// Keeps a combo box at least as wide as its current text, through changes of text and font.
+class CurrentTextWidth : public QObject
+{
+public:
+    explicit CurrentTextWidth(QComboBox* combo) : QObject(combo), m_combo(combo)
+    {
+        setObjectName(QStringLiteral("current_text_width"));
+        combo->installEventFilter(this);
+        connect(combo, &QComboBox::currentTextChanged, this, &CurrentTextWidth::fit);
+        fit();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The editor sets some choices with signals blocked; the repaint that follows any change
+        // of text still comes here.
+        const QEvent::Type type = event->type();
+        if (watched == m_combo &&
+            (type == QEvent::FontChange || type == QEvent::StyleChange || type == QEvent::Paint)) {
+            fit();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+    void fit()
+    {
+        const int width = _combo_width_for_text(m_combo, m_combo->currentText());
+        if (width != m_combo->minimumWidth()) {
+            m_combo->setMinimumWidth(width);
+        }
+    }
+
+private:
+    QComboBox* m_combo;
+};
+
 } // namespace
 
 void _fit_text_columns_around(QTableView* view, const QList<int>& preferred, const QList<int>& kept)
@@ -112,24 +167,41 @@ void _fit_text_columns_around(QTableView* view, const QList<int>& preferred, con
     new TextColumnsFitter(view, preferred, kept);
 }
 
-int _combo_width_for_items(const QComboBox* combo)
+int _combo_width_for_text(const QComboBox* combo, const QString& text)
 {
-    int text = 0;
-    for (int index = 0; index < combo->count(); ++index) {
-        text = std::max(text, combo->fontMetrics().horizontalAdvance(combo->itemText(index)));
-    }
     QStyleOptionComboBox option;
     option.initFrom(combo);
     option.editable = combo->isEditable();
-    // The style adds the frame, the arrow and the field's own margins around the text.
-    const QSize size(text + 4, combo->fontMetrics().height());
-    return combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, size, combo).width();
+    const int text_width = combo->fontMetrics().horizontalAdvance(text);
+    // The style adds the frame, the arrow and the field's own margins around the text; some styles
+    // add less than their text field then takes away, so the field is measured too.
+    const QSize size(text_width + 4, combo->fontMetrics().height());
+    int width = combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, size, combo).width();
+    option.rect = QRect(0, 0, width, std::max(combo->height(), size.height() + 8));
+    const QRect field =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    return width + std::max(0, text_width - field.width());
+}
+
+int _combo_width_for_items(const QComboBox* combo)
+{
+    int width = 0;
+    for (int index = 0; index < combo->count(); ++index) {
+        width = std::max(width, _combo_width_for_text(combo, combo->itemText(index)));
+    }
+    return width;
 }
 
 void _fit_combo_to_items(QComboBox* combo)
 {
-    if (combo->count() > 0) {
-        combo->setMinimumWidth(_combo_width_for_items(combo));
+    // Qt's own measure of the longest item becomes the preferred width; the least width is
+    // the current text's, kept up to date here.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    combo->setMinimumContentsLength(0);
+    if (combo->findChild<QObject*>(QStringLiteral("current_text_width"), Qt::FindDirectChildrenOnly) == nullptr) {
+        new CurrentTextWidth(combo);
+    } else {
+        combo->setMinimumWidth(_combo_width_for_text(combo, combo->currentText()));
     }
 }
 

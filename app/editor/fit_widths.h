@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 class QComboBox;
 class QTableView;
@@ -12,10 +13,12 @@ namespace app {
 // proportion to their preferred widths and elide their text when that is too little.
 void _fit_text_columns_around(QTableView* view, const QList<int>& preferred, const QList<int>& kept);
 
-// The width at which the combo box shows its longest item in full.
+// The width at which the combo box shows the text, or its longest item, in full.
+int _combo_width_for_text(const QComboBox* combo, const QString& text);
 int _combo_width_for_items(const QComboBox* combo);
 
-// Makes the combo box at least that wide (call again after refilling it).
+// The combo box prefers the width of its longest item and never gets narrower than its current
+// text (call again after refilling it).
 void _fit_combo_to_items(QComboBox* combo);
 
 } // namespace app

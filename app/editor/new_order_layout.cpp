@@ -1,6 +1,8 @@
 // Construction and layout of the editor.
 #include "app/editor/items_table_model.h"
+#include "app/editor/field_rows.h"
 #include "app/editor/fit_widths.h"
+#include "app/editor/vertical_scroll_area.h"
 #include "app/form_helpers.h"
 #include "app/logging/clock.h"
 #include "app/new_order_frame.h"
@@ -52,18 +54,29 @@ void field_columns(QGridLayout* grid, int count)
     }
 }
 
-// Combo boxes prefer their width in characters but may give way when the pane is narrow, so that
-// the pane divider can be placed at its ratio.
+// Combo boxes prefer the width of their longest choice but give way down to their current text
+// when the pane is narrow, so that the pane divider can be placed at its ratio.
 void relax_combo_widths(QWidget* root)
 {
     for (QComboBox* combo : root->findChildren<QComboBox*>()) {
-        combo->setMinimumWidth(combo->fontMetrics().averageCharWidth() * 8 + 32);
+        app::_fit_combo_to_items(combo);
     }
+}
+
+QWidget* grid_widget(QGridLayout* grid, int row, int column)
+{
+    QLayoutItem* item = grid->itemAtPosition(row, column);
+    return item != nullptr ? item->widget() : nullptr;
 }
 
 void fit_date_entry(QLineEdit* entry)
 {
     entry->setMinimumWidth(entry->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
+}
+
+double pane_ratio(bool proposal_mode)
+{
+    return proposal_mode ? 0.7 : 2.0 / 3.0;
 }
 
 int row_height(const QWidget* view)
@@ -135,7 +148,7 @@ NewOrderFrame::~NewOrderFrame()
 
 void NewOrderFrame::_schedule_pane_ratio()
 {
-    const double ratio = m_proposal_mode ? 0.7 : 2.0 / 3.0;
+    const double ratio = pane_ratio(m_proposal_mode);
     QSplitter* pane = m_pane;
     for (const int delay : {0, 300, 800}) {
         QTimer::singleShot(delay, pane, [pane, ratio] { app::_set_pane_ratio(pane, ratio); });
@@ -154,7 +167,9 @@ void NewOrderFrame::_build_layout()
     m_pane->setChildrenCollapsible(false);
     content_layout->addWidget(m_pane);
 
-    auto* left = new QWidget(m_pane);
+    // The left part scrolls on its own, so that the items, the total and the save button on the
+    // right stay in sight however tall the item form gets.
+    auto* left = new QWidget();
     left->setObjectName("left_part");
     auto* left_layout = new QVBoxLayout(left);
     left_layout->setContentsMargins(0, 0, 4, 0);
@@ -163,14 +178,43 @@ void NewOrderFrame::_build_layout()
     left_layout->addWidget(_build_customer_box(left));
     left_layout->addWidget(_build_item_box(left), 1);
 
+    auto* left_scroll = new VerticalScrollArea(left, m_pane);
+    left_scroll->setObjectName("left_scroll");
     QWidget* right = _build_right_part(m_pane);
-    m_pane->addWidget(left);
+    m_pane->addWidget(left_scroll);
     m_pane->addWidget(right);
     m_pane->setStretchFactor(0, 2);
     m_pane->setStretchFactor(1, 1);
     relax_combo_widths(this);
-    // The status names are long ("ожидает согласования") and must be read whole.
-    app::_fit_combo_to_items(m_status_combo);
+    if (!m_proposal_mode) {
+        // Labels beside their fields need more room than a pane of the smallest window has;
+        // there the labels go above their fields, as in the proposal editor. The choice follows
+        // the width the divider's ratio gives the left part, not the width the arrangement asks for.
+        QSplitter* pane = m_pane;
+        const QMargins margins = left_layout->contentsMargins();
+        const auto available = [pane, left_scroll, margins] {
+            return static_cast<int>(pane->width() * pane_ratio(false)) - left_scroll->reserved_width() -
+                   margins.left() - margins.right();
+        };
+        auto* document = static_cast<QGridLayout*>(m_document_box->layout());
+        const auto pair = [](QGridLayout* grid, int row, int column, int pairs = 1) {
+            return app::FieldPair{grid_widget(grid, row, column), grid_widget(grid, row, column + 1), pairs};
+        };
+        new app::FieldRows(m_document_box, document,
+                           {{pair(document, 0, 0), pair(document, 0, 2), pair(document, 0, 4), pair(document, 0, 6)},
+                            {pair(document, 1, 0), pair(document, 1, 2), pair(document, 1, 4, 2)}},
+                           available, {pane});
+        // A name and a whole phone number stay readable beside their labels.
+        const int phone_width =
+            m_customer_phone_entry->fontMetrics().horizontalAdvance(QStringLiteral("+7 (912) 000-00-00")) + 14;
+        m_customer_name_entry->setMinimumWidth(phone_width);
+        m_customer_phone_entry->setMinimumWidth(phone_width);
+        auto* customer = static_cast<QGridLayout*>(m_customer_box->layout());
+        new app::FieldRows(m_customer_box, customer,
+                           {{pair(customer, 0, 0), pair(customer, 0, 2), pair(customer, 0, 4), pair(customer, 0, 6)},
+                            {pair(customer, 1, 0, 3), app::FieldPair{nullptr, m_find_customer_button, 1}}},
+                           available, {pane});
+    }
 }
 
 QGroupBox* NewOrderFrame::_build_document_box(QWidget* parent)
@@ -201,10 +245,8 @@ QGroupBox* NewOrderFrame::_build_document_box(QWidget* parent)
         m_comment_entry = app::_entry(grid, "Комментарий", 1, 4, 4);
     }
     m_number_entry->setObjectName("number_entry");
-    // A whole document number and a typical name stay readable however narrow the pane gets.
-    const int number_width = m_number_entry->fontMetrics().horizontalAdvance("UV-2026-0000") + 16;
-    m_number_entry->setMinimumWidth(number_width);
-    m_employee_combo->setMinimumWidth(number_width + 48);
+    // A whole document number stays readable however narrow the pane gets.
+    m_number_entry->setMinimumWidth(m_number_entry->fontMetrics().horizontalAdvance("UV-2026-0000") + 16);
     m_date_entry->setObjectName("date_entry");
     m_due_date_entry->setObjectName("due_date_entry");
     fit_date_entry(m_date_entry);
@@ -252,7 +294,8 @@ QGroupBox* NewOrderFrame::_build_customer_box(QWidget* parent)
     m_discount_label = new QLabel(m_customer_box);
     m_discount_label->setObjectName("discount_label");
     m_discount_label->setStyleSheet("color: #9a3412;");
-    grid->addWidget(m_discount_label, 2, 0, 1, 8);
+    // Rows 2 and 3 stay free for the fields' labels when they go above the fields.
+    grid->addWidget(m_discount_label, 4, 0, 1, 8);
 
     auto* history_box = new QGroupBox("История клиента", m_customer_box);
     history_box->setObjectName("history_box");
@@ -269,7 +312,7 @@ QGroupBox* NewOrderFrame::_build_customer_box(QWidget* parent)
         configure_tree(m_history_tree, {"Номер", "Дата", "Статус", "Сумма"}, {120, 90, 150, 90}, 2);
     }
     history_layout->addWidget(m_history_tree);
-    grid->addWidget(history_box, 3, 0, 1, 8);
+    grid->addWidget(history_box, 5, 0, 1, 8);
     return m_customer_box;
 }
 
@@ -287,6 +330,8 @@ QGroupBox* NewOrderFrame::_build_item_box(QWidget* parent)
     auto* first_row = new QWidget(m_item_box);
     first_row->setObjectName("item_first_row");
     QGridLayout* row_grid = app::_form_grid(first_row);
+    // Four choices with long texts share this row; a little less gap keeps it in the narrow pane.
+    row_grid->setHorizontalSpacing(8);
     if (tight) {
         row_grid->setVerticalSpacing(4);
     }
@@ -417,22 +462,28 @@ QGroupBox* NewOrderFrame::_build_item_box(QWidget* parent)
     m_adjustment_reason_entry->setObjectName("adjustment_reason_entry");
     grid->addWidget(adjustments, 3, 0, 1, 6);
 
-    m_material_note_entry = app::_labeled_entry(grid, "Уточнение по изделию", 4, 0, 2);
+    // The last row has a grid of its own: its buttons must not widen the columns of the rows above.
+    auto* last_row = new QWidget(m_item_box);
+    last_row->setObjectName("item_last_row");
+    QGridLayout* last_grid = app::_form_grid(last_row);
+    grid->addWidget(last_row, 4, 0, 1, 6);
+    m_material_note_entry = app::_labeled_entry(last_grid, "Уточнение по изделию", 0, 0);
     m_material_note_entry->setObjectName("material_note_entry");
-    m_item_comment_entry = app::_labeled_entry(grid, "Комментарий к позиции", 4, 2, 2);
+    m_item_comment_entry = app::_labeled_entry(last_grid, "Комментарий к позиции", 0, 1);
     m_item_comment_entry->setObjectName("item_comment_entry");
+    last_grid->setColumnStretch(0, 1);
+    last_grid->setColumnStretch(1, 2);
 
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(8);
-    buttons->addStretch(1);
-    m_mockup_button = app::_named_button("Макет нанесения...", "mockup_button", m_item_box);
-    m_add_item_button = app::_named_button("Добавить позицию", "add_item_button", m_item_box);
+    m_mockup_button = app::_named_button("Макет нанесения...", "mockup_button", last_row);
+    m_add_item_button = app::_named_button("Добавить позицию", "add_item_button", last_row);
     m_add_item_button->setMinimumWidth(
         m_add_item_button->fontMetrics().horizontalAdvance("Сохранить позицию") + 24);
     buttons->addWidget(m_mockup_button);
     buttons->addWidget(m_add_item_button);
     // Beside the last fields rather than below them, so that a laptop screen holds the whole form.
-    grid->addLayout(buttons, 4, 4, 1, 2, Qt::AlignBottom);
+    last_grid->addLayout(buttons, 0, 2, Qt::AlignBottom);
     grid->setRowStretch(5, 1);
     return m_item_box;
 }

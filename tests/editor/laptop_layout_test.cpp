@@ -9,6 +9,8 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -83,6 +85,7 @@ void expect_columns_readable(QHeaderView* header, const QAbstractItemModel* mode
     }
 }
 
+// The chosen text of every combo box is read whole.
 void expect_combos_fit(QWidget* root)
 {
     for (QComboBox* combo : root->findChildren<QComboBox*>()) {
@@ -95,11 +98,31 @@ void expect_combos_fit(QWidget* root)
         option.editable = combo->isEditable();
         const QRect field =
             combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-        for (int index = 0; index < combo->count(); ++index) {
-            SCOPED_TRACE(combo->itemText(index).toStdString());
-            EXPECT_GE(field.width(), combo->fontMetrics().horizontalAdvance(combo->itemText(index)));
-        }
+        EXPECT_GE(field.width(), combo->fontMetrics().horizontalAdvance(combo->currentText()))
+            << combo->currentText().toStdString();
     }
+}
+
+// Nothing of the editor lies beyond its right edge: neither panel scrolls sideways and the
+// left part's content is no wider than its visible width.
+void expect_no_sideways_scrolling(QWidget* editor)
+{
+    auto* panel = editor->findChild<QScrollArea*>("scrollable_panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->horizontalScrollBar()->isVisible());
+    EXPECT_LE(panel->widget()->width(), panel->viewport()->width());
+    auto* left = editor->findChild<QScrollArea*>("left_scroll");
+    ASSERT_NE(left, nullptr);
+    EXPECT_FALSE(left->horizontalScrollBar()->isVisible());
+    EXPECT_LE(left->widget()->width(), left->viewport()->width());
+}
+
+// The divider stands where the ratio puts it, not pushed by the left part's needs.
+void expect_divider_at(QWidget* editor, double ratio)
+{
+    auto* pane = editor->findChild<QSplitter*>("pane");
+    ASSERT_NE(pane, nullptr);
+    EXPECT_NEAR(pane->sizes().value(0), pane->width() * ratio, 3.0);
 }
 
 void expect_labels_fit(QWidget* root)
@@ -113,27 +136,34 @@ void expect_labels_fit(QWidget* root)
     }
 }
 
+// The main window's client area: a maximised window on a 1366x768 screen less its title bar and
+// a taskbar, and the smallest window allowed.
+const QSize LAPTOP(1366, 720);
+const QSize SMALLEST(980, 650);
+
 TEST_F(LaptopLayoutTest, EditorFitsALaptopScreenWithoutSidewaysScrolling)
 {
     const struct
     {
         const char* name;
         QSize size;
-        bool all_in_sight; // nothing clipped, total and save button without any scrolling
-    } sizes[] = {{"1366x768", {1366, 768}, true}, {"980x650", {980, 650}, false}};
+        bool laptop; // total and save button without scrolling, room for the items table's headings
+    } sizes[] = {{"1366x720", LAPTOP, true}, {"980x650", SMALLEST, false}};
     for (const auto& row : sizes) {
         SCOPED_TRACE(row.name);
         open_at(row.size);
-        auto* panel = m_editor->findChild<QScrollArea*>();
-        ASSERT_NE(panel, nullptr);
+        expect_no_sideways_scrolling(m_editor);
+        expect_divider_at(m_editor, 2.0 / 3.0);
         auto* items = find<QTableView>("items_view");
         expect_columns_readable(items->horizontalHeader(), items->model(), {"Кол-во", "Макет", "Цена"});
+        EXPECT_LE(items->horizontalHeader()->length(), items->viewport()->width());
         auto* history = find<QTreeView>("history_tree");
         expect_columns_readable(history->header(), history->model(), {"Сумма"});
-        if (row.all_in_sight) {
-            EXPECT_FALSE(panel->horizontalScrollBar()->isVisible());
-            expect_combos_fit(m_editor);
-            expect_labels_fit(m_editor);
+        expect_combos_fit(m_editor);
+        expect_labels_fit(m_editor);
+        if (row.laptop) {
+            EXPECT_FALSE(items->horizontalScrollBar()->isVisible());
+            auto* panel = m_editor->findChild<QScrollArea*>("scrollable_panel");
             EXPECT_FALSE(panel->verticalScrollBar()->isVisible());
             EXPECT_TRUE(fully_visible(find<QPushButton>("save_button")));
             EXPECT_TRUE(fully_visible(find<QLabel>("total_label")));
@@ -145,9 +175,26 @@ TEST_F(LaptopLayoutTest, EditorFitsALaptopScreenWithoutSidewaysScrolling)
     }
 }
 
+TEST_F(LaptopLayoutTest, ProposalEditorFitsALaptopScreen)
+{
+    open_at(LAPTOP);
+    auto* notebook = m_window->findChild<QTabWidget*>("notebook");
+    QWidget* proposals = m_window->findChild<QWidget*>("proposals");
+    ASSERT_NE(proposals, nullptr);
+    notebook->setCurrentWidget(proposals);
+    QTest::qWait(900);
+    auto* editor = proposals->findChild<QWidget*>("editor");
+    ASSERT_NE(editor, nullptr);
+    expect_no_sideways_scrolling(editor);
+    expect_combos_fit(editor);
+    expect_labels_fit(editor);
+    auto* items = editor->findChild<QTableView*>("items_view");
+    EXPECT_LE(items->horizontalHeader()->length(), items->viewport()->width());
+}
+
 TEST_F(LaptopLayoutTest, NewItemShowsItsWholeExplanationAtOnce)
 {
-    open_at({1366, 768});
+    open_at(LAPTOP);
     auto* details = find<QPlainTextEdit>("details_text");
     ASSERT_EQ(m_editor->items().size(), 3);
     EXPECT_EQ(details->toPlainText(), m_editor->items().last().value("pricing_details").toString());
