@@ -19,15 +19,15 @@ class ListColumnFitter : public QObject
 public:
     ListColumnFitter(QTreeView* view, QList<int> widths, QList<int> amount_columns, int stretch_column,
                      QHash<int, QStringList> whole_texts, QList<int> whole_rows)
-        : QObject(view), m_view(view), m_widths(std::move(widths)), m_amounts(std::move(amount_columns)),
-          m_stretch(stretch_column), m_whole_texts(std::move(whole_texts)),
-          m_whole_rows(std::move(whole_rows))
+        : QObject(view), m_view(view), m_viewport(view->viewport()), m_widths(std::move(widths)),
+          m_amounts(std::move(amount_columns)), m_stretch(stretch_column),
+          m_whole_texts(std::move(whole_texts)), m_whole_rows(std::move(whole_rows))
     {
         QHeaderView* header = view->header();
         header->setStretchLastSection(false);
         header->setSectionResizeMode(QHeaderView::Interactive);
         view->setTextElideMode(Qt::ElideRight);
-        view->viewport()->installEventFilter(this);
+        m_viewport->installEventFilter(this);
         view->installEventFilter(this);
         // Queued: while the model signals, the header has not caught up with the new rows yet.
         if (QAbstractItemModel* model = view->model(); model != nullptr) {
@@ -42,8 +42,10 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if ((watched == m_view->viewport() && event->type() == QEvent::Resize) ||
-            (watched == m_view && event->type() == QEvent::FontChange)) {
+        // The viewport is compared as a stored pointer: while the view is being destroyed its
+        // children still send events, and the view can no longer be asked for its viewport.
+        if ((event->type() == QEvent::Resize && watched == m_viewport) ||
+            (event->type() == QEvent::FontChange && watched == m_view)) {
             fit();
         }
         return QObject::eventFilter(watched, event);
@@ -126,6 +128,7 @@ private:
     }
 
     QTreeView* m_view;
+    QObject* m_viewport; // compared only, never dereferenced after construction
     QList<int> m_widths;
     QList<int> m_amounts;
     int m_stretch;

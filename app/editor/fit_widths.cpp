@@ -20,9 +20,10 @@ class TextColumnsFitter : public QObject
 {
 public:
     TextColumnsFitter(QTableView* view, QList<int> preferred, QList<int> kept)
-        : QObject(view), m_view(view), m_preferred(std::move(preferred)), m_kept(std::move(kept))
+        : QObject(view), m_view(view), m_viewport(view->viewport()), m_preferred(std::move(preferred)),
+          m_kept(std::move(kept))
     {
-        view->viewport()->installEventFilter(this);
+        m_viewport->installEventFilter(this);
         view->installEventFilter(this);
         // The style's least section width is wider than a text column squeezed to make room.
         view->horizontalHeader()->setMinimumSectionSize(MIN_TEXT_COLUMN);
@@ -35,8 +36,9 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if ((watched == m_view->viewport() && event->type() == QEvent::Resize) ||
-            (watched == m_view && event->type() == QEvent::FontChange)) {
+        // A stored viewport: while the view is being destroyed it can no longer be asked for one.
+        if ((event->type() == QEvent::Resize && watched == m_viewport) ||
+            (event->type() == QEvent::FontChange && watched == m_view)) {
             fit();
         }
         return QObject::eventFilter(watched, event);
@@ -120,6 +122,7 @@ private:
     }
 
     QTableView* m_view;
+    QObject* m_viewport; // compared only, never dereferenced after construction
     QList<int> m_preferred;
     QList<int> m_kept;
 };
