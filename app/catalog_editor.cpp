@@ -168,6 +168,13 @@ void CatalogEditor::_build()
     grid->addWidget(m_new_folder_button, 3, 6);
     grid->addWidget(m_delete_item_button, 3, 8);
 
+    // Each box as wide as its longest choice rather than a fixed count of characters: the four
+    // boxes of a row then fit the settings page of the smallest window.
+    for (QComboBox* combo : {m_catalog_parent, m_catalog_print_type, m_catalog_method, m_catalog_surface}) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        combo->setMinimumContentsLength(0);
+    }
+
     const QList<std::pair<QWidget*, const char*>> names = {
         {m_catalog_name, "catalog_name"},
         {m_catalog_parent, "catalog_parent"},

@@ -14,6 +14,8 @@ namespace app {
 
 namespace {
 
+constexpr int SAMPLED_ROWS = 300;
+
 class ListColumnFitter : public QObject
 {
 public:
@@ -91,8 +93,8 @@ private:
         }
         QList<int> sizes(count);
         QList<int> floors(count);
+        QList<int> shown(count);
         int fixed = 0;
-        int text_total = 0;
         for (int column = 0; column < count; ++column) {
             if (m_amounts.contains(column)) {
                 floors[column] = _list_column_content_width(m_view, column);
@@ -101,7 +103,7 @@ private:
             } else {
                 floors[column] = std::min(heading_width(column), m_widths[column]);
                 sizes[column] = wanted_width(column);
-                text_total += sizes[column];
+                shown[column] = std::clamp(sampled_content_width(column), floors[column], sizes[column]);
             }
         }
         int wanted = 0;
@@ -110,13 +112,7 @@ private:
         }
         const int available = m_view->viewport()->width();
         if (available > 1 && wanted > available) {
-            // Amounts drop to what they need; the text columns share the rest.
-            const double scale = text_total > 0 ? std::max(0.0, double(available - fixed) / text_total) : 1.0;
-            for (int column = 0; column < count; ++column) {
-                sizes[column] = m_amounts.contains(column)
-                                    ? floors[column]
-                                    : std::max(floors[column], static_cast<int>(sizes[column] * scale));
-            }
+            give_way(sizes, floors, shown, available - fixed);
         } else if (available > wanted && m_stretch >= 0 && m_stretch < count) {
             sizes[m_stretch] += available - wanted;
         }
@@ -125,6 +121,69 @@ private:
                 header->resizeSection(column, sizes[column]);
             }
         }
+    }
+
+    // Amounts drop to what they need and the text columns share the rest: first the room their
+    // rows do not use (an empty note column), then, when even the texts do not fit, the texts
+    // themselves down to the headings. Giving way in proportion alone would elide a phone while
+    // an empty column beside it keeps hundreds of pixels.
+    void give_way(QList<int>& sizes, const QList<int>& floors, const QList<int>& shown, int room) const
+    {
+        int wanted_total = 0;
+        int shown_total = 0;
+        int floor_total = 0;
+        for (int column = 0; column < sizes.size(); ++column) {
+            if (!m_amounts.contains(column)) {
+                wanted_total += sizes[column];
+                shown_total += shown[column];
+                floor_total += floors[column];
+            }
+        }
+        for (int column = 0; column < sizes.size(); ++column) {
+            if (m_amounts.contains(column)) {
+                sizes[column] = floors[column];
+            } else if (room >= shown_total) {
+                const double share = wanted_total > shown_total
+                                         ? double(room - shown_total) / (wanted_total - shown_total)
+                                         : 0.0;
+                sizes[column] = shown[column] + static_cast<int>((sizes[column] - shown[column]) * share);
+            } else {
+                const double share =
+                    shown_total > floor_total
+                        ? std::max(0.0, double(room - floor_total) / (shown_total - floor_total))
+                        : 0.0;
+                sizes[column] = floors[column] + static_cast<int>((shown[column] - floors[column]) * share);
+            }
+        }
+    }
+
+    // The width the column's texts need, measured on the first rows only: enough to tell a full
+    // column from an empty one without walking a list of thousands on every resize.
+    int sampled_content_width(int column) const
+    {
+        int rows = SAMPLED_ROWS;
+        return sampled_rows_width(QModelIndex(), column, m_view->rootIsDecorated() ? 1 : 0, rows) +
+               LIST_CELL_PADDING;
+    }
+
+    int sampled_rows_width(const QModelIndex& parent, int column, int depth, int& rows) const
+    {
+        const QAbstractItemModel* model = m_view->model();
+        const int indent = column == 0 ? depth * m_view->indentation() : 0;
+        int widest = 0;
+        for (int row = 0; row < model->rowCount(parent) && rows > 0; ++row, --rows) {
+            const QModelIndex index = model->index(row, column, parent);
+            const QVariant font = index.data(Qt::FontRole);
+            const QFontMetrics metrics =
+                font.isValid() ? QFontMetrics(font.value<QFont>()) : m_view->fontMetrics();
+            widest =
+                std::max(widest, indent + metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()));
+            const QModelIndex first = model->index(row, 0, parent);
+            if (model->hasChildren(first)) {
+                widest = std::max(widest, sampled_rows_width(first, column, depth + 1, rows));
+            }
+        }
+        return widest;
     }
 
     QTreeView* m_view;

@@ -8,6 +8,7 @@
 #include "app/list_columns.h"
 #include "app/new_order_frame.h"
 #include "app/orders/orders_table_model.h"
+#include "app/wrapping_row.h"
 #include "store/orders_list_store.h"
 
 #include <QComboBox>
@@ -42,6 +43,10 @@ const ColumnSpec COLUMNS[] = {
 };
 
 constexpr int STATUS_COMBO_CHARS = 20;
+constexpr int SEARCH_MIN_WIDTH = 160;
+// A date field keeps room for a whole date; the frame and the text margins come on top.
+const char* const DATE_SAMPLE = "00-00-0000";
+constexpr int DATE_ENTRY_PADDING = 16;
 constexpr int STATUS_COLUMN = 3;
 constexpr int CUSTOMER_COLUMN = 4;
 constexpr int PHONE_COLUMN = 5;
@@ -76,11 +81,20 @@ QWidget* OrdersFrame::_build_filters(QWidget* parent)
 {
     auto* box = new QGroupBox("Поиск и фильтры", parent);
     box->setObjectName("filters_box");
-    QGridLayout* grid = app::_form_grid(box);
-    grid->setContentsMargins(10, 10, 10, 10);
+    QGridLayout* outer = app::_form_grid(box);
+    outer->setContentsMargins(10, 10, 10, 10);
+    // The search and the status on one part, the date range and the buttons on the other: on a
+    // narrow window the range goes under the search instead of squeezing the search field.
+    auto* search_part = new QWidget(box);
+    search_part->setObjectName("search_part");
+    QGridLayout* grid = app::_form_grid(search_part);
+    auto* range_part = new QWidget(box);
+    range_part->setObjectName("range_part");
+    QGridLayout* range = app::_form_grid(range_part);
 
     m_search_entry = app::_entry(grid, "Поиск", 0, 0);
     m_search_entry->setObjectName("search_entry");
+    m_search_entry->setMinimumWidth(SEARCH_MIN_WIDTH);
     grid->setColumnStretch(1, 1);
 
     QStringList statuses{app::ALL_STATUSES_FILTER};
@@ -91,17 +105,21 @@ QWidget* OrdersFrame::_build_filters(QWidget* parent)
     m_status_combo->setMinimumContentsLength(STATUS_COMBO_CHARS);
     m_status_combo->setCurrentIndex(0);
 
-    const app::DateField from = app::_date_entry(grid, "С", 0, 4);
+    const app::DateField from = app::_date_entry(range, "С", 0, 0);
     m_from_date_entry = from.entry;
     m_from_date_entry->setObjectName("from_date_entry");
-    const app::DateField to = app::_date_entry(grid, "По", 0, 6);
+    const app::DateField to = app::_date_entry(range, "По", 0, 2);
     m_to_date_entry = to.entry;
     m_to_date_entry->setObjectName("to_date_entry");
+    for (QLineEdit* entry : {m_from_date_entry, m_to_date_entry}) {
+        entry->setMinimumWidth(entry->fontMetrics().horizontalAdvance(DATE_SAMPLE) + DATE_ENTRY_PADDING);
+    }
 
-    m_apply_button = app::_named_button("Применить", "apply_button", box);
-    m_reset_button = app::_named_button("Сбросить", "reset_button", box);
-    grid->addWidget(m_apply_button, 0, 8);
-    grid->addWidget(m_reset_button, 0, 9);
+    m_apply_button = app::_named_button("Применить", "apply_button", range_part);
+    m_reset_button = app::_named_button("Сбросить", "reset_button", range_part);
+    range->addWidget(m_apply_button, 0, 4);
+    range->addWidget(m_reset_button, 0, 5);
+    new app::WrappingRow(box, outer, search_part, range_part);
     // Return in any filter entry applies the filters, as "Применить" does.
     for (QLineEdit* entry : {m_search_entry, m_from_date_entry, m_to_date_entry}) {
         connect(entry, &QLineEdit::returnPressed, this, &OrdersFrame::refresh);

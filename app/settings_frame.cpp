@@ -253,6 +253,9 @@ QWidget* SettingsFrame::_build_maintenance_page()
     m_info_label->setObjectName("info_label");
     m_info_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_info_label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long data folder path breaks at its spaces instead of holding the page wider than a small
+    // window.
+    m_info_label->setWordWrap(true);
     info_grid->addWidget(m_info_label, 0, 0, 3, 1);
     info_grid->setColumnStretch(0, 1);
     m_backup_button = app::_named_button(QStringLiteral("Создать резервную копию"), "backup_button", info_frame);

@@ -8,10 +8,12 @@
 #include "tests/test_support/data_root.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScrollBar>
@@ -28,6 +30,8 @@ namespace {
 
 // Below this the view draws an amount elided (the text margins of a cell or a heading).
 constexpr int MINIMUM_PADDING = 8;
+// The least width of a search field: room for a name or an order number.
+constexpr int SEARCH_MIN_WIDTH = 160;
 
 class LaptopListsTest : public test_support::DataRootTest
 {
@@ -154,22 +158,18 @@ int needed_width(QWidget* widget)
     return 0;
 }
 
-TEST_F(LaptopListsTest, NoLabelBoxOrHeadingIsCutAt1366)
+// The screens of the lists, the settings pages and the export, each with the part that is ours.
+struct Screen
 {
-    m_window = std::make_unique<QMainWindow>();
-    auto* shell = new App(m_window.get());
-    m_window->resize(1366, 768);
-    m_window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    const char* name;
+    QWidget* screen;
+    int page;          // the settings page, or -1
+    const char* scope; // the part of the screen that is ours, or none for all of it
+};
 
-    struct Screen
-    {
-        const char* name;
-        QWidget* screen;
-        int page;          // the settings page, or -1
-        const char* scope; // the part of the screen that is ours, or none for all of it
-    };
-    const Screen screens[] = {
+QList<Screen> list_screens(App* shell)
+{
+    return {
         {"orders", shell->orders, -1, nullptr},
         {"proposals list", shell->proposals, -1, "list_pane"},
         {"customers", shell->customers, -1, nullptr},
@@ -180,36 +180,58 @@ TEST_F(LaptopListsTest, NoLabelBoxOrHeadingIsCutAt1366)
         {"settings: maintenance", shell->settings, 3, nullptr},
         {"export", shell->export_, -1, nullptr},
     };
-    for (const Screen& row : screens) {
+}
+
+// Shows the screen (and page) and returns the part of it that is ours.
+QWidget* show_screen(App* shell, const Screen& row)
+{
+    shell->notebook()->setCurrentWidget(row.screen);
+    QWidget* scope = row.scope != nullptr ? row.screen->findChild<QWidget*>(row.scope) : row.screen;
+    if (row.page >= 0) {
+        auto* pages = row.screen->findChild<QTabWidget*>("pages");
+        pages->setCurrentIndex(row.page);
+        scope = pages->currentWidget();
+    }
+    QTest::qWait(400); // the proposals divider is placed at idle and after 300 ms
+    return scope;
+}
+
+// No text of a label, box, button or heading is cut.
+void expect_nothing_cut(QWidget* scope)
+{
+    for (QWidget* widget : scope->findChildren<QWidget*>()) {
+        if (!widget->isVisible()) {
+            continue;
+        }
+        const int needed = needed_width(widget);
+        EXPECT_GE(widget->width(), needed)
+            << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+    }
+    for (QTreeView* view : scope->findChildren<QTreeView*>()) {
+        if (!view->isVisible()) {
+            continue;
+        }
+        SCOPED_TRACE(view->objectName().toStdString());
+        for (int column = 0; column < view->model()->columnCount(); ++column) {
+            const QString heading = view->model()->headerData(column, Qt::Horizontal).toString();
+            EXPECT_GE(view->header()->sectionSize(column),
+                      view->header()->fontMetrics().horizontalAdvance(heading) + MINIMUM_PADDING)
+                << heading.toStdString();
+        }
+    }
+}
+
+TEST_F(LaptopListsTest, NoLabelBoxOrHeadingIsCutAt1366)
+{
+    m_window = std::make_unique<QMainWindow>();
+    auto* shell = new App(m_window.get());
+    m_window->resize(1366, 768);
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+
+    for (const Screen& row : list_screens(shell)) {
         SCOPED_TRACE(row.name);
-        shell->notebook()->setCurrentWidget(row.screen);
-        QWidget* scope = row.scope != nullptr ? row.screen->findChild<QWidget*>(row.scope) : row.screen;
-        if (row.page >= 0) {
-            auto* pages = row.screen->findChild<QTabWidget*>("pages");
-            pages->setCurrentIndex(row.page);
-            scope = pages->currentWidget();
-        }
-        QTest::qWait(400); // the proposals divider is placed at idle and after 300 ms
-        for (QWidget* widget : scope->findChildren<QWidget*>()) {
-            if (!widget->isVisible()) {
-                continue;
-            }
-            const int needed = needed_width(widget);
-            EXPECT_GE(widget->width(), needed)
-                << widget->metaObject()->className() << " " << widget->objectName().toStdString();
-        }
-        for (QTreeView* view : scope->findChildren<QTreeView*>()) {
-            if (!view->isVisible()) {
-                continue;
-            }
-            SCOPED_TRACE(view->objectName().toStdString());
-            for (int column = 0; column < view->model()->columnCount(); ++column) {
-                const QString heading = view->model()->headerData(column, Qt::Horizontal).toString();
-                EXPECT_GE(view->header()->sectionSize(column),
-                          view->header()->fontMetrics().horizontalAdvance(heading) + MINIMUM_PADDING)
-                    << heading.toStdString();
-            }
-        }
+        expect_nothing_cut(show_screen(shell, row));
     }
 
     // With room to spare the short text columns show their texts whole: the longest status (shown
@@ -228,6 +250,89 @@ TEST_F(LaptopListsTest, NoLabelBoxOrHeadingIsCutAt1366)
         SCOPED_TRACE(column);
         EXPECT_GE(prices->header()->sectionSize(column), widest_text(prices, column) + MINIMUM_PADDING);
     }
+}
+
+// The client area of a maximised window on the smallest screen the shop uses (980x650 less the
+// title bar): nothing scrolls sideways, nothing is cut, and a field the user types into keeps
+// room to type.
+TEST_F(LaptopListsTest, NothingScrollsSidewaysOrIsCutAtTheMinimumSize)
+{
+    m_window = std::make_unique<QMainWindow>();
+    auto* shell = new App(m_window.get());
+    m_window->resize(980, 625);
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    QTest::qWait(50); // the narrow window's fonts are set at idle
+    ASSERT_EQ(m_window->width(), 980) << "the window cannot be as narrow as the smallest screen";
+
+    for (const Screen& row : list_screens(shell)) {
+        SCOPED_TRACE(row.name);
+        QWidget* scope = show_screen(shell, row);
+        expect_nothing_cut(scope);
+        QList<QAbstractScrollArea*> areas = scope->findChildren<QAbstractScrollArea*>();
+        for (QWidget* parent = scope; parent != nullptr; parent = parent->parentWidget()) {
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(parent); area != nullptr) {
+                areas.append(area);
+            }
+        }
+        for (QAbstractScrollArea* area : std::as_const(areas)) {
+            if (area->isVisible()) {
+                EXPECT_FALSE(area->horizontalScrollBar()->isVisible())
+                    << "scrolls sideways: " << area->metaObject()->className() << " "
+                    << area->objectName().toStdString();
+            }
+        }
+        // Every field and button is wholly in sight (none runs out under the edge of its page).
+        for (QWidget* widget : scope->findChildren<QWidget*>()) {
+            const bool field = qobject_cast<QLineEdit*>(widget) != nullptr ||
+                               qobject_cast<QComboBox*>(widget) != nullptr ||
+                               qobject_cast<QAbstractButton*>(widget) != nullptr;
+            if (field && widget->isVisible()) {
+                EXPECT_EQ(widget->visibleRegion().boundingRect().width(), widget->width())
+                    << "cut: " << widget->metaObject()->className() << " "
+                    << widget->objectName().toStdString();
+                EXPECT_EQ(widget->visibleRegion().boundingRect().height(), widget->height())
+                    << "cut: " << widget->metaObject()->className() << " "
+                    << widget->objectName().toStdString();
+            }
+        }
+    }
+
+    // The fields a user types into keep room: a search for a name or a number, a date field for
+    // a whole date.
+    struct Entry
+    {
+        const char* name;
+        QWidget* screen;
+        const char* entry;
+        bool date;
+    };
+    const Entry entries[] = {
+        {"orders: search", shell->orders, "search_entry", false},
+        {"orders: from", shell->orders, "from_date_entry", true},
+        {"orders: to", shell->orders, "to_date_entry", true},
+        {"proposals: search", shell->proposals, "search_entry", false},
+        {"customers: search", shell->customers, "search_entry", false},
+        {"prices: search", shell->prices, "search_entry", false},
+    };
+    for (const Entry& row : entries) {
+        SCOPED_TRACE(row.name);
+        shell->notebook()->setCurrentWidget(row.screen);
+        QTest::qWait(50);
+        auto* entry = row.screen->findChild<QLineEdit*>(row.entry);
+        ASSERT_NE(entry, nullptr);
+        const int least = row.date ? entry->fontMetrics().horizontalAdvance("00-00-0000") + MINIMUM_PADDING
+                                   : SEARCH_MIN_WIDTH;
+        EXPECT_GE(entry->width(), least);
+    }
+
+    // Where a list has room beside an empty column, a short text column shows its texts whole.
+    shell->notebook()->setCurrentWidget(shell->customers);
+    QTest::qWait(50);
+    auto* customers = shell->customers->findChild<QTreeView*>("table");
+    ASSERT_NE(customers, nullptr);
+    const int phone = 1;
+    EXPECT_GE(customers->header()->sectionSize(phone), widest_text(customers, phone) + MINIMUM_PADDING);
 }
 
 } // namespace
