@@ -207,6 +207,10 @@ private:
     // The selected row while no item is being edited, else -1.
     int _mockup_target_row() const;
     void _open_mockup_for_row(int row);
+    // The checks and the log record before the mockup window opens: the entry's id when it may.
+    std::optional<qlonglong> _mockup_catalog_id(const std::optional<database::Row>& entry,
+                                                const QList<pricing_engine::ZoneRecord>& zones,
+                                                qsizetype existing);
     void _apply_mockups_to_item(int row, const QVariantList& zones, const QVariantList& mockups);
 
     // ---- Configuration ----

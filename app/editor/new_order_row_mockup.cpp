@@ -12,8 +12,6 @@ using namespace pricing_engine;
 
 namespace {
 
-const QString MOCKUP_TITLE = QStringLiteral("Макет нанесения");
-
 QVariantList zone_list(const QList<ZoneRecord>& zones)
 {
     QVariantList list;
@@ -33,33 +31,11 @@ int NewOrderFrame::_mockup_target_row() const
 void NewOrderFrame::_open_mockup_for_row(int row)
 {
     const ItemRecord& item = m_items[row];
-    const std::optional<database::Row> entry = _catalog_entry(_text(item.value("catalog_item")));
-    if (!entry || !_catalog_allows_mockup(*entry)) {
-        _show(app::MessageKind::Information, MOCKUP_TITLE,
-              "Включите визуализацию для этого изделия в настройках справочника.");
-        return;
-    }
     const QList<ZoneRecord> zones = _zones_from_item(item);
-    bool sized = !zones.isEmpty();
-    for (const ZoneRecord& zone : zones) {
-        sized = sized && _num(zone.value("width_mm")) > 0 && _num(zone.value("height_mm")) > 0;
-    }
-    const QVariant catalog_id = entry->value("id");
-    if (!sized) {
-        app_logging::log_action(
-            "mockup.open.validation_failed",
-            app_logging::format_details(
-                {{"document", m_document_kind}, {"catalog_id", catalog_id}, {"zones", zones.size()}}));
-        _show(app::MessageKind::Warning, MOCKUP_TITLE, "Сначала укажите размеры нанесения.");
-        return;
-    }
     const QVariantList existing = item.value("mockups").toList();
-    app_logging::log_action("mockup.open", app_logging::format_details({{"document", m_document_kind},
-                                                                        {"catalog_id", catalog_id},
-                                                                        {"zones", zones.size()},
-                                                                        {"existing", existing.size()}}));
-    if (!m_mockup_editor_hook) {
-        _show(app::MessageKind::Information, MOCKUP_TITLE, "Редактор макетов пока недоступен.");
+    const std::optional<qlonglong> catalog_id =
+        _mockup_catalog_id(_catalog_entry(_text(item.value("catalog_item"))), zones, existing.size());
+    if (!catalog_id) {
         return;
     }
     // The hand-back finds its item by its place and by being the same item still: the list may
@@ -67,7 +43,7 @@ void NewOrderFrame::_open_mockup_for_row(int row)
     QPointer<NewOrderFrame> self(this);
     const ItemRecord opened = item;
     m_mockup_editor_hook(
-        catalog_id.toLongLong(), zone_list(zones), existing,
+        *catalog_id, zone_list(zones), existing,
         [self, row, opened](const QVariantList& returned_zones, const QVariantList& mockups) {
             if (self != nullptr && row < static_cast<int>(self->m_items.size()) &&
                 self->m_items[row].value("mockups") == opened.value("mockups") &&

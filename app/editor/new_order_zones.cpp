@@ -257,21 +257,14 @@ void NewOrderFrame::open_catalog_picker()
     picker->show();
 }
 
-void NewOrderFrame::open_item_mockup()
+std::optional<qlonglong> NewOrderFrame::_mockup_catalog_id(const std::optional<database::Row>& entry,
+                                                          const QList<ZoneRecord>& zones, qsizetype existing)
 {
-    if (const int row = _mockup_target_row(); row >= 0) {
-        _open_mockup_for_row(row);
-        return;
-    }
-    const std::optional<database::Row> entry = _catalog_entry(m_catalog_combo->currentText());
     if (!entry || !_catalog_allows_mockup(*entry)) {
         _show(app::MessageKind::Information, MOCKUP_TITLE,
               "Включите визуализацию для этого изделия в настройках справочника.");
-        return;
+        return std::nullopt;
     }
-    const QList<ZoneRecord> zones = m_zone_mode_multiple
-                                        ? _zones_from_item(ItemRecord{{"zones", zone_list(m_zones)}})
-                                        : _single_zone_from_fields(0.0);
     bool sized = !zones.isEmpty();
     for (const ZoneRecord& zone : zones) {
         sized = sized && _num(zone.value("width_mm")) > 0 && _num(zone.value("height_mm")) > 0;
@@ -283,19 +276,35 @@ void NewOrderFrame::open_item_mockup()
             app_logging::format_details(
                 {{"document", m_document_kind}, {"catalog_id", catalog_id}, {"zones", zones.size()}}));
         _show(app::MessageKind::Warning, MOCKUP_TITLE, "Сначала укажите размеры нанесения.");
-        return;
+        return std::nullopt;
     }
-    app_logging::log_action("mockup.open",
-                            app_logging::format_details({{"document", m_document_kind},
-                                                         {"catalog_id", catalog_id},
-                                                         {"zones", zones.size()},
-                                                         {"existing", m_pending_mockups.size()}}));
+    app_logging::log_action("mockup.open", app_logging::format_details({{"document", m_document_kind},
+                                                                        {"catalog_id", catalog_id},
+                                                                        {"zones", zones.size()},
+                                                                        {"existing", existing}}));
     if (!m_mockup_editor_hook) {
         _show(app::MessageKind::Information, MOCKUP_TITLE, "Редактор макетов пока недоступен.");
+        return std::nullopt;
+    }
+    return catalog_id.toLongLong();
+}
+
+void NewOrderFrame::open_item_mockup()
+{
+    if (const int row = _mockup_target_row(); row >= 0) {
+        _open_mockup_for_row(row);
+        return;
+    }
+    const QList<ZoneRecord> zones = m_zone_mode_multiple
+                                        ? _zones_from_item(ItemRecord{{"zones", zone_list(m_zones)}})
+                                        : _single_zone_from_fields(0.0);
+    const std::optional<qlonglong> catalog_id =
+        _mockup_catalog_id(_catalog_entry(m_catalog_combo->currentText()), zones, m_pending_mockups.size());
+    if (!catalog_id) {
         return;
     }
     QPointer<NewOrderFrame> self(this);
-    m_mockup_editor_hook(catalog_id.toLongLong(), zone_list(zones), m_pending_mockups,
+    m_mockup_editor_hook(*catalog_id, zone_list(zones), m_pending_mockups,
                          [self](const QVariantList& returned_zones, const QVariantList& mockups) {
                              if (self != nullptr) {
                                  self->_apply_item_mockups(returned_zones, mockups);
