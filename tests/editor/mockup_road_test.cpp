@@ -2,8 +2,8 @@
 #include "mockups/editor/editor_prompts.h"
 #include "mockups/editor/mockup_editor_window.h"
 #include "tests/editor/editor_fixture.h"
-#include "tests/editor/real_input.h"
 #include "tests/test_support/gui_input.h"
+#include "tests/test_support/real_input.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,6 +21,8 @@
 
 namespace editor_test {
 namespace {
+
+using namespace real_input;
 
 constexpr int MOCKUP_COLUMN = 3;
 
@@ -99,7 +101,7 @@ TEST_F(MockupRoadTest, TypicalOrderWithTheMockupPlacedAfterTheItemWasAdded)
     // "Добавить позицию".
     choose_with_keys(find<QComboBox>("catalog_combo"), MUG_WORK);
     retype(find<QLineEdit>("quantity_entry"), "2");
-    click_on(find<QPushButton>("add_item_button"));
+    real_input::click(find<QPushButton>("add_item_button"));
     ASSERT_EQ(m_editor->items().size(), 1);
     EXPECT_EQ(selected_rows(), QList<int>{0}) << "the new row is selected";
     EXPECT_EQ(find<QPlainTextEdit>("details_text")->toPlainText(),
@@ -107,7 +109,7 @@ TEST_F(MockupRoadTest, TypicalOrderWithTheMockupPlacedAfterTheItemWasAdded)
     EXPECT_EQ(cell(0, MOCKUP_COLUMN), "");
 
     // "Макет нанесения..." opens the mockup window on that item.
-    click_on(find<QPushButton>("mockup_button"));
+    real_input::click(find<QPushButton>("mockup_button"));
     auto* window = qobject_cast<mockup_editor::MockupEditor*>(QApplication::activeModalWidget());
     ASSERT_NE(window, nullptr) << "the mockup window is open";
     EXPECT_TRUE(m_opened_with.isEmpty());
@@ -118,7 +120,7 @@ TEST_F(MockupRoadTest, TypicalOrderWithTheMockupPlacedAfterTheItemWasAdded)
     // Place: a narrower print, typed and left with Tab; then save the mockups.
     retype(window->findChild<QLineEdit*>("print_width_mm_entry"), "50");
     QTest::keyClick(window->findChild<QLineEdit*>("print_width_mm_entry"), Qt::Key_Tab);
-    click_on(window->findChild<QPushButton*>("save_button"));
+    real_input::click(window->findChild<QPushButton*>("save_button"));
     QApplication::processEvents();
     EXPECT_TRUE(m_mockup_prompts.isEmpty()) << m_mockup_prompts.join("\n").toStdString();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the mockup window closed";
@@ -136,7 +138,7 @@ TEST_F(MockupRoadTest, TypicalOrderWithTheMockupPlacedAfterTheItemWasAdded)
     EXPECT_TRUE(m_editor->pending_mockups().isEmpty());
     EXPECT_EQ(selected_rows(), QList<int>{0});
 
-    click_on(find<QPushButton>("save_button"));
+    real_input::click(find<QPushButton>("save_button"));
     EXPECT_TRUE(m_messages.empty()) << m_messages.front().text.toStdString();
     EXPECT_TRUE(m_questions.empty()) << "nothing was left to drop";
     const QList<database::Row> stored =
@@ -191,9 +193,11 @@ struct DropCase
 TEST_F(PendingMockupTest, EveryActionThatWouldDropAPlacementAsksFirst)
 {
     const DropCase cases[] = {
-        {"new document", [](PendingMockupTest& t) { click_on(t.find<QPushButton>("new_document_button")); },
+        {"new document",
+         [](PendingMockupTest& t) { real_input::click(t.find<QPushButton>("new_document_button")); },
          [](const PendingMockupTest& t) { return t.m_editor->items().isEmpty(); }},
-        {"clear the items", [](PendingMockupTest& t) { click_on(t.find<QPushButton>("clear_items_button")); },
+        {"clear the items",
+         [](PendingMockupTest& t) { real_input::click(t.find<QPushButton>("clear_items_button")); },
          [](const PendingMockupTest& t) { return t.m_editor->items().isEmpty(); }},
         {"double-click a row",
          [](PendingMockupTest& t) { double_click_row(t.find<QTableView>("items_view"), 0); },
@@ -213,7 +217,8 @@ TEST_F(PendingMockupTest, EveryActionThatWouldDropAPlacementAsksFirst)
                  t.rows("SELECT id FROM orders").first().value("id").toLongLong());
          },
          [](const PendingMockupTest& t) { return t.m_editor->editing_order_id().has_value(); }},
-        {"save the order", [](PendingMockupTest& t) { click_on(t.find<QPushButton>("save_button")); },
+        {"save the order",
+         [](PendingMockupTest& t) { real_input::click(t.find<QPushButton>("save_button")); },
          [](const PendingMockupTest& t) { return t.m_editor->items().isEmpty(); }},
     };
     for (const DropCase& row : cases) {
@@ -246,7 +251,7 @@ TEST_F(PendingMockupTest, EveryActionThatWouldDropAPlacementAsksFirst)
 TEST_F(PendingMockupTest, APlacementAnItemCarriesIsNotAskedAbout)
 {
     prepare();
-    click_on(find<QPushButton>("add_item_button"));
+    real_input::click(find<QPushButton>("add_item_button"));
     ASSERT_EQ(m_editor->items().size(), 3);
     EXPECT_EQ(cell(2, MOCKUP_COLUMN), "да");
     double_click_row(find<QTableView>("items_view"), 2);
@@ -254,7 +259,7 @@ TEST_F(PendingMockupTest, APlacementAnItemCarriesIsNotAskedAbout)
     EXPECT_EQ(m_editor->pending_mockups().size(), 1) << "editing takes the item's own mockups";
     double_click_row(find<QTableView>("items_view"), 0);
     EXPECT_EQ(m_editor->editing_item_index(), 0);
-    click_on(find<QPushButton>("new_document_button"));
+    real_input::click(find<QPushButton>("new_document_button"));
     EXPECT_TRUE(m_questions.empty());
     EXPECT_TRUE(m_editor->items().isEmpty());
 }

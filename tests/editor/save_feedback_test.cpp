@@ -2,8 +2,8 @@
 #include "app/logging/app_paths.h"
 #include "documents/order_form.h"
 #include "tests/editor/editor_fixture.h"
-#include "tests/editor/real_input.h"
 #include "tests/test_support/gui_input.h"
+#include "tests/test_support/real_input.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,6 +13,8 @@
 
 namespace editor_test {
 namespace {
+
+using namespace real_input;
 
 class SaveFeedbackTest : public EditorTest
 {
@@ -27,9 +29,9 @@ protected:
         make_editor(kind);
         show_active(m_editor);
         choose_with_keys(find<QComboBox>("catalog_combo"), AREA_WORK);
-        click_on(find<QPushButton>("add_item_button"));
+        real_input::click(find<QPushButton>("add_item_button"));
         retype(find<QLineEdit>("customer_name_entry"), "Иван");
-        click_on(find<QPushButton>("save_button"));
+        real_input::click(find<QPushButton>("save_button"));
     }
     static QString log_text()
     {
@@ -109,7 +111,7 @@ TEST_F(SaveFeedbackTest, ASavedProposalLosesItsNoteWhenAnItemIsAdded)
 {
     fill_and_save("proposal");
     EXPECT_EQ(text_of("saved_label"), "КП KP-2026-0001 сохранено.");
-    click_on(find<QPushButton>("add_item_button"));
+    real_input::click(find<QPushButton>("add_item_button"));
     EXPECT_EQ(text_of("saved_label"), "");
 }
 

@@ -2,8 +2,8 @@
 #include "app/proposals_frame.h"
 #include "app/save_question.h"
 #include "tests/editor/editor_fixture.h"
-#include "tests/editor/real_input.h"
 #include "tests/test_support/gui_input.h"
+#include "tests/test_support/real_input.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,6 +17,8 @@
 
 namespace editor_test {
 namespace {
+
+using namespace real_input;
 
 struct SaveQuestion
 {
@@ -60,7 +62,7 @@ public:
     void add_item_and_customer()
     {
         choose_with_keys(find<QComboBox>("catalog_combo"), AREA_WORK);
-        click_on(find<QPushButton>("add_item_button"));
+        real_input::click(find<QPushButton>("add_item_button"));
         type_into(m_editor, "customer_name_entry", "Иван");
     }
 
@@ -113,7 +115,7 @@ TEST_F(UnsavedCloseTest, ClosingAsksOnlyAboutUnsavedWorkAndDoesWhatTheAnswerSays
         {"saved just before: nothing to ask",
          [](UnsavedCloseTest& t) {
              t.add_item_and_customer();
-             click_on(t.find<QPushButton>("save_button"));
+             real_input::click(t.find<QPushButton>("save_button"));
          },
          A::Cancel, std::nullopt, true, 1},
         {"proposal comment typed, Нет",
@@ -171,7 +173,7 @@ TEST_F(UnsavedCloseTest, ALoadedOrderIsUnchangedUntilEdited)
     EXPECT_FALSE(m_editor->has_unsaved_changes());
     type_into(m_editor, "comment_entry", "!");
     EXPECT_TRUE(m_editor->has_unsaved_changes());
-    click_on(find<QPushButton>("add_item_button"));
+    real_input::click(find<QPushButton>("add_item_button"));
     m_answer = app::SaveAnswer::Save;
     EXPECT_TRUE(m_window->close());
     ASSERT_EQ(m_asked.size(), 1u);

@@ -1,6 +1,6 @@
 #include "app/logging/app_paths.h"
 #include "mockups/editor/image_crop_dialog.h"
-#include "tests/mockup_windows/real_input.h"
+#include "tests/test_support/real_input.h"
 #include "tests/test_support/data_root.h"
 #include "tests/test_support/default_buttons.h"
 

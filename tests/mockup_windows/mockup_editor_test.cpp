@@ -5,7 +5,7 @@
 #include "mockups/mockup_files.h"
 #include "store/database.h"
 #include "store/sql_values.h"
-#include "tests/mockup_windows/real_input.h"
+#include "tests/test_support/real_input.h"
 #include "tests/test_support/data_root.h"
 #include "tests/test_support/default_buttons.h"
 

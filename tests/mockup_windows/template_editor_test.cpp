@@ -6,7 +6,7 @@
 #include "store/catalog_views_store.h"
 #include "store/database.h"
 #include "store/sql_values.h"
-#include "tests/mockup_windows/real_input.h"
+#include "tests/test_support/real_input.h"
 #include "tests/test_support/data_root.h"
 #include "tests/test_support/default_buttons.h"
 

@@ -1,13 +1,19 @@
-#include "tests/mockup_windows/real_input.h"
+#include "tests/test_support/real_input.h"
 
 #include "tests/test_support/gui_input.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 namespace real_input {
 
@@ -16,6 +22,13 @@ void activate(QWidget* window)
     window->activateWindow();
     QApplication::setActiveWindow(window);
     QApplication::processEvents();
+}
+
+void show_active(QWidget* window)
+{
+    window->show();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
 }
 
 void focus(QWidget* widget)
@@ -27,6 +40,7 @@ void focus(QWidget* widget)
 
 void retype(QLineEdit* entry, const QString& text)
 {
+    ASSERT_NE(entry, nullptr);
     focus(entry);
     QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
     if (text.isEmpty()) {
@@ -49,9 +63,11 @@ void press_enter_in(QWidget* widget, bool keypad)
 
 void click(QWidget* widget)
 {
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(widget->isEnabled()) << widget->objectName().toStdString();
     // The label of a wide check box or radio button ends well before the middle of the widget.
-    const bool indicator = qobject_cast<QCheckBox*>(widget) != nullptr ||
-                           qobject_cast<QRadioButton*>(widget) != nullptr;
+    const bool indicator =
+        qobject_cast<QCheckBox*>(widget) != nullptr || qobject_cast<QRadioButton*>(widget) != nullptr;
     const QPoint at = indicator ? QPoint(8, widget->height() / 2) : widget->rect().center();
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
     QApplication::processEvents();
@@ -67,6 +83,36 @@ void drag(QWidget* widget, QPointF from, QPointF to, Qt::KeyboardModifiers modif
     send(QEvent::MouseMove, to, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, to, Qt::NoButton);
     QApplication::processEvents();
+}
+
+void choose_with_keys(QComboBox* combo, const QString& text)
+{
+    ASSERT_NE(combo, nullptr);
+    const int wanted = combo->findText(text);
+    ASSERT_GE(wanted, 0) << text.toStdString();
+    combo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(combo, Qt::Key_Home);
+    for (int step = 0; step < combo->count() && combo->currentIndex() != wanted; ++step) {
+        QTest::keyClick(combo, Qt::Key_Down);
+    }
+    ASSERT_EQ(combo->currentText(), text);
+}
+
+void double_click_row(QAbstractItemView* view, int row)
+{
+    ASSERT_NE(view, nullptr);
+    const QPoint at = view->visualRect(view->model()->index(row, 0)).center();
+    // A double click is a press, a release and a second press seen as double.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void click_tab(QTabWidget* tabs, int index)
+{
+    ASSERT_NE(tabs, nullptr);
+    QTabBar* bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+    ASSERT_EQ(tabs->currentIndex(), index);
 }
 
 } // namespace real_input
