@@ -5,6 +5,7 @@
 #include "app/orders/orders_table_model.h"
 #include "documents/order_form.h"
 #include "store/database.h"
+#include "tests/test_support/real_input.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,8 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeView>
 #include <QTest>
+#include <QTreeView>
 
 namespace orders_gui {
 
@@ -97,7 +98,7 @@ void OrdersGuiTest::set_filter(const QString& search, const QString& status, con
                                const QString& to)
 {
     m_frame->findChild<QLineEdit*>("search_entry")->setText(search);
-    m_frame->findChild<QComboBox*>("status_combo")->setCurrentText(status);
+    real_input::choose_with_keys(m_frame->findChild<QComboBox*>("status_combo"), status);
     m_frame->findChild<QLineEdit*>("from_date_entry")->setText(from);
     m_frame->findChild<QLineEdit*>("to_date_entry")->setText(to);
 }

@@ -4,6 +4,7 @@
 #include "store/catalog_store.h"
 #include "store/price_rules_store.h"
 #include "tests/prices_gui/prices_fixture.h"
+#include "tests/test_support/real_input.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -42,7 +43,7 @@ void choose_section(const PriceListFrame& frame, const QString& section)
 {
     QComboBox* combo = section_combo(frame);
     ASSERT_GE(combo->findText(section), 0) << section.toStdString();
-    combo->setCurrentIndex(combo->findText(section));
+    real_input::choose_with_keys(combo, section);
 }
 
 TEST_F(PricesTest, ValueTextIsTheShortestExactFormWithAPoint)

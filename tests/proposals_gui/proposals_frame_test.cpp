@@ -2,6 +2,7 @@
 #include "documents/order_form.h"
 #include "tests/proposals_gui/proposals_fixture.h"
 #include "tests/test_support/gui_input.h"
+#include "tests/test_support/real_input.h"
 
 #include <QAction>
 #include <QApplication>
@@ -94,7 +95,7 @@ TEST_F(ProposalsTest, SearchAndStatusFilterKeepMatchingRowsAndResetClearsThem)
         SCOPED_TRACE(row.name);
         find<QLineEdit>("search_entry")->setText(row.search);
         auto* combo = find<QComboBox>("status_filter_combo");
-        combo->setCurrentIndex(combo->findText(row.status));
+        real_input::choose_with_keys(combo, row.status);
         click("apply_button");
         EXPECT_EQ(shown_numbers(), row.shown);
         EXPECT_EQ(find<QLabel>("count_label")->text(), QString("Найдено КП: %1").arg(row.shown.size()));
@@ -161,7 +162,7 @@ TEST_F(ProposalsTest, SavingInTheEmbeddedEditorRefreshesTheList)
     m_frame->edit_selected_proposal();
     auto* status = m_frame->editor->findChild<QComboBox*>("status_combo");
     ASSERT_NE(status, nullptr);
-    status->setCurrentIndex(status->findText("отклонено"));
+    real_input::choose_with_keys(status, "отклонено");
     auto* save = m_frame->editor->findChild<QPushButton*>("save_button");
     ASSERT_NE(save, nullptr);
     QTest::mouseClick(save, Qt::LeftButton);

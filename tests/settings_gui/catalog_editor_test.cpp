@@ -3,6 +3,7 @@
 #include "store/catalog_store.h"
 #include "store/database.h"
 #include "tests/settings_gui/settings_fixture.h"
+#include "tests/test_support/real_input.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,8 +56,7 @@ protected:
     {
         m_editor->new_catalog_item();
         child<QLineEdit>("catalog_name")->setText(name);
-        child<QComboBox>("catalog_method")->setCurrentText(method);
-        m_editor->apply_catalog_method();
+        real_input::choose_with_keys(child<QComboBox>("catalog_method"), method);
         child<QLineEdit>("catalog_price")->setText(price);
     }
 
@@ -129,9 +129,9 @@ TEST_F(CatalogEditorTest, MethodSetsPrintTypeHintAndZones)
         SCOPED_TRACE(row.method);
         m_editor->new_catalog_item();
         child<QLineEdit>("catalog_name")->setText(QString::fromUtf8(row.name));
-        child<QComboBox>("catalog_print_type")->setCurrentText(QString::fromUtf8(row.print_type_before));
-        child<QComboBox>("catalog_method")->setCurrentText(QString::fromUtf8(row.method));
-        m_editor->apply_catalog_method();
+        real_input::choose_with_keys(child<QComboBox>("catalog_print_type"),
+                                     QString::fromUtf8(row.print_type_before));
+        real_input::choose_in_popup(child<QComboBox>("catalog_method"), QString::fromUtf8(row.method));
         EXPECT_EQ(child<QComboBox>("catalog_print_type")->currentText(),
                   QString::fromUtf8(row.print_type_after));
         EXPECT_EQ(child<QCheckBox>("catalog_multiple_zones")->isChecked(), row.zones);
@@ -205,7 +205,7 @@ TEST_F(CatalogEditorTest, SavingALoadedEntryUpdatesItAndEndsTheEdit)
     EXPECT_EQ(child<QComboBox>("catalog_surface")->currentText(), "цилиндрическая");
     m_frame->refresh(); // the form survives a refresh
     child<QLineEdit>("catalog_price")->setText("350,5");
-    child<QComboBox>("catalog_parent")->setCurrentText("Тест A / Тест B");
+    real_input::choose_with_keys(child<QComboBox>("catalog_parent"), "Тест A / Тест B");
     ASSERT_TRUE(m_editor->save_catalog_item());
     const auto rows = catalog_rows("id = ?", {m_mug});
     ASSERT_EQ(rows.size(), 1u);

@@ -5,6 +5,7 @@
 #include "tests/support/local_http_server.h"
 #include "tests/test_support/data_root.h"
 #include "tests/test_support/gui_input.h"
+#include "tests/test_support/real_input.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -181,9 +182,10 @@ TEST_F(BetaFeedbackDialogTest, CtrlEnterSendsAndClosesOnDelivery)
     dialog.show();
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    child<QComboBox>(dialog, "category")->setCurrentIndex(2);
-    child<QComboBox>(dialog, "area")->setCurrentIndex(1);
-    child<QComboBox>(dialog, "severity")->setCurrentIndex(1);
+    for (const auto& [name, index] : {std::pair{"category", 2}, {"area", 1}, {"severity", 1}}) {
+        auto* combo = child<QComboBox>(dialog, name);
+        real_input::choose_with_keys(combo, combo->itemText(index));
+    }
     ASSERT_TRUE(child<QCheckBox>(dialog, "contact_allowed")->isChecked());
     QTest::keyClick(child<QCheckBox>(dialog, "contact_allowed"), Qt::Key_Space);
     ASSERT_FALSE(child<QCheckBox>(dialog, "contact_allowed")->isChecked());

@@ -98,6 +98,23 @@ void choose_with_keys(QComboBox* combo, const QString& text)
     ASSERT_EQ(combo->currentText(), text);
 }
 
+void choose_in_popup(QComboBox* combo, const QString& text)
+{
+    ASSERT_NE(combo, nullptr);
+    const int wanted = combo->findText(text);
+    ASSERT_GE(wanted, 0) << text.toStdString();
+    combo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(combo, Qt::Key_Space);
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(list->isVisible());
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int step = 0; step < combo->count() && list->currentIndex().row() != wanted; ++step) {
+        QTest::keyClick(list, Qt::Key_Down);
+    }
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_EQ(combo->currentText(), text);
+}
+
 void double_click_row(QAbstractItemView* view, int row)
 {
     ASSERT_NE(view, nullptr);

@@ -29,6 +29,9 @@ void press_enter_in(QWidget* widget, bool keypad = false);
 void click(QWidget* widget);
 // Focus on the combo box, Home, then Down until the text is chosen.
 void choose_with_keys(QComboBox* combo, const QString& text);
+// Opens the combo box's list, moves to the text and presses Return there: one choice, where the
+// arrow keys on a closed combo box choose every entry on the way.
+void choose_in_popup(QComboBox* combo, const QString& text);
 // A click then a double click on the row, as a user's double click arrives.
 void double_click_row(QAbstractItemView* view, int row);
 // A click on the tab's caption.
