@@ -14,6 +14,9 @@ namespace app {
 
 namespace {
 
+// A text column squeezed to make room for the amounts shows at least its first letters.
+constexpr int LEAST_TEXT_COLUMN = 24;
+
 class ListColumnFitter : public QObject
 {
 public:
@@ -26,6 +29,7 @@ public:
         QHeaderView* header = view->header();
         header->setStretchLastSection(false);
         header->setSectionResizeMode(QHeaderView::Interactive);
+        header->setMinimumSectionSize(std::min(header->minimumSectionSize(), LEAST_TEXT_COLUMN));
         view->setTextElideMode(Qt::ElideRight);
         view->viewport()->installEventFilter(this);
         view->installEventFilter(this);
@@ -114,6 +118,26 @@ private:
                 sizes[column] = m_amounts.contains(column)
                                     ? floors[column]
                                     : std::max(floors[column], static_cast<int>(sizes[column] * scale));
+            }
+            // Even the headings may be more than a narrow pane holds: the widest text columns then
+            // give the rest, so that the amounts stay in sight.
+            int overrun = -available;
+            for (const int size : std::as_const(sizes)) {
+                overrun += size;
+            }
+            while (overrun > 0) {
+                int widest = -1;
+                for (int column = 0; column < count; ++column) {
+                    if (!m_amounts.contains(column) && (widest < 0 || sizes[column] > sizes[widest])) {
+                        widest = column;
+                    }
+                }
+                if (widest < 0 || sizes[widest] <= LEAST_TEXT_COLUMN) {
+                    break;
+                }
+                const int taken = std::min(overrun, sizes[widest] - LEAST_TEXT_COLUMN);
+                sizes[widest] -= taken;
+                overrun -= taken;
             }
         } else if (available > wanted && m_stretch >= 0 && m_stretch < count) {
             sizes[m_stretch] += available - wanted;
