@@ -83,6 +83,13 @@ AdaptiveFonts::AdaptiveFonts(QWidget* window) : QObject(window), m_window(window
     QTimer::singleShot(0, this, &AdaptiveFonts::_update_adaptive_fonts);
 }
 
+AdaptiveFonts::~AdaptiveFonts()
+{
+    if (m_delta.value_or(0) != 0) {
+        _apply(0);
+    }
+}
+
 bool AdaptiveFonts::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_window && event->type() == QEvent::Resize) {

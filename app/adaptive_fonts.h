@@ -38,6 +38,9 @@ public:
     // Records the base sizes, follows the window's resize events and schedules one update for
     // the moment the event loop is idle.
     explicit AdaptiveFonts(QWidget* window);
+    // Gives the fonts back their base sizes: a window made later starts from them, not from
+    // this window's adapted ones.
+    ~AdaptiveFonts() override;
 
     const std::vector<ManagedFont>& fonts() const { return m_fonts; }
     // The delta applied last; none before the first update.

@@ -15,6 +15,8 @@ namespace app {
 namespace {
 
 constexpr int SAMPLED_ROWS = 300;
+// A text column squeezed to make room for the amounts shows at least its first letters.
+constexpr int LEAST_TEXT_COLUMN = 24;
 
 class ListColumnFitter : public QObject
 {
@@ -28,6 +30,7 @@ public:
         QHeaderView* header = view->header();
         header->setStretchLastSection(false);
         header->setSectionResizeMode(QHeaderView::Interactive);
+        header->setMinimumSectionSize(std::min(header->minimumSectionSize(), LEAST_TEXT_COLUMN));
         view->setTextElideMode(Qt::ElideRight);
         m_viewport->installEventFilter(this);
         view->installEventFilter(this);
@@ -113,6 +116,26 @@ private:
         const int available = m_view->viewport()->width();
         if (available > 1 && wanted > available) {
             give_way(sizes, floors, shown, available - fixed);
+            // Even the headings may be more than a narrow pane holds: the widest text columns then
+            // give the rest, so that the amounts stay in sight.
+            int overrun = -available;
+            for (const int size : std::as_const(sizes)) {
+                overrun += size;
+            }
+            while (overrun > 0) {
+                int widest = -1;
+                for (int column = 0; column < count; ++column) {
+                    if (!m_amounts.contains(column) && (widest < 0 || sizes[column] > sizes[widest])) {
+                        widest = column;
+                    }
+                }
+                if (widest < 0 || sizes[widest] <= LEAST_TEXT_COLUMN) {
+                    break;
+                }
+                const int taken = std::min(overrun, sizes[widest] - LEAST_TEXT_COLUMN);
+                sizes[widest] -= taken;
+                overrun -= taken;
+            }
         } else if (available > wanted && m_stretch >= 0 && m_stretch < count) {
             sizes[m_stretch] += available - wanted;
         }

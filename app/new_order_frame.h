@@ -16,6 +16,7 @@
 #include <optional>
 
 class ItemsTableModel;
+class VerticalScrollArea;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -166,6 +167,7 @@ private:
     QGroupBox* _build_item_box(QWidget* parent);
     QWidget* _build_right_part(QWidget* parent);
     void _connect_signals();
+    void _fit_proposal_parts(QWidget* content, QWidget* left, VerticalScrollArea* left_scroll, QWidget* right);
     void _schedule_pane_ratio();
 
     void _end_item_editing();

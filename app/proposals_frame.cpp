@@ -23,11 +23,13 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <utility>
@@ -171,6 +173,13 @@ void ProposalsFrame::_build_layout()
     // Space gained or lost on resizing is shared 1 : 2 between the list and the editor.
     m_pane->setStretchFactor(0, 1);
     m_pane->setStretchFactor(1, 2);
+    // The editor needs less room once its rows have broken into lines: the list gets it back.
+    editor->findChild<QScrollArea*>("scrollable_panel")->widget()->installEventFilter(this);
+    connect(m_pane, &QSplitter::splitterMoved, this, [this] {
+        if (!m_placing_divider) {
+            m_divider_moved_by_hand = true;
+        }
+    });
     _build_context_menu();
 }
 
@@ -290,12 +299,44 @@ void ProposalsFrame::_schedule_pane_ratio()
 {
     // The first placement may come before the window has its final size; the second corrects it.
     for (int delay_ms : {0, 300}) {
-        QTimer::singleShot(delay_ms, this, [this] { app::_set_pane_ratio(m_pane, LIST_PANE_RATIO); });
+        QTimer::singleShot(delay_ms, this, &ProposalsFrame::_place_divider);
     }
+}
+
+void ProposalsFrame::_place_divider()
+{
+    m_divider_pending = false;
+    if (!m_pane->isVisible() || m_pane->width() <= 1) {
+        QTimer::singleShot(100, this, &ProposalsFrame::_place_divider);
+        return;
+    }
+    // On a laptop a quarter of the tab cannot show the list's headings, the customer and the
+    // total: the list takes what it lacks, unless the editor would then be cut. The splitter
+    // keeps the editor at the least width it asks for.
+    QWidget* list_pane = m_pane->widget(0);
+    const int margins = list_pane->width() - m_proposals_view->width();
+    const int width = m_pane->width();
+    int list = std::max(static_cast<int>(width * LIST_PANE_RATIO), m_list_wanted_width + margins);
+    // The editor's parts scroll only downwards: it keeps the least width they need.
+    if (auto* panel = editor->findChild<QScrollArea*>("scrollable_panel")) {
+        const int least = panel->widget()->minimumSizeHint().width() + 2 * panel->frameWidth() +
+                          panel->verticalScrollBar()->sizeHint().width();
+        list = std::min(list, width - m_pane->handleWidth() - least);
+    }
+    list = std::max(list, list_pane->minimumSizeHint().width());
+    m_placing_divider = true;
+    app::_set_pane_ratio(m_pane, double(list) / std::max(1, width));
+    m_placing_divider = false;
 }
 
 bool ProposalsFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::LayoutRequest && !m_divider_moved_by_hand && !m_divider_pending &&
+        m_pane->isVisible()) {
+        m_divider_pending = true;
+        QTimer::singleShot(0, this, &ProposalsFrame::_place_divider);
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == m_proposals_view->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::RightButton) {
@@ -323,8 +364,6 @@ void ProposalsFrame::refresh()
 
 void ProposalsFrame::_keep_list_columns_in_sight()
 {
-    // On a laptop a quarter of the window cannot show every heading, the customer and the total:
-    // the list pane then grows past the divider's ratio by what it lacks.
     const QFontMetrics headings = m_proposals_view->header()->fontMetrics();
     int needed = 0;
     for (int column = 0; column < static_cast<int>(app::ProposalsTableModel::COLUMNS.size()); ++column) {
@@ -335,9 +374,14 @@ void ProposalsFrame::_keep_list_columns_in_sight()
             needed += headings.horizontalAdvance(QString::fromUtf8(spec.heading)) + app::LIST_CELL_PADDING;
         }
     }
-    needed += m_proposals_view->fontMetrics().averageCharWidth() * CUSTOMER_VISIBLE_CHARS;
-    needed += m_proposals_view->verticalScrollBar()->sizeHint().width() + 2 * m_proposals_view->frameWidth();
-    m_proposals_view->setMinimumWidth(needed);
+    const int frame = m_proposals_view->verticalScrollBar()->sizeHint().width() + 2 * m_proposals_view->frameWidth();
+    m_list_wanted_width =
+        needed + frame + m_proposals_view->fontMetrics().averageCharWidth() * CUSTOMER_VISIBLE_CHARS;
+    // At the least the total stays whole, beside the first letters of the other columns.
+    const int texts = static_cast<int>(app::ProposalsTableModel::COLUMNS.size()) - 1;
+    m_proposals_view->setMinimumWidth(
+        app::_list_column_content_width(m_proposals_view, app::ProposalsTableModel::TOTAL_COLUMN) + texts * 24 +
+        frame);
 }
 
 void ProposalsFrame::clear_filters()

@@ -61,6 +61,7 @@ private:
     void _build_context_menu();
     void _schedule_pane_ratio();
     void _keep_list_columns_in_sight();
+    void _place_divider();
     // The selected id; without a selection warns and gives none.
     std::optional<qint64> _require_selection();
     void _track(const QString& event, const usage_telemetry::Payload& payload) const;
@@ -69,6 +70,11 @@ private:
     usage_telemetry::Tracker m_track;
 
     QSplitter* m_pane = nullptr;
+    // The list's width that shows every heading, the start of the customer and the total.
+    int m_list_wanted_width = 0;
+    bool m_placing_divider = false;
+    bool m_divider_moved_by_hand = false;
+    bool m_divider_pending = false;
     QLineEdit* m_search_entry = nullptr;
     QComboBox* m_status_filter_combo = nullptr;
     QPushButton* m_apply_button = nullptr;

@@ -5,6 +5,7 @@
 #include <QStyleOptionComboBox>
 #include <QEvent>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 
@@ -15,6 +16,28 @@ namespace app {
 namespace {
 
 constexpr int MIN_TEXT_COLUMN = 16;
+
+int _heading_width(const QTableView* view, int column)
+{
+    const QHeaderView* header = view->horizontalHeader();
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
+    return header->fontMetrics().horizontalAdvance(view->model()->headerData(column, Qt::Horizontal).toString()) +
+           margin;
+}
+
+// The width that shows the column's heading and every row's text whole.
+int _cell_width(const QTableView* view, int column)
+{
+    const QAbstractItemModel* model = view->model();
+    int width = _heading_width(view, column);
+    const QFontMetrics cells = view->fontMetrics();
+    // The cell's own margins on both sides, plus the focus frame.
+    const int cell_margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 8;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        width = std::max(width, cells.horizontalAdvance(model->index(row, column).data().toString()) + cell_margin);
+    }
+    return width;
+}
 
 class TextColumnsFitter : public QObject
 {
@@ -45,27 +68,8 @@ public:
     }
 
 private:
-    int heading_width(int column) const
-    {
-        const QHeaderView* header = m_view->horizontalHeader();
-        const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
-        return header->fontMetrics().horizontalAdvance(
-                   m_view->model()->headerData(column, Qt::Horizontal).toString()) +
-               margin;
-    }
-
-    int needed_width(int column) const
-    {
-        const QAbstractItemModel* model = m_view->model();
-        int width = heading_width(column);
-        const QFontMetrics cells = m_view->fontMetrics();
-        // The cell's own margins on both sides, plus the focus frame.
-        const int cell_margin = 2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1) + 8;
-        for (int row = 0; row < model->rowCount(); ++row) {
-            width = std::max(width, cells.horizontalAdvance(model->index(row, column).data().toString()) + cell_margin);
-        }
-        return width;
-    }
+    int heading_width(int column) const { return _heading_width(m_view, column); }
+    int needed_width(int column) const { return _cell_width(m_view, column); }
 
     void fit()
     {
@@ -168,6 +172,16 @@ private:
 void _fit_text_columns_around(QTableView* view, const QList<int>& preferred, const QList<int>& kept)
 {
     new TextColumnsFitter(view, preferred, kept);
+}
+
+int _width_for_whole_headings(const QTableView* view, const QList<int>& preferred, const QList<int>& kept)
+{
+    int width = 0;
+    for (int column = 0; column < std::min<int>(preferred.size(), view->model()->columnCount()); ++column) {
+        width += kept.contains(column) ? std::max(_cell_width(view, column), preferred[column] / 2)
+                                       : std::min(_heading_width(view, column), preferred[column]);
+    }
+    return width + view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth();
 }
 
 int _combo_width_for_text(const QComboBox* combo, const QString& text)

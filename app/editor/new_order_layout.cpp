@@ -2,8 +2,11 @@
 #include "app/editor/items_table_model.h"
 #include "app/editor/field_rows.h"
 #include "app/editor/fit_widths.h"
+#include "app/editor/proposal_pane_fit.h"
+#include "app/editor/wrap_rows.h"
 #include "app/editor/vertical_scroll_area.h"
 #include "app/form_helpers.h"
+#include "app/list_columns.h"
 #include "app/logging/clock.h"
 #include "app/new_order_frame.h"
 #include "pricing/item_enums.h"
@@ -20,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
@@ -148,6 +152,9 @@ NewOrderFrame::~NewOrderFrame()
 
 void NewOrderFrame::_schedule_pane_ratio()
 {
+    if (m_proposal_mode) {
+        return; // the proposal editor's divider follows its width (ProposalPaneFit)
+    }
     const double ratio = pane_ratio(m_proposal_mode);
     QSplitter* pane = m_pane;
     for (const int delay : {0, 300, 800}) {
@@ -186,7 +193,9 @@ void NewOrderFrame::_build_layout()
     m_pane->setStretchFactor(0, 2);
     m_pane->setStretchFactor(1, 1);
     relax_combo_widths(this);
-    if (!m_proposal_mode) {
+    if (m_proposal_mode) {
+        _fit_proposal_parts(content, left, left_scroll, right);
+    } else {
         // Labels beside their fields need more room than a pane of the smallest window has;
         // there the labels go above their fields, as in the proposal editor. The choice follows
         // the width the divider's ratio gives the left part, not the width the arrangement asks for.
@@ -215,6 +224,84 @@ void NewOrderFrame::_build_layout()
                             {pair(customer, 1, 0, 3), app::FieldPair{nullptr, m_find_customer_button, 1}}},
                            available, {pane});
     }
+}
+
+// The proposal editor shares its tab with the list: rows of fields break into lines and the action
+// buttons go into one column when a part is narrow, so that nothing is cut.
+void NewOrderFrame::_fit_proposal_parts(QWidget* content, QWidget* left, VerticalScrollArea* left_scroll,
+                                        QWidget* right)
+{
+    QList<int> widths;
+    for (int column = 0; column < ItemsTableModel::COLUMN_COUNT; ++column) {
+        widths.append(ItemsTableModel::COLUMNS[static_cast<size_t>(column)].second);
+    }
+    auto* panel = qobject_cast<QScrollArea*>(content->parentWidget()->parentWidget());
+    auto* fit = new app::ProposalPaneFit(this, panel, m_pane, left_scroll, right, m_items_view, widths,
+                                         {2, 3, 6}, pane_ratio(true));
+    const auto left_width = [fit] { return fit->left_width(); };
+    const QList<QWidget*> watched{this, left_scroll, right};
+    const auto cell = [](QGridLayout* grid, int row, int column, int span, int weight = 1,
+                         Qt::Alignment alignment = {}) {
+        return app::WrapCell{grid_widget(grid, row, column), span, weight, alignment};
+    };
+
+    auto* document = static_cast<QGridLayout*>(m_document_box->layout());
+    QList<app::WrapRows*> wraps;
+    wraps.append(new app::WrapRows(document, 0,
+                      {{cell(document, 0, 0, 2), cell(document, 0, 2, 2), cell(document, 0, 4, 2),
+                        cell(document, 0, 6, 2)},
+                       {cell(document, 1, 0, 2), cell(document, 1, 2, 6)}},
+                      left, left_width, watched));
+
+    auto* first_row = static_cast<QGridLayout*>(m_product_cost_field->parentWidget()->layout());
+    wraps.append(new app::WrapRows(first_row, 0,
+                      {{cell(first_row, 0, 0, 1), cell(first_row, 0, 1, 1), cell(first_row, 0, 2, 1),
+                        cell(first_row, 0, 3, 1, 2), cell(first_row, 0, 4, 1)}},
+                      left, left_width, watched));
+
+    auto* zones = static_cast<QGridLayout*>(m_zones_box->layout());
+    wraps.append(new app::WrapRows(zones, 2,
+                      {{cell(zones, 2, 0, 2), cell(zones, 2, 2, 1), cell(zones, 2, 3, 1),
+                        cell(zones, 2, 4, 1, 1, Qt::AlignBottom), cell(zones, 2, 5, 1, 1, Qt::AlignBottom)}},
+                      left, left_width, watched));
+
+    auto* parameters = static_cast<QGridLayout*>(m_quantity_entry->parentWidget()->parentWidget()->layout());
+    wraps.append(new app::WrapRows(parameters, 0,
+                      {{cell(parameters, 0, 0, 1), cell(parameters, 0, 1, 1), cell(parameters, 0, 2, 1),
+                        cell(parameters, 0, 3, 1), cell(parameters, 0, 4, 1)}},
+                      left, left_width, watched));
+    auto* adjustments = static_cast<QGridLayout*>(m_manual_discount_entry->parentWidget()->parentWidget()->layout());
+    wraps.append(new app::WrapRows(adjustments, 0,
+                      {{cell(adjustments, 0, 0, 1), cell(adjustments, 0, 1, 1), cell(adjustments, 0, 2, 3)}}, left,
+                      left_width, watched));
+
+    auto* last_row = static_cast<QGridLayout*>(m_add_item_button->parentWidget()->parentWidget()->layout());
+    wraps.append(new app::WrapRows(last_row, 0,
+                      {{cell(last_row, 0, 0, 1), cell(last_row, 0, 1, 1, 2),
+                        cell(last_row, 0, 2, 1, 0, Qt::AlignBottom)}},
+                      left, left_width, watched));
+
+    // What no row can give: the customer box, the zones table.
+    const QList<QWidget*> fixed{m_customer_box, m_zones_tree};
+    fit->set_left_least([wraps, fixed, left] {
+        int width = 0;
+        for (const app::WrapRows* wrap : wraps) {
+            width = std::max(width, wrap->least_width());
+        }
+        for (const QWidget* widget : fixed) {
+            if (widget->isVisibleTo(left)) {
+                width = std::max(width, std::max(widget->minimumWidth(), widget->minimumSizeHint().width()) +
+                                            widget->mapTo(left, QPoint(0, 0)).x() * 2);
+            }
+        }
+        return width;
+    });
+
+    auto* actions = static_cast<QGridLayout*>(m_save_button->parentWidget()->layout());
+    new app::WrapRows(actions, 2,
+                      {{cell(actions, 2, 0, 1), cell(actions, 2, 1, 1)},
+                       {cell(actions, 3, 0, 1), cell(actions, 3, 1, 1)}},
+                      right, [fit] { return fit->right_width(); }, watched);
 }
 
 QGroupBox* NewOrderFrame::_build_document_box(QWidget* parent)
@@ -308,6 +395,8 @@ QGroupBox* NewOrderFrame::_build_customer_box(QWidget* parent)
     if (m_proposal_mode) {
         configure_tree(m_history_tree, {"Тип", "Номер", "Дата", "Статус", "Сумма"}, {65, 120, 90, 150, 90},
                        2);
+        // The narrow left part of the tab: the texts give way, the amount stays whole.
+        app::_fit_list_columns(m_history_tree, {65, 120, 90, 150, 90}, {4});
     } else {
         configure_tree(m_history_tree, {"Номер", "Дата", "Статус", "Сумма"}, {120, 90, 150, 90}, 2);
     }
@@ -445,7 +534,8 @@ QGroupBox* NewOrderFrame::_build_item_box(QWidget* parent)
     checks_layout->addWidget(m_artwork_prep_check);
     checks_layout->addWidget(m_test_print_check);
     checks_layout->addStretch(1);
-    parameters_grid->addWidget(checks, 1, 0, 1, 5);
+    // Below the lines the fields may take in a narrow pane.
+    parameters_grid->addWidget(checks, 4, 0, 1, 5);
     grid->addWidget(parameters, 2, 0, 1, 6);
 
     auto* adjustments = new QGroupBox("Скидки и надбавки", m_item_box);
@@ -474,16 +564,19 @@ QGroupBox* NewOrderFrame::_build_item_box(QWidget* parent)
     last_grid->setColumnStretch(0, 1);
     last_grid->setColumnStretch(1, 2);
 
-    auto* buttons = new QHBoxLayout();
+    auto* item_buttons = new QWidget(last_row);
+    item_buttons->setObjectName("item_buttons");
+    auto* buttons = new QHBoxLayout(item_buttons);
+    buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(8);
-    m_mockup_button = app::_named_button("Макет нанесения...", "mockup_button", last_row);
-    m_add_item_button = app::_named_button("Добавить позицию", "add_item_button", last_row);
+    m_mockup_button = app::_named_button("Макет нанесения...", "mockup_button", item_buttons);
+    m_add_item_button = app::_named_button("Добавить позицию", "add_item_button", item_buttons);
     m_add_item_button->setMinimumWidth(
         m_add_item_button->fontMetrics().horizontalAdvance("Сохранить позицию") + 24);
     buttons->addWidget(m_mockup_button);
     buttons->addWidget(m_add_item_button);
     // Beside the last fields rather than below them, so that a laptop screen holds the whole form.
-    last_grid->addLayout(buttons, 0, 2, Qt::AlignBottom);
+    last_grid->addWidget(item_buttons, 0, 2, Qt::AlignBottom);
     grid->setRowStretch(5, 1);
     return m_item_box;
 }
@@ -603,7 +696,8 @@ QWidget* NewOrderFrame::_build_right_part(QWidget* parent)
     actions_layout->addWidget(m_duplicate_item_button, 2, 1);
     actions_layout->addWidget(m_remove_item_button, 3, 0);
     actions_layout->addWidget(m_clear_items_button, 3, 1);
-    actions_layout->addWidget(m_save_button, 4, 0, 1, 2);
+    // Below the rows the buttons may take when they go into one column.
+    actions_layout->addWidget(m_save_button, 6, 0, 1, 2);
     layout->addWidget(actions);
     return right;
 }

@@ -1,11 +1,14 @@
 #include "app/app.h"
+#include "app/proposals_frame.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/test_support/gui_input.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -175,21 +178,77 @@ TEST_F(LaptopLayoutTest, EditorFitsALaptopScreenWithoutSidewaysScrolling)
     }
 }
 
-TEST_F(LaptopLayoutTest, ProposalEditorFitsALaptopScreen)
+// Every button shows its text whole.
+void expect_buttons_fit(QWidget* root)
 {
-    open_at(LAPTOP);
-    auto* notebook = m_window->findChild<QTabWidget*>("notebook");
-    QWidget* proposals = m_window->findChild<QWidget*>("proposals");
-    ASSERT_NE(proposals, nullptr);
-    notebook->setCurrentWidget(proposals);
-    QTest::qWait(900);
-    auto* editor = proposals->findChild<QWidget*>("editor");
-    ASSERT_NE(editor, nullptr);
-    expect_no_sideways_scrolling(editor);
-    expect_combos_fit(editor);
-    expect_labels_fit(editor);
-    auto* items = editor->findChild<QTableView*>("items_view");
-    EXPECT_LE(items->horizontalHeader()->length(), items->viewport()->width());
+    for (QPushButton* button : root->findChildren<QPushButton*>()) {
+        if (!button->isVisible()) {
+            continue;
+        }
+        SCOPED_TRACE(button->text().toStdString());
+        const QStyle* style = button->style();
+        EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()) +
+                                       style->pixelMetric(QStyle::PM_ButtonMargin) +
+                                       2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth));
+    }
+}
+
+// The "КП" tab as a maximised window shows it: the client area of the screen less the title bar,
+// the window exposed, the tab chosen after start, two items in its editor, and the dividers placed.
+TEST_F(LaptopLayoutTest, ProposalTabFitsTheRealWindowOfALaptop)
+{
+    const struct
+    {
+        const char* name;
+        QSize client;
+        bool laptop; // total and save button without scrolling, every heading whole
+    } sizes[] = {{"1366x768", QSize(1366, 745), true}, {"980x650", QSize(980, 625), false}};
+    for (const auto& row : sizes) {
+        SCOPED_TRACE(row.name);
+        m_window = std::make_unique<QMainWindow>();
+        m_shell = new App(m_window.get());
+        m_window->resize(row.client);
+        m_window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        QTest::qWait(50);
+        m_shell->notebook()->setCurrentWidget(m_shell->proposals);
+        m_editor = m_shell->proposals->editor;
+        auto* name = find<QLineEdit>("customer_name_entry");
+        name->setFocus();
+        test_support::type_text(name, "ООО «Ромашка»");
+        click("add_item_button");
+        click("add_item_button");
+        ASSERT_EQ(m_editor->items().size(), 2);
+        QTest::qWait(900);
+
+        expect_no_sideways_scrolling(m_editor);
+        expect_combos_fit(m_editor);
+        expect_labels_fit(m_editor);
+        expect_buttons_fit(m_shell->proposals);
+        auto* items = find<QTableView>("items_view");
+        expect_columns_readable(items->horizontalHeader(), items->model(), {"Кол-во", "Макет", "Цена"});
+        EXPECT_LE(items->horizontalHeader()->length(), items->viewport()->width());
+        auto* history = find<QTreeView>("history_tree");
+        expect_columns_readable(history->header(), history->model(), {"Сумма"});
+        EXPECT_LE(history->header()->length(), history->viewport()->width());
+        auto* list = m_shell->proposals->findChild<QTreeView*>("proposals_view");
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+        EXPECT_LE(list->header()->length(), list->viewport()->width());
+        if (row.laptop) {
+            EXPECT_FALSE(m_editor->findChild<QScrollArea*>("scrollable_panel")->verticalScrollBar()->isVisible());
+            EXPECT_TRUE(fully_visible(find<QPushButton>("save_button")));
+            EXPECT_TRUE(fully_visible(find<QLabel>("total_label")));
+            for (int column = 0; column < items->model()->columnCount(); ++column) {
+                const QString heading = items->model()->headerData(column, Qt::Horizontal).toString();
+                SCOPED_TRACE(heading.toStdString());
+                EXPECT_GE(items->horizontalHeader()->sectionSize(column),
+                          items->horizontalHeader()->fontMetrics().horizontalAdvance(heading) + 8);
+            }
+        }
+        save_screenshot(QString("proposal_tab_") + row.name);
+        m_editor = nullptr;
+        m_window.reset();
+    }
 }
 
 TEST_F(LaptopLayoutTest, NewItemShowsItsWholeExplanationAtOnce)

@@ -1,0 +1,123 @@
+#include "app/editor/proposal_pane_fit.h"
+
+#include "app/editor/fit_widths.h"
+#include "app/editor/vertical_scroll_area.h"
+
+#include <QEvent>
+#include <QLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTableView>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace app {
+
+namespace {
+
+// The margins between a widget and an ancestor, on both sides together.
+int margins_between(const QWidget* widget, const QWidget* ancestor)
+{
+    int margins = 0;
+    for (const QWidget* level = widget; level != nullptr && level != ancestor;) {
+        level = level->parentWidget();
+        if (level == nullptr) {
+            break;
+        }
+        const QMargins own = level->contentsMargins();
+        margins += own.left() + own.right();
+        if (level->layout() != nullptr) {
+            const QMargins inner = level->layout()->contentsMargins();
+            margins += inner.left() + inner.right();
+        }
+    }
+    return margins;
+}
+
+} // namespace
+
+ProposalPaneFit::ProposalPaneFit(QWidget* editor, QScrollArea* panel, QSplitter* pane, VerticalScrollArea* left,
+                                 QWidget* right, QTableView* items, QList<int> preferred, QList<int> kept,
+                                 double ratio)
+    : QObject(editor), m_editor(editor), m_panel(panel), m_pane(pane), m_left(left), m_right(right),
+      m_items(items), m_preferred(std::move(preferred)), m_kept(std::move(kept)), m_ratio(ratio)
+{
+    editor->installEventFilter(this);
+    connect(pane, &QSplitter::splitterMoved, this, [this] {
+        if (!m_placing) {
+            m_moved_by_hand = true;
+        }
+    });
+    // The same moments as the order editor's divider, while the window settles.
+    for (const int delay : {0, 300, 800}) {
+        QTimer::singleShot(delay, this, [this] { place(); });
+    }
+}
+
+int ProposalPaneFit::pane_width() const
+{
+    // The panel's scrollbar is kept out whether it shows or not, so that its coming and going
+    // never moves the divider.
+    const QMargins margins = m_panel->widget()->layout()->contentsMargins();
+    return m_editor->width() - 2 * m_panel->frameWidth() - m_panel->verticalScrollBar()->sizeHint().width() -
+           margins.left() - margins.right() - m_pane->handleWidth();
+}
+
+int ProposalPaneFit::right_wanted() const
+{
+    return _width_for_whole_headings(m_items, m_preferred, m_kept) + margins_between(m_items, m_right);
+}
+
+int ProposalPaneFit::right_planned() const
+{
+    const int width = pane_width();
+    const int wanted = std::max(static_cast<int>(width * (1.0 - m_ratio)), right_wanted());
+    const int left_least = (m_left_least ? m_left_least() : 0) + m_left->reserved_width();
+    // When even a left part of one field a line leaves too little for the headings, they give way
+    // and the left part takes all the right part can spare.
+    if (left_least + wanted > width) {
+        return std::min(wanted, m_right->minimumSizeHint().width());
+    }
+    return wanted;
+}
+
+int ProposalPaneFit::right_width() const
+{
+    return std::max(0, std::min(right_planned(), pane_width() - m_left->minimumSizeHint().width()));
+}
+
+int ProposalPaneFit::left_width() const
+{
+    return pane_width() - right_planned() - m_left->reserved_width();
+}
+
+void ProposalPaneFit::place()
+{
+    m_place_pending = false;
+    // A hidden tab is placed when it shows.
+    if (!m_pane->isVisible() || m_pane->width() <= 1 || m_moved_by_hand) {
+        return;
+    }
+    const QList<int> sizes = m_pane->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    const int right = std::clamp(right_width(), 0, total);
+    m_placing = true;
+    // The splitter keeps each part at least at its least width.
+    m_pane->setSizes({total - right, right});
+    m_placing = false;
+}
+
+bool ProposalPaneFit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_editor && (event->type() == QEvent::Resize || event->type() == QEvent::Show) &&
+               !m_place_pending) {
+        // After the parts have followed the new width.
+        m_place_pending = true;
+        QTimer::singleShot(0, this, [this] { place(); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace app
