@@ -167,8 +167,7 @@ private:
     QGroupBox* _build_item_box(QWidget* parent);
     QWidget* _build_right_part(QWidget* parent);
     void _connect_signals();
-    void _fit_proposal_parts(QWidget* content, QWidget* left, VerticalScrollArea* left_scroll, QWidget* right);
-    void _schedule_pane_ratio();
+    void _fit_parts(QWidget* content, QWidget* left, VerticalScrollArea* left_scroll, QWidget* right);
 
     void _end_item_editing();
     void _set_mode_text(const QString& text);

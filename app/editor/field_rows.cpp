@@ -11,7 +11,7 @@ namespace app {
 namespace {
 
 // The width a layout gives a widget at the least (Qt's own rule: a set minimum width wins).
-int least_width(const QWidget* widget)
+int widget_least(const QWidget* widget)
 {
     if (widget->minimumWidth() > 0) {
         return widget->minimumWidth();
@@ -45,7 +45,51 @@ FieldRows::FieldRows(QWidget* box, QGridLayout* grid, QList<QList<FieldPair>> ro
     for (QWidget* widget : watched) {
         widget->installEventFilter(this);
     }
-    arrange(false);
+    arrange(false, column_count(m_rows) / 2);
+}
+
+int FieldRows::outer_margins() const
+{
+    const QMargins grid_margins = m_grid->contentsMargins();
+    const QMargins box_margins = m_box->contentsMargins();
+    return grid_margins.left() + grid_margins.right() + box_margins.left() + box_margins.right();
+}
+
+int FieldRows::width_above(int per_line) const
+{
+    // A pair above takes two grid columns; a column of pairs needs the most any line asks of it.
+    QList<int> places;
+    for (const QList<FieldPair>& row : m_rows) {
+        int place = 0;
+        int in_line = 0;
+        for (const FieldPair& pair : row) {
+            if (in_line > 0 && in_line + pair.pairs > per_line) {
+                place = 0;
+                in_line = 0;
+            }
+            const int own = std::max(pair.label != nullptr ? widget_least(pair.label) : 0, widget_least(pair.field));
+            const int share = (own + pair.pairs - 1) / pair.pairs;
+            for (int spanned = place; spanned < place + pair.pairs; ++spanned) {
+                if (spanned >= places.size()) {
+                    places.append(0);
+                }
+                places[spanned] = std::max(places[spanned], share);
+            }
+            place += pair.pairs;
+            in_line += pair.pairs;
+        }
+    }
+    int width = 0;
+    for (const int place : std::as_const(places)) {
+        width += place;
+    }
+    const int spacing = std::max(0, m_grid->horizontalSpacing());
+    return width + spacing * std::max(0, 2 * static_cast<int>(places.size()) - 1) + outer_margins();
+}
+
+int FieldRows::least_width() const
+{
+    return width_above(1);
 }
 
 int FieldRows::width_beside() const
@@ -55,10 +99,10 @@ int FieldRows::width_beside() const
         int column = 0;
         for (const FieldPair& pair : row) {
             if (pair.label != nullptr) {
-                columns[column] = std::max(columns[column], least_width(pair.label));
+                columns[column] = std::max(columns[column], widget_least(pair.label));
             }
             if (pair.pairs == 1) {
-                columns[column + 1] = std::max(columns[column + 1], least_width(pair.field));
+                columns[column + 1] = std::max(columns[column + 1], widget_least(pair.field));
             }
             column += 2 * pair.pairs;
         }
@@ -67,10 +111,8 @@ int FieldRows::width_beside() const
     for (const int column : std::as_const(columns)) {
         width += column;
     }
-    const QMargins grid_margins = m_grid->contentsMargins();
-    const QMargins box_margins = m_box->contentsMargins();
     return width + std::max(0, m_grid->horizontalSpacing()) * (static_cast<int>(columns.size()) - 1) +
-           grid_margins.left() + grid_margins.right() + box_margins.left() + box_margins.right();
+           outer_margins();
 }
 
 void FieldRows::update()
@@ -78,9 +120,15 @@ void FieldRows::update()
     if (!m_box->isVisible()) {
         return;
     }
-    const bool above = width_beside() > m_available();
-    if (above != m_above) {
-        arrange(above);
+    const int room = m_available();
+    const int all = column_count(m_rows) / 2;
+    const bool above = width_beside() > room;
+    int per_line = all;
+    while (above && per_line > 1 && width_above(per_line) > room) {
+        --per_line;
+    }
+    if (above != m_above || per_line != m_per_line) {
+        arrange(above, per_line);
     }
 }
 
@@ -94,9 +142,10 @@ bool FieldRows::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void FieldRows::arrange(bool above)
+void FieldRows::arrange(bool above, int per_line)
 {
     m_above = above;
+    m_per_line = per_line;
     for (const QList<FieldPair>& row : std::as_const(m_rows)) {
         for (const FieldPair& pair : row) {
             if (pair.label != nullptr) {
@@ -111,16 +160,25 @@ void FieldRows::arrange(bool above)
         // pair's two columns share alike.
         m_grid->setColumnStretch(column, above || column % 2 == 1 ? 1 : 0);
     }
+    int line = -1;
     for (int index = 0; index < m_rows.size(); ++index) {
         int column = 0;
+        int in_line = 0;
+        ++line;
         for (const FieldPair& pair : std::as_const(m_rows[index])) {
+            if (above && in_line > 0 && in_line + pair.pairs > per_line) {
+                ++line;
+                column = 0;
+                in_line = 0;
+            }
+            in_line += pair.pairs;
             const int span = 2 * pair.pairs;
             if (pair.label == nullptr) {
                 // A button without a label takes the whole place, level with the fields.
-                m_grid->addWidget(pair.field, above ? 2 * index + 1 : index, column, 1, span);
+                m_grid->addWidget(pair.field, above ? 2 * line + 1 : index, column, 1, span);
             } else if (above) {
-                m_grid->addWidget(pair.label, 2 * index, column, 1, span, Qt::AlignLeft | Qt::AlignBottom);
-                m_grid->addWidget(pair.field, 2 * index + 1, column, 1, span);
+                m_grid->addWidget(pair.label, 2 * line, column, 1, span, Qt::AlignLeft | Qt::AlignBottom);
+                m_grid->addWidget(pair.field, 2 * line + 1, column, 1, span);
             } else {
                 m_grid->addWidget(pair.label, index, column, Qt::AlignLeft | Qt::AlignVCenter);
                 m_grid->addWidget(pair.field, index, column + 1, 1, span - 1);

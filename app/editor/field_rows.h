@@ -21,7 +21,8 @@ struct FieldPair
 
 // The fields of a grid in rows of label-and-field pairs: labels beside their fields (two grid
 // columns per pair) while the room allows it, each label above its field (the pair's two columns
-// shared) when it does not. Widgets only move within the grid, so Tab order and state stay.
+// shared) when it does not, and then as many pairs a line as the room holds. Widgets only move
+// within the grid, so Tab order and state stay; each line takes two grid rows.
 class FieldRows : public QObject
 {
 public:
@@ -33,6 +34,10 @@ public:
     bool labels_above() const { return m_above; }
     // The narrowest the box can be with the labels beside their fields.
     int width_beside() const;
+    // The narrowest the box can be with each label above its field, one pair a line.
+    int least_width() const;
+    // How many pairs a line has (all of a row's while the labels are beside).
+    int pairs_per_line() const { return m_per_line; }
     // Chooses the arrangement for the present width.
     void update();
 
@@ -40,13 +45,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void arrange(bool above);
+    int width_above(int per_line) const;
+    int outer_margins() const;
+    void arrange(bool above, int per_line);
 
     QWidget* m_box;
     QGridLayout* m_grid;
     QList<QList<FieldPair>> m_rows;
     std::function<int()> m_available;
     bool m_above = false;
+    int m_per_line = 0;
 };
 
 } // namespace app

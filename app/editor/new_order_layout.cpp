@@ -136,7 +136,6 @@ NewOrderFrame::NewOrderFrame(QWidget* parent, QString document_kind, std::functi
     _toggle_product_cost_field();
     refresh();
     _mark_clean();
-    _schedule_pane_ratio();
 }
 
 NewOrderFrame::~NewOrderFrame()
@@ -148,18 +147,6 @@ NewOrderFrame::~NewOrderFrame()
     m_suggestion_viewport = nullptr;
     m_suggestion_list = nullptr;
     delete m_suggestion_popup.data();
-}
-
-void NewOrderFrame::_schedule_pane_ratio()
-{
-    if (m_proposal_mode) {
-        return; // the proposal editor's divider follows its width (ProposalPaneFit)
-    }
-    const double ratio = pane_ratio(m_proposal_mode);
-    QSplitter* pane = m_pane;
-    for (const int delay : {0, 300, 800}) {
-        QTimer::singleShot(delay, pane, [pane, ratio] { app::_set_pane_ratio(pane, ratio); });
-    }
 }
 
 void NewOrderFrame::_build_layout()
@@ -193,43 +180,13 @@ void NewOrderFrame::_build_layout()
     m_pane->setStretchFactor(0, 2);
     m_pane->setStretchFactor(1, 1);
     relax_combo_widths(this);
-    if (m_proposal_mode) {
-        _fit_proposal_parts(content, left, left_scroll, right);
-    } else {
-        // Labels beside their fields need more room than a pane of the smallest window has;
-        // there the labels go above their fields, as in the proposal editor. The choice follows
-        // the width the divider's ratio gives the left part, not the width the arrangement asks for.
-        QSplitter* pane = m_pane;
-        const QMargins margins = left_layout->contentsMargins();
-        const auto available = [pane, left_scroll, margins] {
-            return static_cast<int>(pane->width() * pane_ratio(false)) - left_scroll->reserved_width() -
-                   margins.left() - margins.right();
-        };
-        auto* document = static_cast<QGridLayout*>(m_document_box->layout());
-        const auto pair = [](QGridLayout* grid, int row, int column, int pairs = 1) {
-            return app::FieldPair{grid_widget(grid, row, column), grid_widget(grid, row, column + 1), pairs};
-        };
-        new app::FieldRows(m_document_box, document,
-                           {{pair(document, 0, 0), pair(document, 0, 2), pair(document, 0, 4), pair(document, 0, 6)},
-                            {pair(document, 1, 0), pair(document, 1, 2), pair(document, 1, 4, 2)}},
-                           available, {pane});
-        // A name and a whole phone number stay readable beside their labels.
-        const int phone_width =
-            m_customer_phone_entry->fontMetrics().horizontalAdvance(QStringLiteral("+7 (912) 000-00-00")) + 14;
-        m_customer_name_entry->setMinimumWidth(phone_width);
-        m_customer_phone_entry->setMinimumWidth(phone_width);
-        auto* customer = static_cast<QGridLayout*>(m_customer_box->layout());
-        new app::FieldRows(m_customer_box, customer,
-                           {{pair(customer, 0, 0), pair(customer, 0, 2), pair(customer, 0, 4), pair(customer, 0, 6)},
-                            {pair(customer, 1, 0, 3), app::FieldPair{nullptr, m_find_customer_button, 1}}},
-                           available, {pane});
-    }
+    _fit_parts(content, left, left_scroll, right);
 }
 
-// The proposal editor shares its tab with the list: rows of fields break into lines and the action
-// buttons go into one column when a part is narrow, so that nothing is cut.
-void NewOrderFrame::_fit_proposal_parts(QWidget* content, QWidget* left, VerticalScrollArea* left_scroll,
-                                        QWidget* right)
+// In a narrow window rows of fields break into lines and the divider leaves the items table its
+// headings; the proposal editor, sharing its tab with the list, also puts the action buttons into
+// one column when its right part is narrow.
+void NewOrderFrame::_fit_parts(QWidget* content, QWidget* left, VerticalScrollArea* left_scroll, QWidget* right)
 {
     QList<int> widths;
     for (int column = 0; column < ItemsTableModel::COLUMN_COUNT; ++column) {
@@ -237,7 +194,7 @@ void NewOrderFrame::_fit_proposal_parts(QWidget* content, QWidget* left, Vertica
     }
     auto* panel = qobject_cast<QScrollArea*>(content->parentWidget()->parentWidget());
     auto* fit = new app::ProposalPaneFit(this, panel, m_pane, left_scroll, right, m_items_view, widths,
-                                         {2, 3, 6}, pane_ratio(true));
+                                         {2, 3, 6}, pane_ratio(m_proposal_mode));
     const auto left_width = [fit] { return fit->left_width(); };
     const QList<QWidget*> watched{this, left_scroll, right};
     const auto cell = [](QGridLayout* grid, int row, int column, int span, int weight = 1,
@@ -245,13 +202,44 @@ void NewOrderFrame::_fit_proposal_parts(QWidget* content, QWidget* left, Vertica
         return app::WrapCell{grid_widget(grid, row, column), span, weight, alignment};
     };
 
-    auto* document = static_cast<QGridLayout*>(m_document_box->layout());
     QList<app::WrapRows*> wraps;
-    wraps.append(new app::WrapRows(document, 0,
-                      {{cell(document, 0, 0, 2), cell(document, 0, 2, 2), cell(document, 0, 4, 2),
-                        cell(document, 0, 6, 2)},
-                       {cell(document, 1, 0, 2), cell(document, 1, 2, 6)}},
-                      left, left_width, watched));
+    QList<app::FieldRows*> field_rows;
+    auto* document = static_cast<QGridLayout*>(m_document_box->layout());
+    auto* customer = static_cast<QGridLayout*>(m_customer_box->layout());
+    if (m_proposal_mode) {
+        wraps.append(new app::WrapRows(document, 0,
+                          {{cell(document, 0, 0, 2), cell(document, 0, 2, 2), cell(document, 0, 4, 2),
+                            cell(document, 0, 6, 2)},
+                           {cell(document, 1, 0, 2), cell(document, 1, 2, 6)}},
+                          left, left_width, watched));
+        wraps.append(new app::WrapRows(customer, 0,
+                          {{cell(customer, 0, 0, 2), cell(customer, 0, 2, 2), cell(customer, 0, 4, 2),
+                            cell(customer, 0, 6, 2)},
+                           {cell(customer, 1, 0, 6), cell(customer, 1, 6, 2, 1, Qt::AlignBottom)}},
+                          left, left_width, watched));
+    } else {
+        // Labels go above their fields when they no longer fit beside them, as in the proposal editor.
+        const QMargins margins = left->layout()->contentsMargins();
+        const auto box_width = [fit, margins] { return fit->left_width() - margins.left() - margins.right(); };
+        const auto pair = [](QGridLayout* grid, int row, int column, int pairs = 1) {
+            return app::FieldPair{grid_widget(grid, row, column), grid_widget(grid, row, column + 1), pairs};
+        };
+        field_rows.append(new app::FieldRows(
+            m_document_box, document,
+            {{pair(document, 0, 0), pair(document, 0, 2), pair(document, 0, 4), pair(document, 0, 6)},
+             {pair(document, 1, 0), pair(document, 1, 2), pair(document, 1, 4, 2)}},
+            box_width, watched));
+        // A name and a whole phone number stay readable beside their labels.
+        const int phone_width =
+            m_customer_phone_entry->fontMetrics().horizontalAdvance(QStringLiteral("+7 (912) 000-00-00")) + 14;
+        m_customer_name_entry->setMinimumWidth(phone_width);
+        m_customer_phone_entry->setMinimumWidth(phone_width);
+        field_rows.append(new app::FieldRows(
+            m_customer_box, customer,
+            {{pair(customer, 0, 0), pair(customer, 0, 2), pair(customer, 0, 4), pair(customer, 0, 6)},
+             {pair(customer, 1, 0, 3), app::FieldPair{nullptr, m_find_customer_button, 1}}},
+            box_width, watched));
+    }
 
     auto* first_row = static_cast<QGridLayout*>(m_product_cost_field->parentWidget()->layout());
     wraps.append(new app::WrapRows(first_row, 0,
@@ -281,12 +269,16 @@ void NewOrderFrame::_fit_proposal_parts(QWidget* content, QWidget* left, Vertica
                         cell(last_row, 0, 2, 1, 0, Qt::AlignBottom)}},
                       left, left_width, watched));
 
-    // What no row can give: the customer box, the zones table.
-    const QList<QWidget*> fixed{m_customer_box, m_zones_tree};
-    fit->set_left_least([wraps, fixed, left] {
+    // What no row can give: the customer's history, the zones table.
+    const QList<QWidget*> fixed{m_history_tree, m_zones_tree};
+    const int left_margins = left->layout()->contentsMargins().left() + left->layout()->contentsMargins().right();
+    fit->set_left_least([wraps, field_rows, fixed, left, left_margins] {
         int width = 0;
         for (const app::WrapRows* wrap : wraps) {
             width = std::max(width, wrap->least_width());
+        }
+        for (const app::FieldRows* rows : field_rows) {
+            width = std::max(width, rows->least_width() + left_margins);
         }
         for (const QWidget* widget : fixed) {
             if (widget->isVisibleTo(left)) {
@@ -297,6 +289,9 @@ void NewOrderFrame::_fit_proposal_parts(QWidget* content, QWidget* left, Vertica
         return width;
     });
 
+    if (!m_proposal_mode) {
+        return;
+    }
     auto* actions = static_cast<QGridLayout*>(m_save_button->parentWidget()->layout());
     new app::WrapRows(actions, 2,
                       {{cell(actions, 2, 0, 1), cell(actions, 2, 1, 1)},
@@ -381,8 +376,8 @@ QGroupBox* NewOrderFrame::_build_customer_box(QWidget* parent)
     m_discount_label = new QLabel(m_customer_box);
     m_discount_label->setObjectName("discount_label");
     m_discount_label->setStyleSheet("color: #9a3412;");
-    // Rows 2 and 3 stay free for the fields' labels when they go above the fields.
-    grid->addWidget(m_discount_label, 4, 0, 1, 8);
+    // The rows above stay free for the fields when they break into lines.
+    grid->addWidget(m_discount_label, 20, 0, 1, 8);
 
     auto* history_box = new QGroupBox("История клиента", m_customer_box);
     history_box->setObjectName("history_box");
@@ -401,7 +396,7 @@ QGroupBox* NewOrderFrame::_build_customer_box(QWidget* parent)
         configure_tree(m_history_tree, {"Номер", "Дата", "Статус", "Сумма"}, {120, 90, 150, 90}, 2);
     }
     history_layout->addWidget(m_history_tree);
-    grid->addWidget(history_box, 5, 0, 1, 8);
+    grid->addWidget(history_box, 21, 0, 1, 8);
     return m_customer_box;
 }
 

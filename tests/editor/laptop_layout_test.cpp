@@ -88,6 +88,16 @@ void expect_columns_readable(QHeaderView* header, const QAbstractItemModel* mode
     }
 }
 
+// No heading is shortened to its first letters.
+void expect_headings_whole(const QHeaderView* header, const QAbstractItemModel* model)
+{
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const QString heading = model->headerData(column, Qt::Horizontal).toString();
+        SCOPED_TRACE(heading.toStdString());
+        EXPECT_GE(header->sectionSize(column), header->fontMetrics().horizontalAdvance(heading) + 8);
+    }
+}
+
 // The chosen text of every combo box is read whole.
 void expect_combos_fit(QWidget* root)
 {
@@ -120,7 +130,8 @@ void expect_no_sideways_scrolling(QWidget* editor)
     EXPECT_LE(left->widget()->width(), left->viewport()->width());
 }
 
-// The divider stands where the ratio puts it, not pushed by the left part's needs.
+// The divider stands where the ratio puts it, not pushed by the left part's needs (at the
+// smallest window it yields to the items table's headings instead).
 void expect_divider_at(QWidget* editor, double ratio)
 {
     auto* pane = editor->findChild<QSplitter*>("pane");
@@ -156,16 +167,19 @@ TEST_F(LaptopLayoutTest, EditorFitsALaptopScreenWithoutSidewaysScrolling)
         SCOPED_TRACE(row.name);
         open_at(row.size);
         expect_no_sideways_scrolling(m_editor);
-        expect_divider_at(m_editor, 2.0 / 3.0);
+        if (row.laptop) {
+            expect_divider_at(m_editor, 2.0 / 3.0);
+        }
         auto* items = find<QTableView>("items_view");
         expect_columns_readable(items->horizontalHeader(), items->model(), {"Кол-во", "Макет", "Цена"});
+        expect_headings_whole(items->horizontalHeader(), items->model());
         EXPECT_LE(items->horizontalHeader()->length(), items->viewport()->width());
+        EXPECT_FALSE(items->horizontalScrollBar()->isVisible());
         auto* history = find<QTreeView>("history_tree");
         expect_columns_readable(history->header(), history->model(), {"Сумма"});
         expect_combos_fit(m_editor);
         expect_labels_fit(m_editor);
         if (row.laptop) {
-            EXPECT_FALSE(items->horizontalScrollBar()->isVisible());
             auto* panel = m_editor->findChild<QScrollArea*>("scrollable_panel");
             EXPECT_FALSE(panel->verticalScrollBar()->isVisible());
             EXPECT_TRUE(fully_visible(find<QPushButton>("save_button")));
@@ -238,12 +252,8 @@ TEST_F(LaptopLayoutTest, ProposalTabFitsTheRealWindowOfALaptop)
             EXPECT_FALSE(m_editor->findChild<QScrollArea*>("scrollable_panel")->verticalScrollBar()->isVisible());
             EXPECT_TRUE(fully_visible(find<QPushButton>("save_button")));
             EXPECT_TRUE(fully_visible(find<QLabel>("total_label")));
-            for (int column = 0; column < items->model()->columnCount(); ++column) {
-                const QString heading = items->model()->headerData(column, Qt::Horizontal).toString();
-                SCOPED_TRACE(heading.toStdString());
-                EXPECT_GE(items->horizontalHeader()->sectionSize(column),
-                          items->horizontalHeader()->fontMetrics().horizontalAdvance(heading) + 8);
-            }
+            // Beside the list, the smallest window has no room for the parts and every heading.
+            expect_headings_whole(items->horizontalHeader(), items->model());
         }
         save_screenshot(QString("proposal_tab_") + row.name);
         m_editor = nullptr;
