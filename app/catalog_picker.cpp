@@ -3,9 +3,7 @@
 #include "app/form_helpers.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QPushButton>
 #include <QSet>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -66,18 +64,7 @@ CatalogPicker::CatalogPicker(QWidget* parent, const QList<database::Row>& items,
     app::_bind_tree_mousewheel(m_tree);
     layout->addWidget(m_tree, 1);
 
-    // Plain buttons rather than a button box: a box makes "Выбрать" the default on show, and
-    // Return in the list would then choose behind the user's back.
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    QPushButton* choose = app::_named_button("Выбрать", "select_button", this);
-    QPushButton* cancel = app::_named_button("Отмена", "cancel_button", this);
-    buttons->addWidget(choose);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-
-    connect(choose, &QPushButton::clicked, this, &CatalogPicker::select);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addLayout(app::_select_cancel_buttons(this, [this] { select(); }));
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] { select(); });
 
     _build_tree();

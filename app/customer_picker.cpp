@@ -2,9 +2,7 @@
 
 #include "app/form_helpers.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -57,18 +55,7 @@ CustomerPicker::CustomerPicker(QWidget* parent, const QList<database::Row>& cust
         m_table->setCurrentItem(m_table->topLevelItem(0));
     }
 
-    // Plain buttons rather than a button box: a box makes "Выбрать" the default on show, and
-    // Return in the list would then choose behind the user's back.
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    QPushButton* choose = app::_named_button("Выбрать", "select_button", this);
-    QPushButton* cancel = app::_named_button("Отмена", "cancel_button", this);
-    buttons->addWidget(choose);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-
-    connect(choose, &QPushButton::clicked, this, &CustomerPicker::select);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addLayout(app::_select_cancel_buttons(this, [this] { select(); }));
     connect(m_table, &QTreeWidget::itemDoubleClicked, this, [this] { select(); });
 }
 

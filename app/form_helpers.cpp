@@ -2,6 +2,7 @@
 
 #include "app/calendar_popup.h"
 
+#include <QDialog>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -218,6 +219,19 @@ QPushButton* _named_button(const QString& text, const QString& name, QWidget* pa
     button->setObjectName(name);
     button->setAutoDefault(false);
     return button;
+}
+
+QHBoxLayout* _select_cancel_buttons(QDialog* dialog, const std::function<void()>& on_select)
+{
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    QPushButton* choose = _named_button("Выбрать", "select_button", dialog);
+    QPushButton* cancel = _named_button("Отмена", "cancel_button", dialog);
+    buttons->addWidget(choose);
+    buttons->addWidget(cancel);
+    QObject::connect(choose, &QPushButton::clicked, dialog, on_select);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return buttons;
 }
 
 void _configure_list_view(QTreeView* view)

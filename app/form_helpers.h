@@ -6,6 +6,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 class QAbstractScrollArea;
 class QComboBox;
 class QGridLayout;
@@ -13,6 +15,8 @@ class QHeaderView;
 class QTreeView;
 class QLabel;
 class QLineEdit;
+class QDialog;
+class QHBoxLayout;
 class QPushButton;
 class QSplitter;
 class QWidget;
@@ -105,6 +109,10 @@ namespace app {
 // A push button with its objectName set (tests find widgets by it). It never becomes a dialog's
 // default button, so Return in a field does not press it.
 QPushButton* _named_button(const QString& text, const QString& name, QWidget* parent);
+// The pickers' "Выбрать" and "Отмена" at the right of a row: plain buttons rather than a button
+// box, which would make "Выбрать" the default on show, so Return in the list would choose.
+// "Отмена" rejects the dialog.
+QHBoxLayout* _select_cancel_buttons(QDialog* dialog, const std::function<void()>& on_select);
 
 // The flat, read-only, single-row-selection look every list of records on the screens shares.
 void _configure_list_view(QTreeView* view);

@@ -213,6 +213,8 @@ private:
                                                 const QList<pricing_engine::ZoneRecord>& zones,
                                                 qsizetype existing);
     void _apply_mockups_to_item(int row, const QVariantList& zones, const QVariantList& mockups);
+    // The log record and usage event of a placement handed back, to the form or to an item.
+    void _record_mockup_hand_back(const QVariantList& zones, const QVariantList& mockups) const;
 
     // ---- Configuration ----
     QString m_document_kind;

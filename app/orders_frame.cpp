@@ -8,7 +8,7 @@
 #include "app/list_columns.h"
 #include "app/new_order_frame.h"
 #include "app/orders/orders_table_model.h"
-#include "app/wrapping_row.h"
+#include "app/wrap_rows.h"
 #include "store/orders_list_store.h"
 
 #include <QComboBox>
@@ -119,7 +119,10 @@ QWidget* OrdersFrame::_build_filters(QWidget* parent)
     m_reset_button = app::_named_button("Сбросить", "reset_button", range_part);
     range->addWidget(m_apply_button, 0, 4);
     range->addWidget(m_reset_button, 0, 5);
-    new app::WrappingRow(box, outer, search_part, range_part);
+    // The room is the scroll panel's: the box itself may be held wide by its one-line arrangement.
+    QWidget* viewport = parent->parentWidget();
+    new app::WrapRows(outer, 0, {{{search_part, 1, 1}, {range_part, 1, 0, Qt::AlignLeft}}}, parent,
+                      [viewport] { return viewport->width(); }, {viewport});
     // Return in any filter entry applies the filters, as "Применить" does.
     for (QLineEdit* entry : {m_search_entry, m_from_date_entry, m_to_date_entry}) {
         connect(entry, &QLineEdit::returnPressed, this, &OrdersFrame::refresh);

@@ -145,11 +145,9 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // The editor sets some choices with signals blocked; the repaint that follows any change
-        // of text still comes here.
+        // A change of text comes through currentTextChanged; fonts and styles change the measure.
         const QEvent::Type type = event->type();
-        if (watched == m_combo &&
-            (type == QEvent::FontChange || type == QEvent::StyleChange || type == QEvent::Paint)) {
+        if (watched == m_combo && (type == QEvent::FontChange || type == QEvent::StyleChange)) {
             fit();
         }
         return QObject::eventFilter(watched, event);

@@ -3,7 +3,7 @@
 #include "app/editor/field_rows.h"
 #include "app/editor/fit_widths.h"
 #include "app/editor/proposal_pane_fit.h"
-#include "app/editor/wrap_rows.h"
+#include "app/wrap_rows.h"
 #include "app/editor/vertical_scroll_area.h"
 #include "app/form_helpers.h"
 #include "app/list_columns.h"

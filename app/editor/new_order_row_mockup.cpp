@@ -1,6 +1,5 @@
 // The mockup editor opened for an item already in the list: after "Добавить позицию" the new row
 // is selected, and the placement made next belongs to that item, not to the form.
-#include "app/logging/app_logging.h"
 #include "app/new_order_frame.h"
 #include "pricing/pricing_engine.h"
 
@@ -65,13 +64,7 @@ void NewOrderFrame::_apply_mockups_to_item(int row, const QVariantList& zones, c
             item.insert("height_mm", placed.first().value("height_mm"));
         }
     }
-    app_logging::log_action(
-        "mockup.apply_to_item",
-        app_logging::format_details(
-            {{"document", m_document_kind}, {"zones", zones.size()}, {"mockups", mockups.size()}}));
-    _track("visualization_saved", {{"document_kind", m_document_kind},
-                                   {"zones_count", static_cast<int>(zones.size())},
-                                   {"has_mockup", !mockups.isEmpty()}});
+    _record_mockup_hand_back(zones, mockups);
     _render_items();
     m_items_view->selectRow(row);
 }

@@ -312,10 +312,8 @@ void NewOrderFrame::open_item_mockup()
                          });
 }
 
-void NewOrderFrame::_apply_item_mockups(const QVariantList& zones, const QVariantList& mockups)
+void NewOrderFrame::_record_mockup_hand_back(const QVariantList& zones, const QVariantList& mockups) const
 {
-    m_pending_mockups = mockups;
-    m_zones = zone_records(zones);
     app_logging::log_action(
         "mockup.apply_to_item",
         app_logging::format_details(
@@ -323,6 +321,13 @@ void NewOrderFrame::_apply_item_mockups(const QVariantList& zones, const QVarian
     _track("visualization_saved", {{"document_kind", m_document_kind},
                                    {"zones_count", static_cast<int>(zones.size())},
                                    {"has_mockup", !mockups.isEmpty()}});
+}
+
+void NewOrderFrame::_apply_item_mockups(const QVariantList& zones, const QVariantList& mockups)
+{
+    m_pending_mockups = mockups;
+    m_zones = zone_records(zones);
+    _record_mockup_hand_back(zones, mockups);
     if (!m_zones.isEmpty()) {
         m_width_entry->setText(app::_format_stored_number(_num(m_zones.first().value("width_mm"))));
         m_height_entry->setText(app::_format_stored_number(_num(m_zones.first().value("height_mm"))));

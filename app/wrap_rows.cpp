@@ -1,4 +1,4 @@
-#include "app/editor/wrap_rows.h"
+#include "app/wrap_rows.h"
 
 #include <QEvent>
 #include <QGridLayout>
