@@ -10,8 +10,14 @@ namespace app {
 
 namespace {
 
-// The width a layout gives a widget at the least (Qt's own rule: a set minimum width wins).
-int field_width(const QWidget* widget)
+int horizontal(const QMargins& margins)
+{
+    return margins.left() + margins.right();
+}
+
+} // namespace
+
+int _least_layout_width(const QWidget* widget)
 {
     if (widget->minimumWidth() > 0) {
         return widget->minimumWidth();
@@ -21,13 +27,6 @@ int field_width(const QWidget* widget)
     }
     return std::max(widget->sizeHint().width(), widget->minimumSizeHint().width());
 }
-
-int horizontal(const QMargins& margins)
-{
-    return margins.left() + margins.right();
-}
-
-} // namespace
 
 WrapRows::WrapRows(QGridLayout* grid, int first_row, QList<QList<WrapCell>> rows, QWidget* root,
                    std::function<int()> available, const QList<QWidget*>& watched)
@@ -64,7 +63,7 @@ int WrapRows::needed_width(const QList<WrapCell>& cells, int per_line) const
         int column = 0;
         for (int index = start; index < std::min<int>(start + per_line, cells.size()); ++index) {
             const WrapCell& cell = cells[index];
-            const int share = (field_width(cell.widget) + cell.span - 1) / cell.span;
+            const int share = (_least_layout_width(cell.widget) + cell.span - 1) / cell.span;
             for (int spanned = column; spanned < column + cell.span; ++spanned) {
                 if (spanned >= columns.size()) {
                     columns.append(0);

@@ -10,6 +10,9 @@ class QWidget;
 
 namespace app {
 
+// The width a layout gives a widget at the least (Qt's own rule: a set minimum width wins).
+int _least_layout_width(const QWidget* widget);
+
 // One field (a label above its entry, a button) of a row; `span` is how many grid columns it
 // takes, `weight` its share of the room beyond the least widths.
 struct WrapCell

@@ -1,5 +1,7 @@
 #include "app/editor/field_rows.h"
 
+#include "app/wrap_rows.h"
+
 #include <QEvent>
 #include <QGridLayout>
 #include <QWidget>
@@ -9,18 +11,6 @@
 namespace app {
 
 namespace {
-
-// The width a layout gives a widget at the least (Qt's own rule: a set minimum width wins).
-int widget_least(const QWidget* widget)
-{
-    if (widget->minimumWidth() > 0) {
-        return widget->minimumWidth();
-    }
-    if (widget->sizePolicy().horizontalPolicy() & QSizePolicy::ShrinkFlag) {
-        return widget->minimumSizeHint().width();
-    }
-    return std::max(widget->sizeHint().width(), widget->minimumSizeHint().width());
-}
 
 int column_count(const QList<QList<FieldPair>>& rows)
 {
@@ -67,7 +57,7 @@ int FieldRows::width_above(int per_line) const
                 place = 0;
                 in_line = 0;
             }
-            const int own = std::max(pair.label != nullptr ? widget_least(pair.label) : 0, widget_least(pair.field));
+            const int own = std::max(pair.label != nullptr ? _least_layout_width(pair.label) : 0, _least_layout_width(pair.field));
             const int share = (own + pair.pairs - 1) / pair.pairs;
             for (int spanned = place; spanned < place + pair.pairs; ++spanned) {
                 if (spanned >= places.size()) {
@@ -99,10 +89,10 @@ int FieldRows::width_beside() const
         int column = 0;
         for (const FieldPair& pair : row) {
             if (pair.label != nullptr) {
-                columns[column] = std::max(columns[column], widget_least(pair.label));
+                columns[column] = std::max(columns[column], _least_layout_width(pair.label));
             }
             if (pair.pairs == 1) {
-                columns[column + 1] = std::max(columns[column + 1], widget_least(pair.field));
+                columns[column + 1] = std::max(columns[column + 1], _least_layout_width(pair.field));
             }
             column += 2 * pair.pairs;
         }
