@@ -22,9 +22,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QSplitter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -129,6 +129,8 @@ namespace {
 
 constexpr double LIST_PANE_RATIO = 0.25;
 constexpr int LIST_VISIBLE_ROWS = 12;
+// Above the editor the list shows fewer rows, so that the editor keeps most of the height.
+constexpr int STACKED_VISIBLE_ROWS = 6;
 // Room for the start of a customer name beyond its heading in the narrowest list.
 constexpr int CUSTOMER_VISIBLE_CHARS = 8;
 const QString SELECT_PROPOSAL_TEXT = QStringLiteral("Выберите коммерческое предложение.");
@@ -187,10 +189,11 @@ QWidget* ProposalsFrame::_build_list_pane(QWidget* parent)
 {
     auto* pane = new QWidget(parent);
     pane->setObjectName("list_pane");
-    auto* layout = new QVBoxLayout(pane);
-    layout->setContentsMargins(0, 0, 4, 0);
+    m_list_layout = new QGridLayout(pane);
+    m_list_layout->setContentsMargins(0, 0, 4, 0);
 
     auto* search_box = make_box("Поиск КП", "search_box", pane);
+    m_search_box = search_box;
     auto* search = new QGridLayout(search_box);
     search->setHorizontalSpacing(8);
     search->addWidget(new QLabel("Поиск", search_box), 0, 0);
@@ -211,9 +214,9 @@ QWidget* ProposalsFrame::_build_list_pane(QWidget* parent)
     filter_buttons->addWidget(m_reset_button);
     filter_buttons->addStretch(1);
     search->addLayout(filter_buttons, 2, 0, 1, 2);
-    layout->addWidget(search_box);
 
     auto* list_box = make_box("Коммерческие предложения", "list_box", pane);
+    m_list_box = list_box;
     auto* list_layout = new QVBoxLayout(list_box);
     m_proposals_view = new QTreeView(list_box);
     m_proposals_view->setObjectName("proposals_view");
@@ -235,15 +238,12 @@ QWidget* ProposalsFrame::_build_list_pane(QWidget* parent)
         widths.append(column.width);
     }
     app::_fit_list_columns(m_proposals_view, widths, {app::ProposalsTableModel::TOTAL_COLUMN});
-    const int row_height = m_proposals_view->fontMetrics().height() + 6;
-    m_proposals_view->setMinimumHeight(m_proposals_view->header()->sizeHint().height() +
-                                       LIST_VISIBLE_ROWS * row_height + 2 * m_proposals_view->frameWidth());
     m_proposals_view->viewport()->installEventFilter(this);
     app::_bind_tree_mousewheel(m_proposals_view);
     list_layout->addWidget(m_proposals_view);
-    layout->addWidget(list_box, 1);
 
     auto* actions_box = make_box("Действия", "actions_box", pane);
+    m_actions_box = actions_box;
     auto* actions = new QGridLayout(actions_box);
     actions->setHorizontalSpacing(8);
     m_count_label = new QLabel(actions_box);
@@ -265,7 +265,7 @@ QWidget* ProposalsFrame::_build_list_pane(QWidget* parent)
     actions->addWidget(m_refresh_button, 3, 0, 1, 2);
     actions->setColumnStretch(0, 1);
     actions->setColumnStretch(1, 1);
-    layout->addWidget(actions_box);
+    _arrange(false);
 
     connect(m_search_entry, &QLineEdit::returnPressed, this, &ProposalsFrame::refresh);
     connect(m_apply_button, &QPushButton::clicked, this, &ProposalsFrame::refresh);
@@ -303,11 +303,104 @@ void ProposalsFrame::_schedule_pane_ratio()
     }
 }
 
+int ProposalsFrame::_editor_least_width() const
+{
+    auto* panel = editor->findChild<QScrollArea*>("scrollable_panel");
+    if (panel == nullptr) {
+        return 0;
+    }
+    return panel->widget()->minimumSizeHint().width() + 2 * panel->frameWidth() +
+           panel->verticalScrollBar()->sizeHint().width();
+}
+
+bool ProposalsFrame::_wants_stacked() const
+{
+    // The margins between the table and the side of the list pane.
+    int margins = 0;
+    for (const QWidget* level = m_proposals_view->parentWidget(); level != nullptr && level != m_pane;
+         level = level->parentWidget()) {
+        margins += level->contentsMargins().left() + level->contentsMargins().right();
+        if (level->layout() != nullptr) {
+            margins += level->layout()->contentsMargins().left() + level->layout()->contentsMargins().right();
+        }
+    }
+    return m_list_wanted_width + margins + m_pane->handleWidth() + _editor_least_width() > m_pane->width();
+}
+
+void ProposalsFrame::_arrange(bool stacked)
+{
+    m_stacked = stacked;
+    for (QWidget* box : {static_cast<QWidget*>(m_search_box), static_cast<QWidget*>(m_list_box),
+                         static_cast<QWidget*>(m_actions_box)}) {
+        m_list_layout->removeWidget(box);
+    }
+    for (int line = 0; line < 3; ++line) {
+        m_list_layout->setRowStretch(line, 0);
+    }
+    m_list_layout->setColumnStretch(0, 0);
+    m_list_layout->setColumnStretch(1, 0);
+    const int row_height = m_proposals_view->fontMetrics().height() + 6;
+    const int rows = stacked ? STACKED_VISIBLE_ROWS : LIST_VISIBLE_ROWS;
+    m_proposals_view->setMinimumHeight(m_proposals_view->header()->sizeHint().height() + rows * row_height +
+                                       2 * m_proposals_view->frameWidth());
+    if (stacked) {
+        // The table takes the whole width but the search and the actions, which stand beside it.
+        m_list_layout->addWidget(m_list_box, 0, 0, 2, 1);
+        m_list_layout->addWidget(m_search_box, 0, 1);
+        m_list_layout->addWidget(m_actions_box, 1, 1);
+        // Two thirds for the table, a third for the search, whose entry keeps room to type.
+        m_list_layout->setColumnStretch(0, 2);
+        m_list_layout->setColumnStretch(1, 1);
+        m_list_layout->setRowStretch(1, 1);
+        m_list_layout->setContentsMargins(0, 0, 0, 4);
+    } else {
+        m_list_layout->addWidget(m_search_box, 0, 0);
+        m_list_layout->addWidget(m_list_box, 1, 0);
+        m_list_layout->addWidget(m_actions_box, 2, 0);
+        m_list_layout->setRowStretch(1, 1);
+        m_list_layout->setContentsMargins(0, 0, 4, 0);
+    }
+    if (m_pane == nullptr || m_pane->count() < 2) {
+        return;
+    }
+    m_pane->setOrientation(stacked ? Qt::Vertical : Qt::Horizontal);
+    // Above the editor the list keeps its own height and the editor takes what is gained.
+    m_pane->setStretchFactor(0, stacked ? 0 : 1);
+    m_pane->setStretchFactor(1, stacked ? 1 : 2);
+}
+
+void ProposalsFrame::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_pane != nullptr && !m_divider_pending) {
+        m_divider_pending = true;
+        QTimer::singleShot(0, this, &ProposalsFrame::_place_divider);
+    }
+}
+
 void ProposalsFrame::_place_divider()
 {
     m_divider_pending = false;
     if (!m_pane->isVisible() || m_pane->width() <= 1) {
         QTimer::singleShot(100, this, &ProposalsFrame::_place_divider);
+        return;
+    }
+    if (const bool stacked = _wants_stacked(); stacked != m_stacked) {
+        m_placing_divider = true;
+        _arrange(stacked);
+        m_placing_divider = false;
+        m_divider_moved_by_hand = false;
+    }
+    if (m_stacked) {
+        if (m_divider_moved_by_hand) {
+            return;
+        }
+        QWidget* list_pane = m_pane->widget(0);
+        const int total = m_pane->height() - m_pane->handleWidth();
+        const int list = std::min(list_pane->minimumSizeHint().height(), total / 2);
+        m_placing_divider = true;
+        m_pane->setSizes({list, total - list});
+        m_placing_divider = false;
         return;
     }
     // On a laptop a quarter of the tab cannot show the list's headings, the customer and the
@@ -318,11 +411,7 @@ void ProposalsFrame::_place_divider()
     const int width = m_pane->width();
     int list = std::max(static_cast<int>(width * LIST_PANE_RATIO), m_list_wanted_width + margins);
     // The editor's parts scroll only downwards: it keeps the least width they need.
-    if (auto* panel = editor->findChild<QScrollArea*>("scrollable_panel")) {
-        const int least = panel->widget()->minimumSizeHint().width() + 2 * panel->frameWidth() +
-                          panel->verticalScrollBar()->sizeHint().width();
-        list = std::min(list, width - m_pane->handleWidth() - least);
-    }
+    list = std::min(list, width - m_pane->handleWidth() - _editor_least_width());
     list = std::max(list, list_pane->minimumSizeHint().width());
     m_placing_divider = true;
     app::_set_pane_ratio(m_pane, double(list) / std::max(1, width));
@@ -374,14 +463,15 @@ void ProposalsFrame::_keep_list_columns_in_sight()
             needed += headings.horizontalAdvance(QString::fromUtf8(spec.heading)) + app::LIST_CELL_PADDING;
         }
     }
-    const int frame = m_proposals_view->verticalScrollBar()->sizeHint().width() + 2 * m_proposals_view->frameWidth();
+    const int frame =
+        m_proposals_view->verticalScrollBar()->sizeHint().width() + 2 * m_proposals_view->frameWidth();
     m_list_wanted_width =
         needed + frame + m_proposals_view->fontMetrics().averageCharWidth() * CUSTOMER_VISIBLE_CHARS;
     // At the least the total stays whole, beside the first letters of the other columns.
     const int texts = static_cast<int>(app::ProposalsTableModel::COLUMNS.size()) - 1;
     m_proposals_view->setMinimumWidth(
-        app::_list_column_content_width(m_proposals_view, app::ProposalsTableModel::TOTAL_COLUMN) + texts * 24 +
-        frame);
+        app::_list_column_content_width(m_proposals_view, app::ProposalsTableModel::TOTAL_COLUMN) +
+        texts * 24 + frame);
 }
 
 void ProposalsFrame::clear_filters()

@@ -11,6 +11,8 @@
 class App;
 class NewOrderFrame;
 class QComboBox;
+class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -54,6 +56,7 @@ public Q_SLOTS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void _build_layout();
@@ -62,6 +65,11 @@ private:
     void _schedule_pane_ratio();
     void _keep_list_columns_in_sight();
     void _place_divider();
+    // Side by side while the list's headings and the editor's least width fit the tab's width,
+    // else the list above the editor.
+    bool _wants_stacked() const;
+    int _editor_least_width() const;
+    void _arrange(bool stacked);
     // The selected id; without a selection warns and gives none.
     std::optional<qint64> _require_selection();
     void _track(const QString& event, const usage_telemetry::Payload& payload) const;
@@ -70,6 +78,11 @@ private:
     usage_telemetry::Tracker m_track;
 
     QSplitter* m_pane = nullptr;
+    QGridLayout* m_list_layout = nullptr;
+    QGroupBox* m_search_box = nullptr;
+    QGroupBox* m_list_box = nullptr;
+    QGroupBox* m_actions_box = nullptr;
+    bool m_stacked = false;
     // The list's width that shows every heading, the start of the customer and the total.
     int m_list_wanted_width = 0;
     bool m_placing_divider = false;

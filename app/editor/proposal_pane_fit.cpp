@@ -38,13 +38,15 @@ int margins_between(const QWidget* widget, const QWidget* ancestor)
 
 } // namespace
 
-ProposalPaneFit::ProposalPaneFit(QWidget* editor, QScrollArea* panel, QSplitter* pane, VerticalScrollArea* left,
-                                 QWidget* right, QTableView* items, QList<int> preferred, QList<int> kept,
-                                 double ratio)
+ProposalPaneFit::ProposalPaneFit(QWidget* editor, QScrollArea* panel, QSplitter* pane,
+                                 VerticalScrollArea* left, QWidget* right, QTableView* items,
+                                 QList<int> preferred, QList<int> kept, double ratio)
     : QObject(editor), m_editor(editor), m_panel(panel), m_pane(pane), m_left(left), m_right(right),
       m_items(items), m_preferred(std::move(preferred)), m_kept(std::move(kept)), m_ratio(ratio)
 {
     editor->installEventFilter(this);
+    // Rows that break into lines change what the left part needs without resizing the editor.
+    panel->widget()->installEventFilter(this);
     connect(pane, &QSplitter::splitterMoved, this, [this] {
         if (!m_placing) {
             m_moved_by_hand = true;
@@ -111,8 +113,10 @@ void ProposalPaneFit::place()
 
 bool ProposalPaneFit::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_editor && (event->type() == QEvent::Resize || event->type() == QEvent::Show) &&
-               !m_place_pending) {
+    const bool editor_changed =
+        watched == m_editor && (event->type() == QEvent::Resize || event->type() == QEvent::Show);
+    const bool content_changed = watched == m_panel->widget() && event->type() == QEvent::LayoutRequest;
+    if ((editor_changed || content_changed) && !m_place_pending) {
         // After the parts have followed the new width.
         m_place_pending = true;
         QTimer::singleShot(0, this, [this] { place(); });

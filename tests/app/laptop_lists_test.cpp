@@ -1,5 +1,6 @@
 #include "app/app.h"
 #include "app/customers_frame.h"
+#include "app/new_order_frame.h"
 #include "app/orders_frame.h"
 #include "app/price_list_frame.h"
 #include "app/proposals_frame.h"
@@ -197,9 +198,7 @@ QWidget* show_screen(App* shell, const Screen& row)
 }
 
 // No text of a label, box, button or heading is cut.
-// Headings may be shortened only where the tab holds more panes than its width can show whole
-// (the proposals list beside its editor at the minimum size); amounts stay whole there too.
-void expect_nothing_cut(QWidget* scope, bool headings_may_shorten = false)
+void expect_nothing_cut(QWidget* scope)
 {
     for (QWidget* widget : scope->findChildren<QWidget*>()) {
         if (!widget->isVisible()) {
@@ -216,9 +215,6 @@ void expect_nothing_cut(QWidget* scope, bool headings_may_shorten = false)
         SCOPED_TRACE(view->objectName().toStdString());
         for (int column = 0; column < view->model()->columnCount(); ++column) {
             const QString heading = view->model()->headerData(column, Qt::Horizontal).toString();
-            if (headings_may_shorten && heading != QStringLiteral("Итого")) {
-                continue;
-            }
             EXPECT_GE(view->header()->sectionSize(column),
                       view->header()->fontMetrics().horizontalAdvance(heading) + MINIMUM_PADDING)
                 << heading.toStdString();
@@ -273,7 +269,7 @@ TEST_F(LaptopListsTest, NothingScrollsSidewaysOrIsCutAtTheMinimumSize)
     for (const Screen& row : list_screens(shell)) {
         SCOPED_TRACE(row.name);
         QWidget* scope = show_screen(shell, row);
-        expect_nothing_cut(scope, row.screen == shell->proposals);
+        expect_nothing_cut(scope);
         QList<QAbstractScrollArea*> areas = scope->findChildren<QAbstractScrollArea*>();
         for (QWidget* parent = scope; parent != nullptr; parent = parent->parentWidget()) {
             if (auto* area = qobject_cast<QAbstractScrollArea*>(parent); area != nullptr) {
@@ -341,3 +337,37 @@ TEST_F(LaptopListsTest, NothingScrollsSidewaysOrIsCutAtTheMinimumSize)
 }
 
 } // namespace
+
+// Where the tab cannot hold the proposals list's headings beside the editor, the list stands above
+// it, and goes back beside it when the window widens again.
+TEST_F(LaptopListsTest, ProposalListStandsAboveItsEditorOnlyWhenTheWindowIsTooNarrow)
+{
+    m_window = std::make_unique<QMainWindow>();
+    auto* shell = new App(m_window.get());
+    m_window->resize(1366, 743);
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    shell->notebook()->setCurrentWidget(shell->proposals);
+    auto* list = shell->proposals->findChild<QWidget*>("list_pane");
+    QWidget* editor = shell->proposals->editor;
+
+    const struct
+    {
+        int width;
+        bool above;
+    } sizes[] = {{1366, false}, {980, true}, {1366, false}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.width);
+        m_window->resize(size.width, size.width == 980 ? 625 : 743);
+        QTest::qWait(400);
+        const QRect list_area(list->mapTo(shell->proposals, QPoint()), list->size());
+        const QRect editor_area(editor->mapTo(shell->proposals, QPoint()), editor->size());
+        if (size.above) {
+            EXPECT_LE(list_area.bottom(), editor_area.top());
+            EXPECT_GT(editor_area.height(), list_area.height()) << "the editor keeps most of the height";
+        } else {
+            EXPECT_LE(list_area.right(), editor_area.left());
+        }
+        expect_nothing_cut(list);
+    }
+}

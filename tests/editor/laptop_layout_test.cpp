@@ -12,12 +12,12 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSplitter>
-#include <QTabWidget>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
@@ -37,7 +37,8 @@ protected:
         m_window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
         m_editor = m_shell->new_order;
-        const qint64 customer = insert_customer("Анна Смирнова", "+7 (912) 000-00-01", 7.5, true, "ООО Ромашка");
+        const qint64 customer =
+            insert_customer("Анна Смирнова", "+7 (912) 000-00-01", 7.5, true, "ООО Ромашка");
         m_editor->apply_customer(rows("SELECT * FROM customers WHERE id = ?", {customer}).first());
         add_catalog_item(MUG_WORK, "80", "60", "10");
         add_catalog_item(AREA_WORK, "210", "297", "2");
@@ -81,7 +82,8 @@ void expect_columns_readable(QHeaderView* header, const QAbstractItemModel* mode
             int widest = metrics.horizontalAdvance(heading) + margin;
             const QFontMetrics cells(header->parentWidget()->font());
             for (int row = 0; row < model->rowCount(); ++row) {
-                widest = std::max(widest, cells.horizontalAdvance(model->index(row, column).data().toString()) + 8);
+                widest = std::max(widest,
+                                  cells.horizontalAdvance(model->index(row, column).data().toString()) + 8);
             }
             EXPECT_GE(header->sectionSize(column), widest);
         }
@@ -215,7 +217,7 @@ TEST_F(LaptopLayoutTest, ProposalTabFitsTheRealWindowOfALaptop)
     {
         const char* name;
         QSize client;
-        bool laptop; // total and save button without scrolling, every heading whole
+        bool laptop; // total and save button without scrolling
     } sizes[] = {{"1366x768", QSize(1366, 745), true}, {"980x650", QSize(980, 625), false}};
     for (const auto& row : sizes) {
         SCOPED_TRACE(row.name);
@@ -249,12 +251,12 @@ TEST_F(LaptopLayoutTest, ProposalTabFitsTheRealWindowOfALaptop)
         EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
         EXPECT_LE(list->header()->length(), list->viewport()->width());
         if (row.laptop) {
-            EXPECT_FALSE(m_editor->findChild<QScrollArea*>("scrollable_panel")->verticalScrollBar()->isVisible());
+            EXPECT_FALSE(
+                m_editor->findChild<QScrollArea*>("scrollable_panel")->verticalScrollBar()->isVisible());
             EXPECT_TRUE(fully_visible(find<QPushButton>("save_button")));
             EXPECT_TRUE(fully_visible(find<QLabel>("total_label")));
-            // Beside the list, the smallest window has no room for the parts and every heading.
-            expect_headings_whole(items->horizontalHeader(), items->model());
         }
+        expect_headings_whole(items->horizontalHeader(), items->model());
         save_screenshot(QString("proposal_tab_") + row.name);
         m_editor = nullptr;
         m_window.reset();
