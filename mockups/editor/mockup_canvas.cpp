@@ -78,6 +78,18 @@ void MockupCanvas::show_record(MockupRecord* record)
     update();
 }
 
+std::optional<QSize> MockupCanvas::artwork_size()
+{
+    if (m_record == nullptr) {
+        return std::nullopt;
+    }
+    try {
+        return m_preview.artwork_size(m_record->value("artwork_path").toString());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 QRectF MockupCanvas::to_canvas(const Box& box) const
 {
     const Mapping map = m_mapping.value_or(Mapping{});

@@ -36,6 +36,8 @@ public:
     // Canvas pixels of a box in millimetres.
     QRectF to_canvas(const Box& box) const;
     QPointF to_mm(const QPointF& pointer) const;
+    // The pixel size of the shown record's artwork as it is laid out; none while it cannot be read.
+    std::optional<QSize> artwork_size();
 
 Q_SIGNALS:
     // Before a press reads the record, so the typed fields can be stored first.
