@@ -38,9 +38,8 @@ namespace {
 
 const QString MOCKUP_TITLE = QStringLiteral("Макет нанесения");
 const QString HINT_COLOUR = QStringLiteral("color: #52616b;");
-const QString RESOLUTION_STYLES[] = {QStringLiteral("color: #047857;"),
-                                     QStringLiteral("color: #b45309; font-weight: bold;"),
-                                     QStringLiteral("color: #b91c1c; font-weight: bold;")};
+// By ResolutionLevel: green, amber, red.
+const QColor RESOLUTION_COLOURS[] = {QColor("#047857"), QColor("#b45309"), QColor("#b91c1c")};
 
 const QStringList NUMERIC_KEYS = {"product_width_mm", "product_height_mm", "area_x_mm",   "area_y_mm",
                                   "area_width_mm",    "area_height_mm",    "print_x_mm",  "print_y_mm",
@@ -284,7 +283,6 @@ QWidget* MockupEditor::build_panel()
     auto* print_layout = new QVBoxLayout(print_group);
     m_resolution_label = new QLabel(print_group);
     m_resolution_label->setObjectName("resolution_label");
-    m_resolution_label->setWordWrap(true);
     print_layout->addWidget(m_resolution_label);
     add_entry(print_group, "print_width_mm", QStringLiteral("Ширина принта, мм"));
     add_entry(print_group, "print_height_mm", QStringLiteral("Высота принта, мм"));
@@ -405,12 +403,18 @@ void MockupEditor::show_resolution()
     // Without readable artwork or a print size there is nothing to judge.
     m_resolution_label->setVisible(dpi > 0);
     if (dpi <= 0) {
+        m_canvas->set_note(QString(), QColor());
         return;
     }
     const int shown = static_cast<int>(std::lround(dpi));
     const ResolutionLevel level = resolution_level(shown, m_min_artwork_dpi);
-    m_resolution_label->setText(resolution_text(shown, level));
-    m_resolution_label->setStyleSheet(RESOLUTION_STYLES[static_cast<int>(level)]);
+    const QColor colour = RESOLUTION_COLOURS[static_cast<int>(level)];
+    const QString text = resolution_text(shown, level);
+    // The warning on a line of its own: the narrow panel would cut a wrapped label short.
+    m_resolution_label->setText(QString(text).replace(QStringLiteral(" — "), QStringLiteral("\n— ")));
+    m_resolution_label->setStyleSheet(QStringLiteral("color: %1;%2").arg(
+        colour.name(), level == ResolutionLevel::Good ? QString() : QStringLiteral(" font-weight: bold;")));
+    m_canvas->set_note(text, colour);
 }
 
 void MockupEditor::on_zone_changed(int index)

@@ -561,17 +561,23 @@ TEST_F(MockupEditorTest, PrintResolutionFollowsThePrintSizeAndTheShopsThreshold)
 
     set_field("print_width_mm", "200");
     set_field("print_height_mm", "200");
-    EXPECT_EQ(label->text(), "Разрешение принта: 127 dpi — печать может быть нечёткой");
+    EXPECT_EQ(label->text(), "Разрешение принта: 127 dpi\n— печать может быть нечёткой");
     const QColor amber = text_colour(label);
     EXPECT_EQ(amber, QColor("#b45309"));
+    if (const QByteArray folder = qgetenv("UV_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        m_editor->findChild<QScrollArea*>("panel_scroll")->ensureWidgetVisible(label);
+        m_editor->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath("resolution_amber.png"));
+    }
 
     set_field("print_width_mm", "500");
     set_field("print_height_mm", "500");
-    EXPECT_EQ(label->text(), "Разрешение принта: 51 dpi — печать может быть нечёткой");
+    EXPECT_EQ(label->text(), "Разрешение принта: 51 dpi\n— печать может быть нечёткой");
+    EXPECT_EQ(m_editor->canvas()->note(), "Разрешение принта: 51 dpi — печать может быть нечёткой");
     EXPECT_EQ(text_colour(label), QColor("#b91c1c"));
     EXPECT_NE(good, amber);
     EXPECT_TRUE(m_messages.isEmpty());
     if (const QByteArray folder = qgetenv("UV_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        m_editor->findChild<QScrollArea*>("panel_scroll")->ensureWidgetVisible(label);
         m_editor->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath("resolution_red.png"));
     }
 
@@ -584,7 +590,7 @@ TEST_F(MockupEditorTest, PrintResolutionFollowsThePrintSizeAndTheShopsThreshold)
     set_field("print_width_mm", "100");
     set_field("print_height_mm", "100");
     label = m_editor->findChild<QLabel*>("resolution_label");
-    EXPECT_EQ(label->text(), "Разрешение принта: 254 dpi — печать может быть нечёткой");
+    EXPECT_EQ(label->text(), "Разрешение принта: 254 dpi\n— печать может быть нечёткой");
     EXPECT_EQ(text_colour(label), QColor("#b45309"));
 }
 
@@ -610,6 +616,8 @@ TEST_F(MockupEditorTest, PrintResolutionChangesWhileTheCornerIsDragged)
     EXPECT_NE(expected, 254);
     EXPECT_TRUE(label->text().startsWith(QStringLiteral("Разрешение принта: %1 dpi").arg(expected)))
         << label->text().toStdString();
+    // The canvas under the pointer says the same, in case the panel is scrolled away from it.
+    EXPECT_EQ(m_editor->canvas()->note(), QString(label->text()).replace("\n", " "));
     mouse(QEvent::MouseButtonRelease, corner + QPointF(frame.width(), frame.height()), Qt::NoButton);
     EXPECT_TRUE(label->text().startsWith(QStringLiteral("Разрешение принта: %1 dpi").arg(expected)));
     EXPECT_TRUE(m_messages.isEmpty());
