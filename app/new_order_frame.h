@@ -121,7 +121,8 @@ public:
     bool save_proposal();
     // Raise when the document cannot be read. False when the document was not taken (status, or
     // the user kept a placed mockup that no item carries).
-    bool load_order_for_edit(qint64 order_id);
+    // note_price_drift false: the caller kept the stored prices on purpose (an order made of a proposal).
+    bool load_order_for_edit(qint64 order_id, bool note_price_drift = true);
     bool load_proposal_for_edit(qint64 proposal_id);
     // False when the user kept a placed mockup that no item carries; nothing was reset then.
     bool start_new_order();
@@ -187,7 +188,14 @@ private:
     // Dates (an error box on a bad one), status, employee, comment and the five customer fields.
     bool _read_document_fields(DocumentDraft& draft);
     void _adopt_saved_pricing(const SaveResult& result);
-    void _take_loaded_customer_and_items(const app::DocumentDetails& details);
+    void _take_loaded_customer_and_items(const app::DocumentDetails& details, bool note_price_drift = true);
+
+    // ---- Notes on a reopened document (new_order_notes.cpp) ----
+    // The line above the total and the marked items when today's prices give another total.
+    void _note_price_drift(const app::DocumentDetails& details);
+    void _clear_price_drift();
+    // The expiry line of the proposal being edited, from its status and valid-until fields.
+    void _note_proposal_expiry();
     void _open_form_after_save(qint64 document_id, const QString& number);
 
     // ---- Unsaved work (new_order_changes.cpp) ----
@@ -234,6 +242,7 @@ private:
     double m_customer_discount_percent = 0.0;
     bool m_discount_can_reduce_minimum = false;
     double m_customer_discount_amount = 0.0;
+    double m_shown_total = 0.0; // as the last redraw priced it
 
     // ---- Item form state ----
     QList<pricing_engine::ZoneRecord> m_zones;
@@ -320,6 +329,8 @@ private:
     ItemsTableModel* m_items_model = nullptr;
     QPlainTextEdit* m_details_text = nullptr;
     QLabel* m_mode_label = nullptr;
+    QLabel* m_expiry_label = nullptr;
+    QLabel* m_price_drift_label = nullptr;
     QLabel* m_total_label = nullptr;
     QLabel* m_saved_label = nullptr;
     QPushButton* m_new_document_button = nullptr;

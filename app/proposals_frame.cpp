@@ -7,7 +7,10 @@
 #include "app/form_helpers.h"
 #include "app/list_columns.h"
 #include "app/logging/app_logging.h"
+#include "app/logging/clock.h"
 #include "app/new_order_frame.h"
+#include "app/proposal_expiry.h"
+#include "app/question_box.h"
 #include "store/proposals_list_store.h"
 
 #include <QAbstractTableModel>
@@ -551,10 +554,26 @@ void ProposalsFrame::open_blank()
     }
 }
 
+bool ProposalsFrame::_confirm_expired_conversion(qint64 proposal_id)
+{
+    for (const database::Row& row : shown_rows()) {
+        if (row.value("id").toLongLong() != proposal_id) {
+            continue;
+        }
+        const std::optional<QDate> expired = app::proposal_expired_on(
+            row.value("status").toString(), row.value("valid_until"), app_clock::today());
+        return !expired || app::ask_question(this, "КП", app::proposal_expired_question(*expired));
+    }
+    return true;
+}
+
 void ProposalsFrame::create_order_from_selected()
 {
     const std::optional<qint64> id = _require_selection();
     if (!id) {
+        return;
+    }
+    if (!_confirm_expired_conversion(*id)) {
         return;
     }
     qint64 order_id = 0;
@@ -572,7 +591,8 @@ void ProposalsFrame::create_order_from_selected()
                       "Заказ создан из коммерческого предложения.");
     refresh();
     if (m_app != nullptr && m_app->new_order != nullptr) {
-        m_app->new_order->load_order_for_edit(order_id);
+        // The order keeps the proposal's prices: today's list is no news to report on it.
+        m_app->new_order->load_order_for_edit(order_id, false);
         m_app->select_tab(m_app->new_order);
     }
 }

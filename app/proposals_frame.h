@@ -72,6 +72,8 @@ private:
     void _arrange(bool stacked);
     // The selected id; without a selection warns and gives none.
     std::optional<qint64> _require_selection();
+    // Asks before an order is made of a proposal past its date; true when it may go ahead.
+    bool _confirm_expired_conversion(qint64 proposal_id);
     void _track(const QString& event, const usage_telemetry::Payload& payload) const;
 
     App* m_app = nullptr;

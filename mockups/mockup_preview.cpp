@@ -176,6 +176,11 @@ const QImage* MockupPreview::cached_layer(const QString& key)
     return nullptr;
 }
 
+QSize MockupPreview::artwork_size(const QString& path)
+{
+    return trimmed_artwork(path).trimmed_size;
+}
+
 MockupPreview::Frame MockupPreview::compose_to_fit(const MockupRecord& record, QSize bounds, bool show_area)
 {
     const QSize full = photo_size(record.value("product_image_path").toString());

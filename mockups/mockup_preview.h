@@ -33,6 +33,8 @@ public:
     QImage compose_at_size(const MockupRecord& record, QSize display_size, bool show_area = false);
     // The photo's pixel size after orientation (header only, cached).
     QSize photo_size(const QString& path);
+    // The artwork's own pixel size after its transparent margin is trimmed (cached).
+    QSize artwork_size(const QString& path);
     void clear();
 
 private:

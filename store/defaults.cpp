@@ -28,6 +28,8 @@ const DefaultSetting DEFAULT_SETTINGS[] = {
     {"blank_show_order_mockups", "1"},
     {"blank_show_proposal_mockups", "1"},
     {"app_version", app_paths::APP_VERSION},
+    // Added after the first release: last, so that it takes the same place in old and new files.
+    {"min_artwork_dpi", "150"},
 };
 
 QString text(const char* value)

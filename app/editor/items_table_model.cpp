@@ -1,7 +1,12 @@
 #include "app/editor/items_table_model.h"
 
+#include "app/editor/price_drift.h"
 #include "pricing/item_zones.h"
 #include "pricing/pricing_values.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
 
 const std::array<std::pair<const char*, int>, ItemsTableModel::COLUMN_COUNT> ItemsTableModel::COLUMNS = {{
     {"Тип", 170},
@@ -34,9 +39,12 @@ void ItemsTableModel::set_items(const QList<pricing_engine::ItemRecord>& items)
 {
     beginResetModel();
     m_rows.clear();
+    m_price_before.clear();
     m_rows.reserve(static_cast<size_t>(items.size()));
+    m_price_before.reserve(static_cast<size_t>(items.size()));
     for (const pricing_engine::ItemRecord& item : items) {
         m_rows.push_back(row_texts(item));
+        m_price_before.push_back(app::price_before_text(item));
     }
     endResetModel();
 }
@@ -56,10 +64,29 @@ QVariant ItemsTableModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= static_cast<int>(m_rows.size())) {
         return {};
     }
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
-        return m_rows[static_cast<size_t>(index.row())].value(index.column());
+    const auto row = static_cast<size_t>(index.row());
+    const bool changed_price = index.column() == PRICE_COLUMN && !m_price_before[row].isEmpty();
+    if (changed_price) {
+        switch (role) {
+        case Qt::ToolTipRole:
+            return m_price_before[row];
+        case Qt::BackgroundRole:
+            return QBrush(QColor("#fde68a"));
+        case Qt::ForegroundRole:
+            return QBrush(QColor("#92400e"));
+        case Qt::FontRole: {
+            QFont font;
+            font.setBold(true);
+            return font;
+        }
+        default:
+            break;
+        }
     }
-    if (role == Qt::TextAlignmentRole && index.column() == COLUMN_COUNT - 1) {
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
+        return m_rows[row].value(index.column());
+    }
+    if (role == Qt::TextAlignmentRole && index.column() == PRICE_COLUMN) {
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     }
     return {};

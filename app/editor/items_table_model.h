@@ -15,6 +15,7 @@ class ItemsTableModel : public QAbstractTableModel
 
 public:
     static constexpr int COLUMN_COUNT = 7;
+    static constexpr int PRICE_COLUMN = COLUMN_COUNT - 1;
     // Heading and width in pixels of every column.
     static const std::array<std::pair<const char*, int>, COLUMN_COUNT> COLUMNS;
 
@@ -31,4 +32,6 @@ public:
 
 private:
     std::vector<QStringList> m_rows;
+    // "было {old}" where reopening changed the price, else empty.
+    std::vector<QString> m_price_before;
 };

@@ -38,7 +38,7 @@ qint64 NewOrderFrame::_create_order_from_proposal(qint64 proposal_id)
     return app::_create_order_from_proposal(proposal_id);
 }
 
-bool NewOrderFrame::load_order_for_edit(qint64 order_id)
+bool NewOrderFrame::load_order_for_edit(qint64 order_id, bool note_price_drift)
 {
     const app::DocumentDetails details = app::_load_order_details(order_id);
     const database::Row& order = details.document;
@@ -66,12 +66,14 @@ bool NewOrderFrame::load_order_for_edit(qint64 order_id)
     }
     m_comment_entry->setText(text_of(order, "comment"));
 
-    _take_loaded_customer_and_items(details);
+    _take_loaded_customer_and_items(details, note_price_drift);
+    _note_proposal_expiry();
     return true;
 }
 
 // The customer, its discount snapshot and the items of a loaded document.
-void NewOrderFrame::_take_loaded_customer_and_items(const app::DocumentDetails& details)
+void NewOrderFrame::_take_loaded_customer_and_items(const app::DocumentDetails& details,
+                                                    bool note_price_drift)
 {
     const database::Row& document = details.document;
     m_customer_name_entry->setText(text_of(details.customer, "name"));
@@ -96,6 +98,11 @@ void NewOrderFrame::_take_loaded_customer_and_items(const app::DocumentDetails& 
         m_items.append(_row_to_item(row));
     }
     _render_items();
+    if (note_price_drift) {
+        _note_price_drift(details);
+    } else {
+        _clear_price_drift();
+    }
     m_saved_label->clear();
     _mark_clean();
 }
@@ -124,6 +131,7 @@ bool NewOrderFrame::load_proposal_for_edit(qint64 proposal_id)
     m_comment_entry->setText(text_of(proposal, "comment"));
 
     _take_loaded_customer_and_items(details);
+    _note_proposal_expiry();
     return true;
 }
 
@@ -172,6 +180,8 @@ bool NewOrderFrame::start_new_order()
     set_zone_mode(false);
     render_zones();
     _render_items();
+    _clear_price_drift();
+    _note_proposal_expiry();
     refresh();
     m_saved_label->clear();
     _mark_clean();

@@ -1,6 +1,7 @@
 // The item form, the items table and the live total.
 #include "app/editor/items_table_model.h"
 #include "app/editor/number_input.h"
+#include "app/editor/price_drift.h"
 #include "app/form_helpers.h"
 #include "app/logging/app_logging.h"
 #include "app/new_order_frame.h"
@@ -247,6 +248,7 @@ void NewOrderFrame::duplicate_item()
         return;
     }
     ItemRecord copy = m_items[row];
+    copy.remove(app::PRICE_BEFORE_REOPEN_KEY); // the copy was never saved at the old price
     copy.insert("zones", zone_list(_zones_from_item(copy)));
     copy.insert("mockups", QVariantList(copy.value("mockups").toList()));
     copy.insert("comment", _text(copy.value("comment")).trimmed());
@@ -337,6 +339,7 @@ void NewOrderFrame::_render_items()
     const DiscountedOrderCalculation result = calculate_order_with_discount(
         m_items, database::get_price_rules(), m_customer_discount_percent, m_discount_can_reduce_minimum);
     m_customer_discount_amount = result.discount_amount;
+    m_shown_total = result.total;
     for (qsizetype index = 0; index < m_items.size() && index < result.items.size(); ++index) {
         m_items[index].insert("price", result.items[index].total);
         m_items[index].insert("pricing_details", result.items[index].pricing_details());

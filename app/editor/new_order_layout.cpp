@@ -669,6 +669,18 @@ QWidget* NewOrderFrame::_build_right_part(QWidget* parent)
     // below do not jump.
     auto* total_lines = new QVBoxLayout();
     total_lines->setSpacing(0);
+    m_expiry_label = new QLabel(actions);
+    m_expiry_label->setObjectName("expiry_label");
+    m_expiry_label->setStyleSheet("color: #b91c1c; font-weight: bold;");
+    m_expiry_label->setWordWrap(true);
+    m_expiry_label->setVisible(false);
+    total_lines->addWidget(m_expiry_label);
+    m_price_drift_label = new QLabel(actions);
+    m_price_drift_label->setObjectName("price_drift_label");
+    m_price_drift_label->setStyleSheet("color: #92400e; font-weight: bold;");
+    m_price_drift_label->setWordWrap(true);
+    m_price_drift_label->setVisible(false);
+    total_lines->addWidget(m_price_drift_label);
     total_lines->addWidget(m_total_label);
     m_saved_label = new QLabel(actions);
     m_saved_label->setObjectName("saved_label");

@@ -192,6 +192,7 @@ bool NewOrderFrame::save_proposal()
     _adopt_saved_pricing(result);
     m_editing_proposal_id = result.document_id;
     _set_mode_text("Редактирование КП " + draft.number);
+    _note_proposal_expiry();
     app_logging::log_action("proposal.save.success",
                             app_logging::format_details({{"proposal_id", result.document_id},
                                                          {"number", draft.number},
@@ -348,6 +349,7 @@ NewOrderFrame::SaveResult NewOrderFrame::_write_document(const DocumentDraft& dr
 void NewOrderFrame::_adopt_saved_pricing(const SaveResult& result)
 {
     m_items = result.items;
+    _clear_price_drift();
     m_customer_discount_percent = result.discount_percent;
     m_discount_can_reduce_minimum = result.discount_can_reduce_minimum;
     m_customer_discount_amount = result.discount_amount;

@@ -78,6 +78,25 @@ void MockupCanvas::show_record(MockupRecord* record)
     update();
 }
 
+std::optional<QSize> MockupCanvas::artwork_size()
+{
+    if (m_record == nullptr) {
+        return std::nullopt;
+    }
+    try {
+        return m_preview.artwork_size(m_record->value("artwork_path").toString());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void MockupCanvas::set_note(const QString& text, const QColor& colour)
+{
+    m_note = text;
+    m_note_colour = colour;
+    update();
+}
+
 QRectF MockupCanvas::to_canvas(const Box& box) const
 {
     const Mapping map = m_mapping.value_or(Mapping{});
@@ -168,8 +187,12 @@ void MockupCanvas::draw_status(QPainter& painter) const
     font.setPointSize(10);
     painter.setFont(font);
     painter.setPen(ok ? OK_COLOUR : ERROR_COLOUR);
-    painter.drawText(QRectF(12, 12, std::max(width() - 24, 10), 40), Qt::AlignLeft | Qt::AlignTop,
-                     ok ? QStringLiteral("Макет корректен") : reason);
+    const QRectF line(12, 12, std::max(width() - 24, 10), painter.fontMetrics().height());
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignTop, ok ? QStringLiteral("Макет корректен") : reason);
+    if (!m_note.isEmpty()) {
+        painter.setPen(m_note_colour);
+        painter.drawText(line.translated(0, line.height() + 4), Qt::AlignLeft | Qt::AlignTop, m_note);
+    }
 }
 
 void MockupCanvas::resizeEvent(QResizeEvent* event)

@@ -3,6 +3,7 @@
 #include "mockups/editor/mockup_placement.h"
 #include "mockups/mockup_preview.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
@@ -36,6 +37,11 @@ public:
     // Canvas pixels of a box in millimetres.
     QRectF to_canvas(const Box& box) const;
     QPointF to_mm(const QPointF& pointer) const;
+    // The pixel size of the shown record's artwork as it is laid out; none while it cannot be read.
+    std::optional<QSize> artwork_size();
+    // A line under the status, in its colour; kept in sight while the panel is scrolled elsewhere.
+    void set_note(const QString& text, const QColor& colour);
+    const QString& note() const { return m_note; }
 
 Q_SIGNALS:
     // Before a press reads the record, so the typed fields can be stored first.
@@ -61,6 +67,8 @@ private:
     QImage m_image;
     QPointF m_image_origin;
     QString m_error;
+    QString m_note;
+    QColor m_note_colour;
     std::optional<Mapping> m_mapping;
     std::optional<DragState> m_drag;
 };

@@ -1,6 +1,7 @@
 #include "mockups/editor/mockup_editor_window.h"
 
 #include "app/logging/app_logging.h"
+#include "mockups/artwork_resolution.h"
 #include "mockups/editor/dialog_buttons.h"
 #include "mockups/editor/editor_prompts.h"
 #include "mockups/editor/image_crop_dialog.h"
@@ -8,6 +9,7 @@
 #include "mockups/mockup_files.h"
 #include "mockups/mockup_geometry.h"
 #include "store/catalog_views_store.h"
+#include "store/settings_store.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -28,6 +30,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace mockup_editor {
 
@@ -35,6 +38,8 @@ namespace {
 
 const QString MOCKUP_TITLE = QStringLiteral("Макет нанесения");
 const QString HINT_COLOUR = QStringLiteral("color: #52616b;");
+// By ResolutionLevel: green, amber, red.
+const QColor RESOLUTION_COLOURS[] = {QColor("#047857"), QColor("#b45309"), QColor("#b91c1c")};
 
 const QStringList NUMERIC_KEYS = {"product_width_mm", "product_height_mm", "area_x_mm",   "area_y_mm",
                                   "area_width_mm",    "area_height_mm",    "print_x_mm",  "print_y_mm",
@@ -67,6 +72,8 @@ MockupEditor::MockupEditor(QWidget* parent, qlonglong catalog_item_id, const QVa
     setModal(true);
     set_geometry_for_screen();
     reload_views();
+    m_min_artwork_dpi =
+        min_artwork_dpi_from_setting(database::get_settings().value(QString::fromUtf8(MIN_ARTWORK_DPI_KEY)));
     app_logging::log_action("mockup_editor.open",
                             app_logging::format_details({{"catalog_item_id", catalog_item_id},
                                                          {"zones", m_zones.size()},
@@ -274,6 +281,9 @@ QWidget* MockupEditor::build_panel()
 
     auto* print_group = new QGroupBox(QStringLiteral("Размер принта"), panel);
     auto* print_layout = new QVBoxLayout(print_group);
+    m_resolution_label = new QLabel(print_group);
+    m_resolution_label->setObjectName("resolution_label");
+    print_layout->addWidget(m_resolution_label);
     add_entry(print_group, "print_width_mm", QStringLiteral("Ширина принта, мм"));
     add_entry(print_group, "print_height_mm", QStringLiteral("Высота принта, мм"));
     add_entry(print_group, "rotation_deg", QStringLiteral("Поворот, град."));
@@ -380,6 +390,31 @@ void MockupEditor::redraw()
     }
     store_fields();
     m_canvas->show_record(&current());
+    show_resolution();
+}
+
+void MockupEditor::show_resolution()
+{
+    const std::optional<QSize> pixels = m_canvas->artwork_size();
+    const MockupGeometry g = mockup_geometry(current());
+    const double dpi =
+        pixels ? effective_dpi(*pixels, g.print_width_mm, g.print_height_mm, artwork_fit_mode(current()))
+               : 0.0;
+    // Without readable artwork or a print size there is nothing to judge.
+    m_resolution_label->setVisible(dpi > 0);
+    if (dpi <= 0) {
+        m_canvas->set_note(QString(), QColor());
+        return;
+    }
+    const int shown = static_cast<int>(std::lround(dpi));
+    const ResolutionLevel level = resolution_level(shown, m_min_artwork_dpi);
+    const QColor colour = RESOLUTION_COLOURS[static_cast<int>(level)];
+    const QString text = resolution_text(shown, level);
+    // The warning on a line of its own: the narrow panel would cut a wrapped label short.
+    m_resolution_label->setText(QString(text).replace(QStringLiteral(" — "), QStringLiteral("\n— ")));
+    m_resolution_label->setStyleSheet(QStringLiteral("color: %1;%2").arg(
+        colour.name(), level == ResolutionLevel::Good ? QString() : QStringLiteral(" font-weight: bold;")));
+    m_canvas->set_note(text, colour);
 }
 
 void MockupEditor::on_zone_changed(int index)

@@ -14,6 +14,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QScrollArea;
@@ -60,6 +61,7 @@ private:
     void refresh_numbers();
     void apply_fields();
     void redraw();
+    void show_resolution();
     MockupRecord& current() { return m_records[m_index]; }
 
     void on_zone_changed(int index);
@@ -79,6 +81,7 @@ private:
     bool m_dirty = false;
     bool m_ready = false;
     MockupEditorCallback m_callback;
+    int m_min_artwork_dpi = 0;
     QString m_fit_label = QStringLiteral("Вписать");
 
     MockupCanvas* m_canvas = nullptr;
@@ -90,6 +93,7 @@ private:
     QRadioButton* m_print_target = nullptr;
     QRadioButton* m_area_target = nullptr;
     QCheckBox* m_show_offsets = nullptr;
+    QLabel* m_resolution_label = nullptr;
     QGroupBox* m_offsets_group = nullptr;
 };
 

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -25,10 +26,17 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
 using namespace mockup_editor;
+
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -515,4 +523,103 @@ TEST_F(MockupEditorTest, AViewNoLongerListedKeepsItsNameThroughASave)
     ASSERT_EQ(m_handed_mockups.size(), 1);
     EXPECT_EQ(m_handed_mockups[0].toMap().value("view_name"), "Вид снят с продажи")
         << "the form's caption names the view the print was placed on";
+}
+
+namespace {
+
+// An opaque square artwork of the given side, chosen through "Заменить принт...".
+void place_square_artwork(const QString& folder, QString& chosen, int side)
+{
+    QImage logo(side, side, QImage::Format_RGB32);
+    logo.fill(QColor(30, 60, 200));
+    chosen = QDir(folder).filePath("logo.png");
+    ASSERT_TRUE(logo.save(chosen));
+}
+
+QColor text_colour(QLabel* label)
+{
+    label->ensurePolished();
+    return label->palette().color(label->foregroundRole());
+}
+
+} // namespace
+
+TEST_F(MockupEditorTest, PrintResolutionFollowsThePrintSizeAndTheShopsThreshold)
+{
+    open(MUG, one_zone(100, 100));
+    place_square_artwork(m_root->base(), m_chosen_file, 1000);
+    click("replace_artwork_button");
+    auto* label = m_editor->findChild<QLabel*>("resolution_label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isVisible());
+    // The mug's area is 60 x 55: the print opens within it, at 1000 px over 55 mm.
+    EXPECT_EQ(label->text(), "Разрешение принта: 462 dpi");
+    set_field("print_width_mm", "100");
+    set_field("print_height_mm", "100");
+    EXPECT_EQ(label->text(), "Разрешение принта: 254 dpi");
+    const QColor good = text_colour(label);
+
+    set_field("print_width_mm", "200");
+    set_field("print_height_mm", "200");
+    EXPECT_EQ(label->text(), "Разрешение принта: 127 dpi\n— печать может быть нечёткой");
+    const QColor amber = text_colour(label);
+    EXPECT_EQ(amber, QColor("#b45309"));
+    if (const QByteArray folder = qgetenv("UV_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        m_editor->findChild<QScrollArea*>("panel_scroll")->ensureWidgetVisible(label);
+        m_editor->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath("resolution_amber.png"));
+    }
+
+    set_field("print_width_mm", "500");
+    set_field("print_height_mm", "500");
+    EXPECT_EQ(label->text(), "Разрешение принта: 51 dpi\n— печать может быть нечёткой");
+    EXPECT_EQ(m_editor->canvas()->note(), "Разрешение принта: 51 dpi — печать может быть нечёткой");
+    EXPECT_EQ(text_colour(label), QColor("#b91c1c"));
+    EXPECT_NE(good, amber);
+    EXPECT_TRUE(m_messages.isEmpty());
+    if (const QByteArray folder = qgetenv("UV_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        m_editor->findChild<QScrollArea*>("panel_scroll")->ensureWidgetVisible(label);
+        m_editor->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath("resolution_red.png"));
+    }
+
+    // The shop asks for more: the same print is amber where 150 dpi would pass it.
+    m_editor.reset();
+    SQLite::Database db = database::connect();
+    database::execute(db, "UPDATE settings SET value = '300' WHERE key = 'min_artwork_dpi'");
+    open(MUG, one_zone(100, 100));
+    click("replace_artwork_button");
+    set_field("print_width_mm", "100");
+    set_field("print_height_mm", "100");
+    label = m_editor->findChild<QLabel*>("resolution_label");
+    EXPECT_EQ(label->text(), "Разрешение принта: 254 dpi\n— печать может быть нечёткой");
+    EXPECT_EQ(text_colour(label), QColor("#b45309"));
+}
+
+TEST_F(MockupEditorTest, PrintResolutionChangesWhileTheCornerIsDragged)
+{
+    open(MUG, one_zone(40, 40));
+    place_square_artwork(m_root->base(), m_chosen_file, 400);
+    click("replace_artwork_button");
+    auto* label = m_editor->findChild<QLabel*>("resolution_label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "Разрешение принта: 254 dpi");
+
+    // The south-east corner pulled outwards: the figure follows before the button is let go.
+    const QRectF frame = m_editor->canvas()->to_canvas({value("print_x_mm"), value("print_y_mm"), 40, 40});
+    const QPointF corner = frame.bottomRight();
+    mouse(QEvent::MouseButtonPress, corner, Qt::LeftButton);
+    mouse(QEvent::MouseMove, corner + QPointF(frame.width(), frame.height()), Qt::LeftButton);
+    QApplication::processEvents();
+    const double width = value("print_width_mm");
+    ASSERT_GT(width, 60);
+    const int expected =
+        static_cast<int>(std::lround(400 * 25.4 / std::min(width, value("print_height_mm"))));
+    EXPECT_NE(expected, 254);
+    EXPECT_TRUE(label->text().startsWith(QStringLiteral("Разрешение принта: %1 dpi").arg(expected)))
+        << label->text().toStdString();
+    // The canvas under the pointer says the same, in case the panel is scrolled away from it.
+    EXPECT_EQ(m_editor->canvas()->note(), QString(label->text()).replace("\n", " "));
+    mouse(QEvent::MouseButtonRelease, corner + QPointF(frame.width(), frame.height()), Qt::NoButton);
+    EXPECT_TRUE(label->text().startsWith(QStringLiteral("Разрешение принта: %1 dpi").arg(expected)));
+    EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_TRUE(m_questions.isEmpty());
 }

@@ -2,6 +2,7 @@
 
 #include "app/logging/clock.h"
 #include "app/new_order_frame.h"
+#include "app/question_box.h"
 #include "documents/order_form.h"
 #include "store/database.h"
 
@@ -22,6 +23,10 @@ void ProposalsTest::SetUp()
         [this](QWidget*, app::MessageKind kind, const QString& title, const QString& text) {
             m_messages.push_back({kind, title, text});
         });
+    app::set_question_function([this](QWidget*, const QString& title, const QString& text) {
+        m_questions.push_back({app::MessageKind::Information, title, text});
+        return m_question_answer;
+    });
     order_form::set_browser_opener([this](const QUrl& url) {
         m_opened.push_back(url);
         return true;
@@ -40,6 +45,7 @@ void ProposalsTest::TearDown()
     }
     QApplication::processEvents();
     app::set_message_function({});
+    app::set_question_function({});
     order_form::set_browser_opener({});
     app_clock::set_now_function({});
     DataRootTest::TearDown();

@@ -72,6 +72,9 @@ public:
     std::unique_ptr<ProposalsFrame> m_owned_frame;
     ProposalsFrame* m_frame = nullptr;
     std::vector<Message> m_messages;
+    // Yes/no questions are recorded and answered with m_question_answer (yes unless a test says).
+    std::vector<Message> m_questions;
+    bool m_question_answer = true;
     std::vector<TrackedEvent> m_events;
     std::vector<QUrl> m_opened;
 };

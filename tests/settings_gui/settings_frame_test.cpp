@@ -36,6 +36,14 @@ TEST_F(SettingsGuiTest, PagesComeInTheirOrder)
     EXPECT_EQ(titles, (QStringList{"Бланк", "Сотрудники", "Справочник", "Обслуживание"}));
 }
 
+TEST_F(SettingsGuiTest, TheArtworkResolutionThresholdIsListedWithItsValue)
+{
+    const QList<QTreeWidgetItem*> rows =
+        child<QTreeWidget>("settings_tree")->findItems("min_artwork_dpi", Qt::MatchExactly);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0]->text(1), "150");
+}
+
 TEST_F(SettingsGuiTest, FormOptionsAreReadByTheStoredWordAndSavedAsDigits)
 {
     struct Case

@@ -167,6 +167,7 @@ blank_show_order_terms | 1
 blank_show_order_mockups | 1
 blank_show_proposal_mockups | 1
 app_version | 0.8.5-beta
+min_artwork_dpi | 150
 )";
 
 // Cells of a table written as "a | b | c" lines; an empty cell is empty text.
@@ -258,8 +259,8 @@ TEST_F(DefaultsTest, FirstStartSeedsCatalogEmployeeAndSettings)
 
     const QList<Row> settings = database::query_rows(db, "SELECT key, value FROM settings ORDER BY id");
     const QList<QStringList> expected_settings = table(EXPECTED_SETTINGS);
-    ASSERT_EQ(settings.size(), 19);
-    ASSERT_EQ(expected_settings.size(), 19);
+    ASSERT_EQ(settings.size(), 20);
+    ASSERT_EQ(expected_settings.size(), 20);
     for (qsizetype index = 0; index < settings.size(); ++index) {
         SCOPED_TRACE(expected_settings[index][0].toStdString());
         EXPECT_EQ(settings[index]["key"].toString(), expected_settings[index][0]);
@@ -341,7 +342,7 @@ TEST_F(DefaultsTest, SecondStartFilesTheCatalogIntoFourFolders)
         EXPECT_EQ(item["parent_id"].toLongLong(), folder_ids.value(item["print_type"].toString(), -1));
     }
     EXPECT_EQ(count_rows(db, "price_rules"), 92);
-    EXPECT_EQ(count_rows(db, "settings"), 19);
+    EXPECT_EQ(count_rows(db, "settings"), 20);
     EXPECT_EQ(count_rows(db, "employees"), 1);
     EXPECT_EQ(count_rows(db, "catalog_mockup_views"), 15);
 
@@ -389,7 +390,7 @@ TEST_F(DefaultsTest, UserChangesSurviveAndAppVersionIsRefreshed)
         scalar(db, "SELECT COUNT(*) FROM catalog_items WHERE price_rule_code = 'direct_product_mug'").toInt(),
         2);
     EXPECT_EQ(count_rows(db, "price_rules"), 92);
-    EXPECT_EQ(count_rows(db, "settings"), 19);
+    EXPECT_EQ(count_rows(db, "settings"), 20);
 }
 
 TEST_F(DefaultsTest, DeletedDefaultItemComesBackWithItsViews)
