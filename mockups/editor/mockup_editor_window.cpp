@@ -414,6 +414,9 @@ void MockupEditor::show_resolution()
     m_resolution_label->setText(QString(text).replace(QStringLiteral(" — "), QStringLiteral("\n— ")));
     m_resolution_label->setStyleSheet(QStringLiteral("color: %1;%2").arg(
         colour.name(), level == ResolutionLevel::Good ? QString() : QStringLiteral(" font-weight: bold;")));
+    // The bold warning is taller than the plain figure the panel was laid out for.
+    m_resolution_label->ensurePolished();
+    m_resolution_label->setMinimumHeight(m_resolution_label->sizeHint().height());
     m_canvas->set_note(text, colour);
 }
 
