@@ -146,8 +146,9 @@ void _print_page_to_pdf(const QString& browser, const QString& page_path, const 
     const QString printed = work.filePath(QStringLiteral("form.pdf"));
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(browser, _print_to_pdf_arguments(page_path, printed, work.filePath(QStringLiteral("profile")),
-                                                   app_platform::running_as_root()));
+    process.start(browser,
+                  _print_to_pdf_arguments(page_path, printed, work.filePath(QStringLiteral("profile")),
+                                          app_platform::running_as_root()));
     if (!process.waitForStarted(10000)) {
         fail(QStringLiteral("Не удалось запустить браузер %1: %2")
                  .arg(QDir::toNativeSeparators(browser), process.errorString()));

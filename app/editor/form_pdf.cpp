@@ -41,7 +41,8 @@ bool _save_document_pdf(QWidget* parent, const QString& kind, qint64 document_id
                         : order_form::save_order_pdf(details.document, details.customer, details.employee,
                                                      details.items);
     } catch (const order_form::NoPdfBrowserError& error) {
-        app_logging::log_action(kind + ".pdf.no_browser", app_logging::format_details({{id_key, document_id}}));
+        app_logging::log_action(kind + ".pdf.no_browser",
+                                app_logging::format_details({{id_key, document_id}}));
         show_message(parent, MessageKind::Warning, title, QString::fromStdString(error.what()));
         return false;
     } catch (const std::exception& error) {

@@ -116,7 +116,8 @@ TEST_F(FormInBrowserTest, SmallOrderIsOneA4PageWithImagesAndNumber)
     Record customer = sample_customer();
     customer["organization"] = "ООО «Ромашка и партнёры»";
     customer.remove("comment");
-    const QString pdf = print("blank.html", {item_with_mockups(1, 2, 100)}, {{"company_logo_path", logo}}, customer);
+    const QString pdf =
+        print("blank.html", {item_with_mockups(1, 2, 100)}, {{"company_logo_path", logo}}, customer);
 
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -150,8 +151,8 @@ TEST_F(FormInBrowserTest, LongOrderLeavesNoHeadingAloneAtAPageEnd)
         for (int number = 1; number <= 20; ++number) {
             pricing_engine::ItemRecord item = item_with_mockups(number, number <= 2 ? 2 : 0);
             if (number <= row.taller_items) {
-                item["pricing_details"] =
-                    item.value("pricing_details").toString() + QString("\nДоп.: 0.00").repeated(row.extra_lines);
+                item["pricing_details"] = item.value("pricing_details").toString() +
+                                          QString("\nДоп.: 0.00").repeated(row.extra_lines);
             }
             items << item;
         }

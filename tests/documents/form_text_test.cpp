@@ -68,12 +68,18 @@ TEST(FormText, NumberForms)
 TEST(FormText, MoneyAsPrintf)
 {
     const std::pair<double, const char*> cases[] = {
-        {150.0, "150.00"},       {-500.0, "-500.00"},
-        {0.125, "0.12"},         {0.375, "0.38"},         // exact halves: to even
-        {-0.125, "-0.12"},       {0.135, "0.14"},         // the binary values lie above the half
+        {150.0, "150.00"},
+        {-500.0, "-500.00"},
+        {0.125, "0.12"},
+        {0.375, "0.38"}, // exact halves: to even
+        {-0.125, "-0.12"},
+        {0.135, "0.14"}, // the binary values lie above the half
         {1e7 + 0.005, "10000000.01"},
-        {2.675, "2.67"},         {1.005, "1.00"},         // and these below it
-        {-0.001, "-0.00"},       {1234567.891, "1234567.89"}, {0.0, "0.00"},
+        {2.675, "2.67"},
+        {1.005, "1.00"}, // and these below it
+        {-0.001, "-0.00"},
+        {1234567.891, "1234567.89"},
+        {0.0, "0.00"},
     };
     for (const auto& [value, expected] : cases) {
         SCOPED_TRACE(expected);

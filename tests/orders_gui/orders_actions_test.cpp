@@ -1,7 +1,7 @@
 #include "app/app.h"
+#include "app/logging/app_paths.h"
 #include "app/new_order_frame.h"
 #include "app/orders/orders_table_model.h"
-#include "app/logging/app_paths.h"
 #include "documents/order_form.h"
 #include "documents/pdf_export.h"
 #include "store/database.h"
@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
@@ -207,6 +209,26 @@ TEST_F(OrdersActionsTest, SavePdfWithoutABrowserSaysSoAndWritesNothing)
     EXPECT_TRUE(m_events.empty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
+
+#ifndef _WIN32
+TEST_F(OrdersActionsTest, FailedPrintIsShownAsAnErrorAndLeavesNoPdf)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString browser = dir.filePath("browser.sh");
+    test_support::write_file(browser, "#!/bin/sh\necho 'profile locked' >&2\nexit 3\n");
+    QFile::setPermissions(browser, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const PdfBrowserOverride failing{browser};
+    select_row(1);
+    click("save_pdf_button");
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].kind, app::MessageKind::Error);
+    EXPECT_EQ(m_messages[0].text,
+              "Не удалось сохранить PDF:\nБраузер завершился с ошибкой (код 3): profile locked");
+    EXPECT_FALSE(QFile::exists(QDir(app_paths::EXPORTS_DIR()).filePath("blank_UV-2026-0008.pdf")));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+#endif
 
 TEST_F(OrdersActionsTest, SavePdfPrintsTheFormIntoTheExportsFolder)
 {

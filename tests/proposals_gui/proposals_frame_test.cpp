@@ -1,5 +1,5 @@
-#include "app/new_order_frame.h"
 #include "app/logging/app_paths.h"
+#include "app/new_order_frame.h"
 #include "documents/order_form.h"
 #include "documents/pdf_export.h"
 #include "tests/proposals_gui/proposals_fixture.h"
@@ -113,7 +113,8 @@ TEST_F(ProposalsTest, ActionsWithoutSelectionWarnAndAnEmptyListCountsZero)
     make_frame();
     EXPECT_TRUE(m_frame->shown_rows().isEmpty());
     EXPECT_EQ(find<QLabel>("count_label")->text(), "Найдено КП: 0");
-    for (const char* button : {"edit_button", "open_blank_button", "save_pdf_button", "create_order_button"}) {
+    for (const char* button :
+         {"edit_button", "open_blank_button", "save_pdf_button", "create_order_button"}) {
         SCOPED_TRACE(button);
         m_messages.clear();
         click(button);
