@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/editor/document_loader.h"
 #include "app/editor/form_opening.h"
+#include "app/editor/form_pdf.h"
 #include "app/editor/message_boxes.h"
 #include "app/form_helpers.h"
 #include "app/list_columns.h"
@@ -193,17 +194,19 @@ QWidget* OrdersFrame::_build_actions(QWidget* parent)
 
     m_refresh_button = app::_named_button("Обновить", "refresh_button", box);
     m_open_blank_button = app::_named_button("Открыть бланк", "open_blank_button", box);
+    m_save_pdf_button = app::_named_button("Сохранить PDF", "save_pdf_button", box);
     m_edit_button = app::_named_button("Редактировать", "edit_button", box);
     m_in_work_button = app::_named_button("В работу", "in_work_button", box);
     m_ready_button = app::_named_button("Готов", "ready_button", box);
     m_issued_button = app::_named_button("Выдан", "issued_button", box);
     m_cancelled_button = app::_named_button("Отменён", "cancelled_button", box);
-    for (QPushButton* button : {m_refresh_button, m_open_blank_button, m_edit_button, m_in_work_button,
-                                m_ready_button, m_issued_button, m_cancelled_button}) {
+    for (QPushButton* button : {m_refresh_button, m_open_blank_button, m_save_pdf_button, m_edit_button,
+                                m_in_work_button, m_ready_button, m_issued_button, m_cancelled_button}) {
         layout->addWidget(button);
     }
     connect(m_refresh_button, &QPushButton::clicked, this, &OrdersFrame::refresh);
     connect(m_open_blank_button, &QPushButton::clicked, this, &OrdersFrame::open_blank);
+    connect(m_save_pdf_button, &QPushButton::clicked, this, &OrdersFrame::save_pdf);
     connect(m_edit_button, &QPushButton::clicked, this, &OrdersFrame::edit_selected_order);
     const std::pair<QPushButton*, const char*> status_buttons[] = {
         {m_in_work_button, "в работе"},
@@ -301,6 +304,16 @@ void OrdersFrame::open_blank()
     if (m_track) {
         m_track("blank_opened", {{"document_kind", app::ORDER_KIND}});
     }
+}
+
+void OrdersFrame::save_pdf()
+{
+    const std::optional<int> row = _selected_row();
+    if (!row) {
+        app::show_message(this, app::MessageKind::Warning, "Бланк", "Выберите заказ.");
+        return;
+    }
+    app::_save_document_pdf(this, app::ORDER_KIND, m_row_ids.at(*row));
 }
 
 void OrdersFrame::edit_selected_order()

@@ -34,6 +34,8 @@ public:
     // The current column reverses the direction; another column starts in its own direction.
     void sort_by_column(const QString& column);
     void open_blank();
+    // The selected order's form as PDF in the exports folder.
+    void save_pdf();
     void edit_selected_order();
     void set_selected_status(const QString& status);
 
@@ -75,6 +77,7 @@ private:
     QLabel* m_totals_label = nullptr;
     QPushButton* m_refresh_button = nullptr;
     QPushButton* m_open_blank_button = nullptr;
+    QPushButton* m_save_pdf_button = nullptr;
     QPushButton* m_edit_button = nullptr;
     QPushButton* m_in_work_button = nullptr;
     QPushButton* m_ready_button = nullptr;

@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/editor/document_loader.h"
 #include "app/editor/form_opening.h"
+#include "app/editor/form_pdf.h"
 #include "app/editor/message_boxes.h"
 #include "app/form_helpers.h"
 #include "app/list_columns.h"
@@ -260,12 +261,14 @@ QWidget* ProposalsFrame::_build_list_pane(QWidget* parent)
     m_edit_button = app::_named_button("Редактировать", "edit_button", actions_box);
     m_open_blank_button = app::_named_button("Открыть КП", "open_blank_button", actions_box);
     m_create_order_button = app::_named_button("Создать заказ", "create_order_button", actions_box);
+    m_save_pdf_button = app::_named_button("Сохранить PDF", "save_pdf_button", actions_box);
     m_refresh_button = app::_named_button("Обновить", "refresh_button", actions_box);
     actions->addWidget(m_new_proposal_button, 1, 0);
     actions->addWidget(m_edit_button, 1, 1);
     actions->addWidget(m_open_blank_button, 2, 0);
     actions->addWidget(m_create_order_button, 2, 1);
-    actions->addWidget(m_refresh_button, 3, 0, 1, 2);
+    actions->addWidget(m_save_pdf_button, 3, 0, 1, 2);
+    actions->addWidget(m_refresh_button, 4, 0, 1, 2);
     actions->setColumnStretch(0, 1);
     actions->setColumnStretch(1, 1);
     _arrange(false);
@@ -277,6 +280,7 @@ QWidget* ProposalsFrame::_build_list_pane(QWidget* parent)
     connect(m_new_proposal_button, &QPushButton::clicked, this, &ProposalsFrame::new_proposal);
     connect(m_edit_button, &QPushButton::clicked, this, &ProposalsFrame::edit_selected_proposal);
     connect(m_open_blank_button, &QPushButton::clicked, this, &ProposalsFrame::open_blank);
+    connect(m_save_pdf_button, &QPushButton::clicked, this, &ProposalsFrame::save_pdf);
     connect(m_create_order_button, &QPushButton::clicked, this, &ProposalsFrame::create_order_from_selected);
     connect(m_proposals_view, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid()) {
@@ -565,6 +569,13 @@ bool ProposalsFrame::_confirm_expired_conversion(qint64 proposal_id)
         return !expired || app::ask_question(this, "КП", app::proposal_expired_question(*expired));
     }
     return true;
+}
+
+void ProposalsFrame::save_pdf()
+{
+    if (const std::optional<qint64> id = _require_selection()) {
+        app::_save_document_pdf(this, app::PROPOSAL_KIND, *id);
+    }
 }
 
 void ProposalsFrame::create_order_from_selected()

@@ -44,6 +44,8 @@ public:
     void new_proposal_for_selected_customer();
     void edit_selected_proposal();
     void open_blank();
+    // The selected proposal's form as PDF in the exports folder.
+    void save_pdf();
     void create_order_from_selected();
 
     // The rows on screen, in their order.
@@ -100,6 +102,7 @@ private:
     QPushButton* m_new_proposal_button = nullptr;
     QPushButton* m_edit_button = nullptr;
     QPushButton* m_open_blank_button = nullptr;
+    QPushButton* m_save_pdf_button = nullptr;
     QPushButton* m_create_order_button = nullptr;
     QPushButton* m_refresh_button = nullptr;
     QMenu* m_context_menu = nullptr;

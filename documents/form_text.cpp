@@ -132,7 +132,17 @@ bool _flag(const QVariant& value)
 
 QString _money(double value)
 {
-    return QString::number(value, 'f', 2);
+    if (!std::isfinite(value)) {
+        return QString::number(value);
+    }
+    // QString::number rounds the decimal digits half up (0.125 -> 0.13); to_chars rounds the exact
+    // binary value with ties to even, as printf does, without printf's dependence on the locale's
+    // decimal sign.
+    std::array<char, 400> buffer{};
+    const auto [end, error] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 2);
+    return error == std::errc() ? QString::fromLatin1(buffer.data(), end - buffer.data())
+                                : QString::number(value, 'f', 2);
 }
 
 QString _short_number(double value)

@@ -14,6 +14,25 @@ enum class FormKind
     proposal
 };
 
+// Printing rules, after the screen rules so that they win where both apply. The body's print
+// margin gives the sides; the page's own top and bottom margins repeat on every sheet, which the
+// body's do not. The right-hand column of the title block has no element per line, so the whole
+// column is kept unwrapped (its lines are short and end in <br>, the phone among them); when it
+// and the title no longer fit side by side, it moves below the title instead of squeezing both.
+QString print_rules()
+{
+    const QStringList rules = {
+        QStringLiteral("@page { size: A4; margin: 12mm 0; }"),
+        QStringLiteral("@media print {"),
+        QStringLiteral("h1, h2 { break-after: avoid; page-break-after: avoid; }"),
+        QStringLiteral("tr { break-inside: avoid; page-break-inside: avoid; }"),
+        QStringLiteral(".top { flex-wrap: wrap; }"),
+        QStringLiteral(".top h1, .top > div:last-child { white-space: nowrap; }"),
+        QStringLiteral("}"),
+    };
+    return rules.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
 QString style_sheet(FormKind kind)
 {
     const QString summary_width = kind == FormKind::order ? QStringLiteral("320px") : QStringLiteral("360px");
@@ -47,7 +66,8 @@ QString style_sheet(FormKind kind)
         QStringLiteral(".mockup-caption { margin-top: 7px; font-size: 12px; color: #44515c; }"),
         QStringLiteral("@media print { .print-button { display: none; } body { margin: 12mm; } }"),
     };
-    return QStringLiteral("<style>\n") + rules.join(QLatin1Char('\n')) + QStringLiteral("\n</style>\n");
+    return QStringLiteral("<style>\n") + rules.join(QLatin1Char('\n')) + QLatin1Char('\n') + print_rules() +
+           QStringLiteral("</style>\n");
 }
 
 QString value_text(const Record& record, const char* key)

@@ -1,5 +1,7 @@
 #include "documents/form_text.h"
 
+#include <array>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,13 +57,37 @@ TEST(FormText, NumberForms)
     EXPECT_EQ(_short_number(12.5), "12.5");
     EXPECT_EQ(_short_number(33.333333), "33.3333");
     EXPECT_EQ(_short_number(1234567.0), "1.23457e+06");
-    EXPECT_EQ(_money(150.0), "150.00");
-    EXPECT_EQ(_money(-500.0), "-500.00");
-    EXPECT_EQ(_money(2.675), "2.67"); // the binary value lies below the half
     EXPECT_EQ(_plain_decimal(0.0), "0.0");
     EXPECT_EQ(_plain_decimal(40.0), "40.0");
     EXPECT_EQ(_plain_decimal(12.5), "12.5");
     EXPECT_EQ(_plain_decimal(0.1), "0.1");
+}
+
+// Amounts print exactly as printf "%.2f": the binary value decides, and an exact half goes to
+// the even hundredth.
+TEST(FormText, MoneyAsPrintf)
+{
+    const std::pair<double, const char*> cases[] = {
+        {150.0, "150.00"},
+        {-500.0, "-500.00"},
+        {0.125, "0.12"},
+        {0.375, "0.38"}, // exact halves: to even
+        {-0.125, "-0.12"},
+        {0.135, "0.14"}, // the binary values lie above the half
+        {1e7 + 0.005, "10000000.01"},
+        {2.675, "2.67"},
+        {1.005, "1.00"}, // and these below it
+        {-0.001, "-0.00"},
+        {1234567.891, "1234567.89"},
+        {0.0, "0.00"},
+    };
+    for (const auto& [value, expected] : cases) {
+        SCOPED_TRACE(expected);
+        std::array<char, 64> printed{};
+        std::snprintf(printed.data(), printed.size(), "%.2f", value);
+        EXPECT_STREQ(printed.data(), expected);
+        EXPECT_EQ(_money(value), QString::fromLatin1(expected));
+    }
 }
 
 TEST(FormText, FlagsFromStoredForms)

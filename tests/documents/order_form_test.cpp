@@ -109,13 +109,20 @@ TEST_F(OrderFormTest, PageSkeletonAndStyleRules)
         ".mockup-card img { display: block; width: 100%; max-height: 420px; object-fit: contain; background: "
         "#f5f7f8; }\n"
         ".mockup-caption { margin-top: 7px; font-size: 12px; color: #44515c; }\n"
-        "@media print { .print-button { display: none; } body { margin: 12mm; } }\n"
-        "</style>\n");
-    EXPECT_TRUE(html.contains(styles));
+        "@media print { .print-button { display: none; } body { margin: 12mm; } }\n");
+    ASSERT_TRUE(html.contains(styles));
     QString proposal_styles = styles;
     proposal_styles.replace("width: 320px;", "width: 360px;");
     const QString proposal = proposal_html({}, {sample_item()});
-    EXPECT_TRUE(proposal.contains(proposal_styles));
+    ASSERT_TRUE(proposal.contains(proposal_styles));
+    // Only printing rules follow, the same in both forms (what they do shows in the browser test).
+    const auto rules_after = [](const QString& page, const QString& block) {
+        const qsizetype start = page.indexOf(block) + block.size();
+        return page.mid(start, page.indexOf("</style>\n", start) - start);
+    };
+    const QString print_rules = rules_after(html, styles);
+    EXPECT_TRUE(print_rules.startsWith("@page { size: A4;")) << print_rules.toStdString();
+    EXPECT_EQ(rules_after(proposal, proposal_styles), print_rules);
     EXPECT_TRUE(proposal.contains("<title>Коммерческое предложение KP-2025-0003</title>"));
 
     EXPECT_TRUE(html.contains("<button class=\"print-button\" onclick=\"window.print()\">"
@@ -258,6 +265,28 @@ TEST_F(OrderFormTest, RemainderMayBeNegative)
     EXPECT_TRUE(html.contains("<tr><td>Итого</td><td>1000.00 руб.</td></tr>\n"
                               "<tr><td>Предоплата</td><td>1500.00 руб.</td></tr>\n"
                               "<tr><td>Остаток</td><td>-500.00 руб.</td></tr>"));
+}
+
+// Every amount on the forms takes printf's rounding: an exact half goes to the even hundredth.
+TEST_F(OrderFormTest, AmountsRoundAsPrintf)
+{
+    Record order = sample_order();
+    order["total"] = 0.125;
+    order["prepayment"] = 0.0;
+    order["customer_discount_percent"] = 5;
+    order["customer_discount_amount"] = 0.375;
+    pricing_engine::ItemRecord item = sample_item();
+    item["price"] = 0.125;
+    const QString html = render_order_html(order, {}, "", {item}, {});
+    EXPECT_TRUE(html.contains("<td>0.12</td></tr>")) << html.toStdString();
+    EXPECT_TRUE(html.contains("<tr><td>Скидка клиента 5%</td><td>-0.38 руб.</td></tr>\n"
+                              "<tr><td>Итого</td><td>0.12 руб.</td></tr>\n"
+                              "<tr><td>Предоплата</td><td>0.00 руб.</td></tr>\n"
+                              "<tr><td>Остаток</td><td>0.12 руб.</td></tr>"));
+    Record proposal = sample_proposal();
+    proposal["total"] = 2.675;
+    EXPECT_TRUE(render_proposal_html(proposal, {}, "", {}, {})
+                    .contains("<tr><td>Итого по КП</td><td>2.67 руб.</td></tr>"));
 }
 
 TEST_F(OrderFormTest, DatesInTitleBlock)

@@ -1,12 +1,17 @@
 #include "app/app.h"
+#include "app/logging/app_paths.h"
 #include "app/new_order_frame.h"
 #include "app/orders/orders_table_model.h"
 #include "documents/order_form.h"
+#include "documents/pdf_export.h"
 #include "store/database.h"
 #include "tests/orders_gui/orders_fixture.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
@@ -173,6 +178,74 @@ TEST_F(OrdersActionsTest, OpenBlankOpensTheOrderFormAndRecordsTheEvent)
     EXPECT_EQ(m_messages[0].text, "Бланк сохранён: " + QDir::toNativeSeparators(m_opened[0].toLocalFile()) +
                                       ". Открыть его в браузере не удалось.");
     EXPECT_EQ(m_events.size(), 1u);
+}
+
+// The browser lookup is the test's own for as long as it lives.
+struct PdfBrowserOverride
+{
+    explicit PdfBrowserOverride(const QString& browser)
+    {
+        order_form::set_pdf_browser_finder([browser] { return browser; });
+    }
+    ~PdfBrowserOverride() { order_form::set_pdf_browser_finder({}); }
+    PdfBrowserOverride(const PdfBrowserOverride&) = delete;
+    PdfBrowserOverride& operator=(const PdfBrowserOverride&) = delete;
+};
+
+TEST_F(OrdersActionsTest, SavePdfWithoutABrowserSaysSoAndWritesNothing)
+{
+    const PdfBrowserOverride none{QString()};
+    click("save_pdf_button");
+    select_row(1);
+    click("save_pdf_button");
+    ASSERT_EQ(m_messages.size(), 2u);
+    EXPECT_EQ(m_messages[0].text, "Выберите заказ.");
+    EXPECT_EQ(m_messages[1].kind, app::MessageKind::Warning);
+    EXPECT_EQ(m_messages[1].title, "Бланк");
+    EXPECT_TRUE(m_messages[1].text.startsWith("Не найден браузер для сохранения PDF: нужен Chromium"))
+        << m_messages[1].text.toStdString();
+    EXPECT_TRUE(QDir(app_paths::EXPORTS_DIR()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(m_opened.empty());
+    EXPECT_TRUE(m_events.empty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+#ifndef _WIN32
+TEST_F(OrdersActionsTest, FailedPrintIsShownAsAnErrorAndLeavesNoPdf)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString browser = dir.filePath("browser.sh");
+    test_support::write_file(browser, "#!/bin/sh\necho 'profile locked' >&2\nexit 3\n");
+    QFile::setPermissions(browser, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const PdfBrowserOverride failing{browser};
+    select_row(1);
+    click("save_pdf_button");
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].kind, app::MessageKind::Error);
+    EXPECT_EQ(m_messages[0].text,
+              "Не удалось сохранить PDF:\nБраузер завершился с ошибкой (код 3): profile locked");
+    EXPECT_FALSE(QFile::exists(QDir(app_paths::EXPORTS_DIR()).filePath("blank_UV-2026-0008.pdf")));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+#endif
+
+TEST_F(OrdersActionsTest, SavePdfPrintsTheFormIntoTheExportsFolder)
+{
+    const QString browser = order_form::find_pdf_browser();
+    if (browser.isEmpty()) {
+        GTEST_SKIP() << "no Chromium-family browser installed";
+    }
+    select_row(1);
+    click("save_pdf_button");
+    const QString pdf = QDir(app_paths::EXPORTS_DIR()).filePath("blank_UV-2026-0008.pdf");
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].kind, app::MessageKind::Information);
+    EXPECT_EQ(m_messages[0].text, "PDF сохранён:\n" + QDir::toNativeSeparators(pdf));
+    EXPECT_TRUE(test_support::read_file(pdf).startsWith("%PDF-"));
+    // Saved, not shown: the browser is not asked to open anything.
+    EXPECT_TRUE(m_opened.empty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
+#include "app/logging/app_paths.h"
 #include "app/new_order_frame.h"
 #include "documents/order_form.h"
+#include "documents/pdf_export.h"
 #include "tests/proposals_gui/proposals_fixture.h"
 #include "tests/test_support/gui_input.h"
 #include "tests/test_support/real_input.h"
@@ -111,7 +113,8 @@ TEST_F(ProposalsTest, ActionsWithoutSelectionWarnAndAnEmptyListCountsZero)
     make_frame();
     EXPECT_TRUE(m_frame->shown_rows().isEmpty());
     EXPECT_EQ(find<QLabel>("count_label")->text(), "Найдено КП: 0");
-    for (const char* button : {"edit_button", "open_blank_button", "create_order_button"}) {
+    for (const char* button :
+         {"edit_button", "open_blank_button", "save_pdf_button", "create_order_button"}) {
         SCOPED_TRACE(button);
         m_messages.clear();
         click(button);
@@ -300,6 +303,25 @@ TEST_F(ProposalsTest, OpenKpWritesTheFormOpensItAndRecordsTheEvent)
     EXPECT_EQ(m_messages[0].text, "Бланк сохранён: " + QDir::toNativeSeparators(m_opened[0].toLocalFile()) +
                                       ". Открыть его в браузере не удалось.");
     EXPECT_EQ(m_events.size(), 1u);
+}
+
+TEST_F(ProposalsTest, SavePdfPrintsTheProposalIntoTheExportsFolder)
+{
+    if (order_form::find_pdf_browser().isEmpty()) {
+        GTEST_SKIP() << "no Chromium-family browser installed";
+    }
+    insert_three(*this);
+    make_frame();
+    ASSERT_TRUE(select_number("KP-2026-0002"));
+    click("save_pdf_button");
+    const QString pdf = QDir(app_paths::EXPORTS_DIR()).filePath("proposal_KP-2026-0002.pdf");
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].kind, app::MessageKind::Information);
+    EXPECT_EQ(m_messages[0].text, "PDF сохранён:\n" + QDir::toNativeSeparators(pdf));
+    EXPECT_TRUE(test_support::read_file(pdf).startsWith("%PDF-"));
+    EXPECT_TRUE(m_opened.empty());
+    EXPECT_TRUE(m_events.empty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(ProposalsTest, TheListTakesAQuarterOfTheWidthOnceShown)
