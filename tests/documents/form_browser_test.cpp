@@ -9,7 +9,10 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#if defined(Q_OS_UNIX)
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -63,9 +66,12 @@ TEST(FormInBrowser, PrintsToPdfWithImages)
                              "--disable-sync",
                              "--user-data-dir=" + dir.filePath("profile"),
                              "--print-to-pdf=" + pdf};
+#if defined(Q_OS_UNIX)
+    // Chromium refuses to start as root with its sandbox on.
     if (::geteuid() == 0) {
         arguments << "--no-sandbox";
     }
+#endif
     arguments << QUrl::fromLocalFile(QFileInfo(page).absoluteFilePath()).toString();
 
     QProcess process;
