@@ -88,8 +88,8 @@ private:
     bool m_stopping = false;
 };
 
-// An address on 127.0.0.1 where nothing listens: a port taken and released again. httplib closes
-// its socket only once it has listened, hence a whole server, stopped at the end of the block.
+// An address on 127.0.0.1 where nothing listens: a port taken and released again. A whole server,
+// started and stopped at the end of the block, so its socket is closed for certain.
 inline QString refused_url()
 {
     QString url;
