@@ -52,6 +52,8 @@ int report_startup_failure(const std::exception_ptr& failure)
 int run_app(int argc, char** argv)
 {
     GuiApplication application(argc, argv);
+    // Wayland matches the window to the installed menu entry (and its icon) by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("uv-vestra"));
     std::unique_ptr<QMainWindow> window;
     try {
         app_logging::setup_logging();
@@ -95,5 +97,10 @@ int run_app(int argc, char** argv)
         return report_startup_failure(std::current_exception());
     }
     window->show();
+    // Lets a packaging check start the installed program headless and see it come up whole; queued
+    // after the second maximise, so everything start-up schedules has run.
+    if (qEnvironmentVariable("UV_VESTRA_QUIT_AFTER_START") == QLatin1String("1")) {
+        QTimer::singleShot(0, &application, &QCoreApplication::quit);
+    }
     return application.exec();
 }

@@ -8,7 +8,10 @@
 
 #include <benchmark/benchmark.h>
 #include <memory>
+
+#if defined(Q_OS_UNIX)
 #include <sys/resource.h>
+#endif
 
 using vips::VImage;
 
@@ -85,11 +88,14 @@ Scene& scene()
     return shared;
 }
 
-void report_memory(benchmark::State& state)
+// Peak resident memory has no portable query; elsewhere the benches simply go without the counter.
+void report_memory([[maybe_unused]] benchmark::State& state)
 {
+#if defined(Q_OS_UNIX)
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
+#endif
 }
 
 // Decode the photo and encode an 1800 px PNG of it with the same encoder settings, nothing else.

@@ -11,8 +11,8 @@ target_compile_definitions(project_options INTERFACE
 target_include_directories(project_options INTERFACE ${CMAKE_SOURCE_DIR})
 
 # CI builds files in batches; a test fixture in an anonymous namespace then looks like one in a
-# header to GCC, which is harmless here.
-if(CMAKE_UNITY_BUILD)
+# header to GCC, which is harmless here. Clang has no such warning.
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(project_options INTERFACE -Wno-subobject-linkage)
 endif()
 

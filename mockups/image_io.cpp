@@ -17,9 +17,11 @@ namespace mockup_editor {
 namespace {
 
 // Opening through a source keeps libvips from reading a trailing "[...]" of the name as load options.
+// libvips takes UTF-8 file names on every platform (QFile::encodeName would be the ANSI code page on
+// Windows, which breaks on a Cyrillic user folder).
 VImage open_header(const QString& path, VipsAccess access, int jpeg_shrink = 1)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = path.toUtf8();
     vips::VOption* options = VImage::option()->set("access", access);
     // Random access keeps the decoded pixels; in memory, not in a temporary file beside them.
     if (access == VIPS_ACCESS_RANDOM) {
@@ -76,7 +78,7 @@ template <typename Save> void save_through_temporary(const QString& path, Save s
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QString temporary = path + QStringLiteral(".part");
     try {
-        const QByteArray name = QFile::encodeName(temporary);
+        const QByteArray name = temporary.toUtf8();
         save(vips::VTarget::new_to_file(name.constData()));
     } catch (...) {
         QFile::remove(temporary);

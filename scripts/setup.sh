@@ -3,9 +3,9 @@
 # Usage: scripts/setup.sh [--tests]
 set -eu
 packages="qt6-base-dev libvips-dev libzip-dev libsqlite3-dev libsqlitecpp-dev libcurl4-openssl-dev
-nlohmann-json3-dev cmake ninja-build pkg-config g++ fonts-dejavu-core xvfb xauth qt6-translations-l10n"
+nlohmann-json3-dev cmake ninja-build pkg-config g++ dpkg-dev fonts-dejavu-core xvfb xauth qt6-translations-l10n"
 if [ "${1:-}" = "--tests" ]; then
-    packages="$packages libgtest-dev libbenchmark-dev libcpp-httplib-dev imagemagick chromium poppler-utils"
+    packages="$packages libgtest-dev libbenchmark-dev libcpp-httplib-dev imagemagick chromium poppler-utils clang"
 fi
 missing=""
 for package in $packages; do

@@ -33,7 +33,8 @@ public:
     explicit ZipWriter(const QString& path) : m_path(path)
     {
         int error_code = 0;
-        m_archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error_code);
+        // libzip takes UTF-8 file names on every platform, Windows included.
+        m_archive = zip_open(path.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error_code);
         if (m_archive == nullptr) {
             zip_error_t error;
             zip_error_init_with_code(&error, error_code);
@@ -70,7 +71,7 @@ public:
                                 probe.errorString());
         }
         probe.close();
-        zip_source_t* source = zip_source_file(m_archive, QFile::encodeName(file_path).constData(), 0, -1);
+        zip_source_t* source = zip_source_file(m_archive, file_path.toUtf8().constData(), 0, -1);
         add_source(member, source);
     }
 

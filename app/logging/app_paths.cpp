@@ -4,9 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-#if defined(Q_OS_LINUX)
-#include <unistd.h>
-#endif
+#include <filesystem>
+#include <system_error>
 
 namespace app_paths {
 
@@ -23,11 +22,12 @@ QString executable_dir()
         return QCoreApplication::applicationDirPath();
     }
 #if defined(Q_OS_LINUX)
-    // /proc/self/exe works before (and without) a QCoreApplication.
-    char buffer[4096];
-    const ssize_t size = ::readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-    if (size > 0) {
-        return QFileInfo(QString::fromLocal8Bit(buffer, static_cast<int>(size))).absolutePath();
+    // /proc/self/exe works before (and without) a QCoreApplication. Elsewhere the program always
+    // has one (run_app makes it first); only core tests get here without it.
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error && !executable.empty()) {
+        return QFileInfo(QString::fromStdString(executable.string())).absolutePath();
     }
 #endif
     return QDir::currentPath();

@@ -2,16 +2,12 @@
 
 #include <QString>
 
-#include <arpa/inet.h>
 #include <chrono>
 #include <condition_variable>
 #include <httplib.h>
 #include <mutex>
-#include <netinet/in.h>
 #include <string>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 // A real HTTP server on 127.0.0.1 for the reporting tests: records every request and
@@ -92,19 +88,16 @@ private:
     bool m_stopping = false;
 };
 
-// An address on 127.0.0.1 where nothing listens: a port taken and released again.
+// An address on 127.0.0.1 where nothing listens: a port taken and released again. A whole server,
+// started and stopped at the end of the block, so its socket is closed for certain.
 inline QString refused_url()
 {
-    const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    ::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    socklen_t length = sizeof(address);
-    ::getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(sock);
-    return QString("http://127.0.0.1:%1").arg(ntohs(address.sin_port));
+    QString url;
+    {
+        LocalServer server;
+        url = server.base_url();
+    }
+    return url;
 }
 
 } // namespace test_http
