@@ -8,6 +8,7 @@
 #include "mockups/mockup_files.h"
 #include "mockups/mockup_preview.h"
 #include "store/catalog_views_store.h"
+#include "store/text_limits.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -122,6 +123,7 @@ TemplateEditor::TemplateEditor(QWidget* parent, qlonglong catalog_item_id, const
     for (int i = 0; i < ENTRY_KEYS.size(); ++i) {
         grid->addWidget(new QLabel(labels[i], group), 0, i);
         auto* entry = new QLineEdit(group);
+        entry->setMaxLength(i == 0 ? database::TEXT_LIMIT_NAME : database::TEXT_LIMIT_NUMBER);
         entry->setObjectName(ENTRY_KEYS[i] + "_entry");
         grid->addWidget(entry, 1, i);
         m_entries[ENTRY_KEYS[i]] = entry;

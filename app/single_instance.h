@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QLockFile>
+#include <QString>
+
+#include <memory>
+
+// One running copy of the program per data root.
+namespace app {
+
+inline constexpr const char* ALREADY_RUNNING_TEXT = "Программа уже запущена.";
+inline constexpr const char* INSTANCE_LOCK_FILE_NAME = "uv_vestra.lock";
+
+// The lock file in the data root.
+QString INSTANCE_LOCK_PATH();
+// Takes the data root's lock for as long as the result lives; a lock left by a process that no
+// longer runs is taken over. When another copy holds it, says so in a message box and returns null.
+std::unique_ptr<QLockFile> claim_data_folder();
+
+} // namespace app
