@@ -1,7 +1,7 @@
 #include "app/beta_feedback_dialog.h"
 
-#include "support/feedback_sender.h"
 #include "store/text_limits.h"
+#include "support/feedback_sender.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,8 +4,8 @@
 #include "app/form_helpers.h"
 #include "app/logging/app_logging.h"
 #include "store/customers_list_store.h"
-#include "store/store_helpers.h"
 #include "store/store_errors.h"
+#include "store/store_helpers.h"
 #include "store/text_limits.h"
 
 #include <QCheckBox>

@@ -57,8 +57,8 @@ void GuiApplication::_tell_about_database(const std::exception_ptr& failure)
     // A store failure no screen caught (a busy file above all) still reaches the user, once the
     // failing handler has unwound.
     QTimer::singleShot(0, this, [text] {
-        app::show_message(QApplication::activeWindow(), app::MessageKind::Error, QStringLiteral("База данных"),
-                          text);
+        app::show_message(QApplication::activeWindow(), app::MessageKind::Error,
+                          QStringLiteral("База данных"), text);
     });
 }
 

@@ -6,8 +6,8 @@
 #include "app/logging/app_logging.h"
 #include "app/rows_table_model.h"
 #include "store/price_list_store.h"
-#include "store/store_helpers.h"
 #include "store/store_errors.h"
+#include "store/store_helpers.h"
 #include "store/text_limits.h"
 
 #include <QAbstractTableModel>

@@ -12,9 +12,9 @@
 #include "store/catalog_store.h"
 #include "store/database.h"
 #include "store/settings_store.h"
-#include "support/support.h"
 #include "store/store_errors.h"
 #include "store/text_limits.h"
+#include "support/support.h"
 
 #include <QCheckBox>
 #include <QFileDialog>

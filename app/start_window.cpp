@@ -32,7 +32,8 @@ StartedWindow start_main_window()
         reporter->track("app_error", {{"error_type", error_type}, {"area", area}});
     });
     install_gui_exception_handler(window, [reporter](const QString& error_type) {
-        reporter->track("app_error", {{"error_type", error_type}, {"area", QString::fromUtf8(GUI_FAILURE_AREA)}});
+        reporter->track("app_error",
+                        {{"error_type", error_type}, {"area", QString::fromUtf8(GUI_FAILURE_AREA)}});
     });
     // Recorded before the sends start, so the batch of this start still carries it.
     reporter->track("app_start");
@@ -41,7 +42,8 @@ StartedWindow start_main_window()
     started.sender = std::make_unique<usage_telemetry::BackgroundSender>(
         reporting_url, usage_telemetry::read_device_token, usage_telemetry::describe_device);
     started.sender->start();
-    window->setWindowTitle(QString::fromUtf8(app_paths::APP_BETA_DISPLAY_NAME) + " " + app_paths::APP_VERSION);
+    window->setWindowTitle(QString::fromUtf8(app_paths::APP_BETA_DISPLAY_NAME) + " " +
+                           app_paths::APP_VERSION);
     window->resize(1180, 760);
     window->setMinimumSize(980, 650);
     app::_maximize_window(window);

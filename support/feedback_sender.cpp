@@ -94,10 +94,9 @@ QString FeedbackSender::_post(const nlohmann::ordered_json& record) const
         throw NetworkError("Адрес сервиса отзывов не настроен");
     }
     const std::string user_agent = std::string(app_paths::APP_TECHNICAL_NAME) + "/" + app_paths::APP_VERSION;
-    const HttpResponse response =
-        post_json(m_server_url + FEEDBACK_ENDPOINT, to_spaced_json(record),
-                  {{"Content-Type", "application/json"}, {"User-Agent", user_agent}}, FEEDBACK_TIMEOUT_MS,
-                  m_cancel);
+    const HttpResponse response = post_json(
+        m_server_url + FEEDBACK_ENDPOINT, to_spaced_json(record),
+        {{"Content-Type", "application/json"}, {"User-Agent", user_agent}}, FEEDBACK_TIMEOUT_MS, m_cancel);
     const auto answer = nlohmann::ordered_json::parse(response.body, nullptr, false);
     if (answer.is_discarded() || !answer.is_object()) {
         throw InvalidResponse("Ответ сервиса отзывов не является объектом JSON");

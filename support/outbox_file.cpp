@@ -3,9 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-
 #include <QHash>
+#include <QSaveFile>
 
 #include <stdexcept>
 

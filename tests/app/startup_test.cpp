@@ -42,9 +42,10 @@ protected:
         m_had_url = qEnvironmentVariableIsSet(usage_telemetry::REPORTING_URL_VARIABLE);
         QDir().mkpath(app_paths::TELEMETRY_DIR());
         test_support::write_file(usage_telemetry::DEVICE_TOKEN_PATH(), "tok-1\n");
-        app::set_message_function([this](QWidget*, app::MessageKind kind, const QString&, const QString& text) {
-            m_messages.push_back({kind, text});
-        });
+        app::set_message_function(
+            [this](QWidget*, app::MessageKind kind, const QString&, const QString& text) {
+                m_messages.push_back({kind, text});
+            });
     }
     void TearDown() override
     {
@@ -57,13 +58,17 @@ protected:
         DataRootTest::TearDown();
     }
 
-    static void use_service(const QString& url) { qputenv(usage_telemetry::REPORTING_URL_VARIABLE, url.toUtf8()); }
+    static void use_service(const QString& url)
+    {
+        qputenv(usage_telemetry::REPORTING_URL_VARIABLE, url.toUtf8());
+    }
 
     // Feedback that failed to go out in an earlier run.
     static void queue_feedback(const QStringList& subjects)
     {
         usage_telemetry::UsageTelemetry telemetry(QString(), {}, {});
-        usage_telemetry::FeedbackSender sender(QString(), [] { return QStringLiteral("tok-1"); }, {}, telemetry);
+        usage_telemetry::FeedbackSender sender(
+            QString(), [] { return QStringLiteral("tok-1"); }, {}, telemetry);
         for (const QString& subject : subjects) {
             usage_telemetry::FeedbackData data;
             data.subject = subject;
@@ -179,7 +184,9 @@ TEST_F(StartupTest, LockOfAKilledCopyDoesNotBlockTheNextStart)
     ASSERT_TRUE(killed.waitForStarted(PROCESS_WAIT_MS));
     // Running, with its window built.
     ASSERT_TRUE(QTest::qWaitFor(
-        [] { return QFileInfo::exists(app::INSTANCE_LOCK_PATH()) && QFileInfo::exists(app_paths::LOG_PATH()); },
+        [] {
+            return QFileInfo::exists(app::INSTANCE_LOCK_PATH()) && QFileInfo::exists(app_paths::LOG_PATH());
+        },
         PROCESS_WAIT_MS));
     ASSERT_EQ(killed.state(), QProcess::Running);
     killed.kill();

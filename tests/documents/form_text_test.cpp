@@ -105,7 +105,8 @@ TEST(FormText, SafeNumbersOfAnyLength)
     const QString long_latin = QString(40000, QLatin1Char('7'));
     const QString long_cyrillic = QString::fromUtf8("Заказ-") + QString(200, QChar(0x0416));
     // Letters outside the basic plane take two UTF-16 units and four UTF-8 bytes each.
-    const QString long_supplementary = QString::fromUcs4(U"UV-") + QString::fromUcs4(U"\U0001D400").repeated(100);
+    const QString long_supplementary =
+        QString::fromUcs4(U"UV-") + QString::fromUcs4(U"\U0001D400").repeated(100);
     const struct
     {
         const char* name;
@@ -117,7 +118,8 @@ TEST(FormText, SafeNumbersOfAnyLength)
         {"32767 characters", long_latin, QString(55, QLatin1Char('7'))},
         {"cyrillic", long_cyrillic, QString::fromUtf8("Заказ-") + QString(55, QChar(0x0416)).left(55 - 6)},
         {"outside the basic plane", long_supplementary, QString()},
-        {"slashes and blanks", QString("UV 2026/") + long_latin, QString("UV_2026_") + QString(47, QLatin1Char('7'))},
+        {"slashes and blanks", QString("UV 2026/") + long_latin,
+         QString("UV_2026_") + QString(47, QLatin1Char('7'))},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);

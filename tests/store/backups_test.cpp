@@ -3,7 +3,6 @@
 #include "tests/store/store_fixture.h"
 
 #include <SQLiteCpp/Statement.h>
-
 #include <functional>
 #include <gtest/gtest.h>
 

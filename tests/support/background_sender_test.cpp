@@ -51,7 +51,10 @@ protected:
                                                                     &ReportingTest::device, *m_telemetry);
     }
     // Queues a record as a failed send would.
-    void queue(const QString& subject) { m_queue->_queue_feedback(m_queue->_build_record(feedback(subject))); }
+    void queue(const QString& subject)
+    {
+        m_queue->_queue_feedback(m_queue->_build_record(feedback(subject)));
+    }
 
     std::unique_ptr<usage_telemetry::UsageTelemetry> m_telemetry;
     std::unique_ptr<usage_telemetry::FeedbackSender> m_queue;
@@ -86,8 +89,8 @@ TEST_F(BackgroundSenderTest, WhatIsQueuedDuringASendStays)
     m_telemetry->track("app_start");
     queue("первый");
     auto sending_telemetry = make_telemetry(server.base_url());
-    usage_telemetry::FeedbackSender sending_feedback(server.base_url(), token_provider(), &ReportingTest::device,
-                                                     *sending_telemetry);
+    usage_telemetry::FeedbackSender sending_feedback(server.base_url(), token_provider(),
+                                                     &ReportingTest::device, *sending_telemetry);
     std::thread sends([&] {
         sending_feedback.flush_feedback_outbox();
         sending_telemetry->flush();
