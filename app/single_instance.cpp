@@ -18,7 +18,9 @@ std::unique_ptr<QLockFile> claim_data_folder()
     auto lock = std::make_unique<QLockFile>(INSTANCE_LOCK_PATH());
     // Only a dead owner makes the lock stale: a copy that has run for days still holds it.
     lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
+    // Only a lock another copy holds stops the start; a folder that takes no lock file at all is
+    // reported by the database step that follows, in its own words.
+    if (lock->tryLock(0) || lock->error() != QLockFile::LockFailedError) {
         return lock;
     }
     show_message(nullptr, MessageKind::Warning, QString::fromUtf8(app_paths::APP_BETA_DISPLAY_NAME),
