@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -49,6 +50,7 @@ protected:
     }
     void TearDown() override
     {
+        QApplication::setWindowIcon(m_saved_icon);
         app::set_message_function({});
         if (m_had_url) {
             qputenv(usage_telemetry::REPORTING_URL_VARIABLE, m_previous_url);
@@ -89,6 +91,7 @@ protected:
     }
 
     std::vector<ShownMessage> m_messages;
+    QIcon m_saved_icon;
     QByteArray m_previous_url;
     bool m_had_url = false;
 };
