@@ -1,5 +1,6 @@
 #include "app/beta_feedback_dialog.h"
 
+#include "store/text_limits.h"
 #include "support/feedback_sender.h"
 
 #include <QCheckBox>
@@ -96,6 +97,7 @@ void BetaFeedbackDialog::_build()
 
     layout->addWidget(new QLabel("Короткая тема", this));
     m_subject = new QLineEdit(this);
+    m_subject->setMaxLength(database::TEXT_LIMIT_NAME);
     m_subject->setObjectName("subject");
     layout->addWidget(m_subject);
 

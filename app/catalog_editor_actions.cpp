@@ -6,6 +6,7 @@
 #include "pricing/catalog_method.h"
 #include "pricing/item_enums.h"
 #include "store/catalog_store.h"
+#include "store/store_errors.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -264,7 +265,7 @@ bool CatalogEditor::save_catalog_item()
     } catch (const std::exception& error) {
         app_logging::log_exception("catalog.save.failed");
         app::show_message(this, app::MessageKind::Error, title(),
-                          QStringLiteral("Не удалось сохранить:\n%1").arg(QString::fromUtf8(error.what())));
+                          QStringLiteral("Не удалось сохранить:\n%1").arg(database::user_message(error)));
         return false;
     }
     app_logging::log_action("catalog.save.success",
@@ -385,7 +386,7 @@ void CatalogEditor::delete_catalog_item()
         app::show_message(this, app::MessageKind::Error, question_title,
                           (folder ? QStringLiteral("Не удалось удалить папку:\n%1")
                                   : QStringLiteral("Не удалось удалить позицию:\n%1"))
-                              .arg(QString::fromUtf8(error.what())));
+                              .arg(database::user_message(error)));
         return;
     }
     app_logging::log_action(

@@ -11,6 +11,7 @@
 #include "app/proposals_frame.h"
 #include "store/customers_list_store.h"
 #include "store/store_helpers.h"
+#include "store/text_limits.h"
 
 #include <QAbstractTableModel>
 #include <QBrush>
@@ -109,6 +110,7 @@ void CustomersFrame::_build()
     auto* search_row = new QHBoxLayout(search_box);
     search_row->addWidget(new QLabel("Клиент", search_box));
     m_search_entry = new QLineEdit(search_box);
+    m_search_entry->setMaxLength(database::TEXT_LIMIT_NAME);
     m_search_entry->setObjectName("search_entry");
     search_row->addWidget(m_search_entry, 1);
     m_search_button = app::_named_button("Найти", "search_button", search_box);

@@ -8,6 +8,7 @@
 #include "documents/excel_export.h"
 #include "store/orders_export_store.h"
 #include "store/price_rules_store.h"
+#include "store/store_errors.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -202,7 +203,7 @@ void ExportFrame::import_price_list()
     } catch (const std::exception& error) {
         app_logging::log_exception("import.prices.preview_failed");
         app::show_message(this, app::MessageKind::Error, "Импорт",
-                          "Не удалось импортировать прайс-лист:\n" + QString::fromUtf8(error.what()));
+                          "Не удалось импортировать прайс-лист:\n" + database::user_message(error));
         return;
     }
 

@@ -1,6 +1,10 @@
 #include "app/gui_application.h"
 
+#include "app/editor/message_boxes.h"
 #include "app/logging/app_logging.h"
+#include "store/store_errors.h"
+
+#include <QTimer>
 
 #include <exception>
 
@@ -21,7 +25,9 @@ bool GuiApplication::notify(QObject* receiver, QEvent* event)
 void GuiApplication::_report_failure()
 {
     ++m_failure_count;
-    const QString type = app_logging::log_gui_failure(std::current_exception());
+    const std::exception_ptr failure = std::current_exception();
+    const QString type = app_logging::log_gui_failure(failure);
+    _tell_about_database(failure);
     if (!m_callback) {
         return;
     }
@@ -31,6 +37,29 @@ void GuiApplication::_report_failure()
     } catch (...) {
         // A broken report must not cost the user the window.
     }
+}
+
+void GuiApplication::_tell_about_database(const std::exception_ptr& failure)
+{
+    QString text;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        if (database::is_database_failure(error)) {
+            text = database::user_message(error);
+        }
+    } catch (...) {
+        // Not a failure the store raised.
+    }
+    if (text.isEmpty()) {
+        return;
+    }
+    // A store failure no screen caught (a busy file above all) still reaches the user, once the
+    // failing handler has unwound.
+    QTimer::singleShot(0, this, [text] {
+        app::show_message(QApplication::activeWindow(), app::MessageKind::Error,
+                          QStringLiteral("База данных"), text);
+    });
 }
 
 void GuiApplication::set_failure_callback(GuiFailureCallback callback)

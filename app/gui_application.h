@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include <exception>
 #include <functional>
 
 // Receives the type name of a failure that escaped an event handler.
@@ -25,6 +26,8 @@ public:
 
 private:
     void _report_failure();
+    // Shows store failures to the user in words of what to do; others stay in the log only.
+    void _tell_about_database(const std::exception_ptr& failure);
 
     GuiFailureCallback m_callback;
     int m_failure_count = 0;

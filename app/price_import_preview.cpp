@@ -5,6 +5,7 @@
 #include "app/list_columns.h"
 #include "app/logging/app_logging.h"
 #include "store/price_import_store.h"
+#include "store/store_errors.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -150,7 +151,7 @@ void PriceImportPreview::apply()
     } catch (const std::exception& error) {
         app_logging::log_exception("import.prices.apply_failed");
         app::show_message(this, app::MessageKind::Error, "Импорт",
-                          "Не удалось применить изменения:\n" + QString::fromUtf8(error.what()));
+                          "Не удалось применить изменения:\n" + database::user_message(error));
         return;
     }
 

@@ -6,7 +6,9 @@
 #include "app/logging/app_logging.h"
 #include "app/rows_table_model.h"
 #include "store/price_list_store.h"
+#include "store/store_errors.h"
 #include "store/store_helpers.h"
+#include "store/text_limits.h"
 
 #include <QAbstractTableModel>
 #include <QBrush>
@@ -119,6 +121,7 @@ void PriceListFrame::_build()
     auto* filters_row = new QHBoxLayout(filters);
     filters_row->addWidget(new QLabel("Поиск", filters));
     m_search_entry = new QLineEdit(filters);
+    m_search_entry->setMaxLength(database::TEXT_LIMIT_NAME);
     m_search_entry->setObjectName("search_entry");
     filters_row->addWidget(m_search_entry, 1);
     filters_row->addWidget(new QLabel("Раздел", filters));
@@ -170,12 +173,14 @@ void PriceListFrame::_build()
     edit_row->addSpacing(16);
     edit_row->addWidget(new QLabel("Значение", edit_box));
     m_value_entry = new QLineEdit(edit_box);
+    m_value_entry->setMaxLength(database::TEXT_LIMIT_NUMBER);
     m_value_entry->setObjectName("value_entry");
     m_value_entry->setFixedWidth(
         m_value_entry->fontMetrics().horizontalAdvance(QString(VALUE_ENTRY_CHARS, '0')) + 12);
     edit_row->addWidget(m_value_entry);
     edit_row->addWidget(new QLabel("Примечание", edit_box));
     m_note_entry = new QLineEdit(edit_box);
+    m_note_entry->setMaxLength(database::TEXT_LIMIT_LONG);
     m_note_entry->setObjectName("note_entry");
     edit_row->addWidget(m_note_entry, 1);
     m_save_button = app::_named_button("Сохранить", "save_button", edit_box);
@@ -341,7 +346,7 @@ void PriceListFrame::save_rule()
         database::update_price_rule(*m_selected_rule_id, *value, m_note_entry->text());
     } catch (const std::exception& error) {
         app_logging::log_exception("price_rule.save.failed");
-        app::show_message(this, app::MessageKind::Error, "Прайс-лист", QString::fromUtf8(error.what()));
+        app::show_message(this, app::MessageKind::Error, "Прайс-лист", database::user_message(error));
         return;
     }
     refresh();

@@ -13,6 +13,8 @@
 #include "app/proposal_expiry.h"
 #include "app/question_box.h"
 #include "store/proposals_list_store.h"
+#include "store/store_errors.h"
+#include "store/text_limits.h"
 
 #include <QAbstractTableModel>
 #include <QComboBox>
@@ -202,6 +204,7 @@ QWidget* ProposalsFrame::_build_list_pane(QWidget* parent)
     search->setHorizontalSpacing(8);
     search->addWidget(new QLabel("Поиск", search_box), 0, 0);
     m_search_entry = new QLineEdit(search_box);
+    m_search_entry->setMaxLength(database::TEXT_LIMIT_NAME);
     m_search_entry->setObjectName("search_entry");
     search->addWidget(m_search_entry, 0, 1);
     search->addWidget(new QLabel("Статус", search_box), 1, 0);
@@ -593,7 +596,7 @@ void ProposalsFrame::create_order_from_selected()
     } catch (const std::exception& failure) {
         app_logging::log_exception("proposal.convert.failed");
         app::show_message(this, app::MessageKind::Error, "КП",
-                          "Не удалось создать заказ из КП: " + QString::fromUtf8(failure.what()));
+                          "Не удалось создать заказ из КП: " + database::user_message(failure));
         return;
     }
     app_logging::log_action("proposal.convert.success",

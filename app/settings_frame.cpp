@@ -12,6 +12,8 @@
 #include "store/catalog_store.h"
 #include "store/database.h"
 #include "store/settings_store.h"
+#include "store/store_errors.h"
+#include "store/text_limits.h"
 #include "support/support.h"
 
 #include <QCheckBox>
@@ -173,6 +175,7 @@ QWidget* SettingsFrame::_build_blank_page()
     grid->setColumnStretch(1, 1);
 
     m_logo_path = app::_entry(grid, QString::fromUtf8(COMPANY_FIELDS[0].label), 0, 0);
+    m_logo_path->setMaxLength(database::TEXT_LIMIT_PATH);
     m_logo_path->setObjectName("logo_path");
     auto* logo_buttons = new QWidget(company);
     auto* logo_buttons_layout = new QHBoxLayout(logo_buttons);
@@ -226,6 +229,7 @@ QWidget* SettingsFrame::_build_employees_page()
     m_employees_tree = make_table(frame, {QStringLiteral("Имя")}, "employees_tree");
     grid->addWidget(m_employees_tree, 0, 0, 1, 3);
     m_employee_name = new QLineEdit(frame);
+    m_employee_name->setMaxLength(database::TEXT_LIMIT_NAME);
     m_employee_name->setObjectName("employee_name");
     grid->addWidget(m_employee_name, 1, 0);
     m_add_employee_button = app::_named_button(QStringLiteral("Добавить"), "add_employee_button", frame);
@@ -356,7 +360,7 @@ void SettingsFrame::save_company_settings()
         app_logging::log_exception("settings.save.failed");
         app::show_message(
             this, app::MessageKind::Error, QStringLiteral("Настройки"),
-            QStringLiteral("Не удалось сохранить настройки:\n%1").arg(QString::fromUtf8(error.what())));
+            QStringLiteral("Не удалось сохранить настройки:\n%1").arg(database::user_message(error)));
         return;
     }
     app_logging::log_action("settings.save.success", app_logging::format_details({{"keys", values.size()}}));
@@ -444,7 +448,7 @@ void SettingsFrame::restore_backup()
         app_logging::log_exception("backup.restore.failed");
         app::show_message(
             this, app::MessageKind::Error, QStringLiteral("Восстановление"),
-            QStringLiteral("Не удалось восстановить базу:\n%1").arg(QString::fromUtf8(error.what())));
+            QStringLiteral("Не удалось восстановить базу:\n%1").arg(database::user_message(error)));
         return;
     }
     app_logging::log_action(
@@ -465,7 +469,7 @@ void SettingsFrame::create_support_archive()
         app_logging::log_exception("support.archive.failed");
         app::show_message(
             this, app::MessageKind::Error, QStringLiteral("Поддержка"),
-            QStringLiteral("Не удалось создать архив поддержки:\n%1").arg(QString::fromUtf8(error.what())));
+            QStringLiteral("Не удалось создать архив поддержки:\n%1").arg(database::user_message(error)));
         return;
     }
     app_logging::log_action("support.archive.created", app_logging::format_details({{"path", path}}));

@@ -4,6 +4,7 @@
 #include "app/editor/number_input.h"
 #include "app/form_values.h"
 #include "pricing/pricing_values.h"
+#include "store/text_limits.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,10 +21,11 @@ namespace {
 const QString TITLE = QStringLiteral("Редактирование зоны");
 const QString DEFAULT_ZONE_NAME = QStringLiteral("Зона 1");
 
-QLineEdit* add_field(QGridLayout* grid, const QString& label, int row, int width_chars)
+QLineEdit* add_field(QGridLayout* grid, const QString& label, int row, int width_chars, int max_length)
 {
     grid->addWidget(new QLabel(label, grid->parentWidget()), row, 0, Qt::AlignLeft | Qt::AlignVCenter);
     auto* entry = new QLineEdit(grid->parentWidget());
+    entry->setMaxLength(max_length);
     entry->setFixedWidth(entry->fontMetrics().averageCharWidth() * width_chars + 12);
     grid->addWidget(entry, row, 1, Qt::AlignLeft);
     return entry;
@@ -49,11 +51,11 @@ ZoneEditDialog::ZoneEditDialog(QWidget* parent, const pricing_engine::ZoneRecord
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(8);
     grid->setSizeConstraint(QLayout::SetFixedSize);
-    m_name_entry = add_field(grid, "Название", 0, 34);
+    m_name_entry = add_field(grid, "Название", 0, 34, database::TEXT_LIMIT_NAME);
     m_name_entry->setObjectName("name_entry");
-    m_width_entry = add_field(grid, "Ширина, мм", 1, 18);
+    m_width_entry = add_field(grid, "Ширина, мм", 1, 18, database::TEXT_LIMIT_NUMBER);
     m_width_entry->setObjectName("width_entry");
-    m_height_entry = add_field(grid, "Высота, мм", 2, 18);
+    m_height_entry = add_field(grid, "Высота, мм", 2, 18, database::TEXT_LIMIT_NUMBER);
     m_height_entry->setObjectName("height_entry");
 
     auto* buttons = new QHBoxLayout();

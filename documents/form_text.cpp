@@ -1,5 +1,6 @@
 #include "documents/form_text.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -210,15 +211,34 @@ bool _enabled(const Settings& settings, const QString& key)
 
 QString _safe_number(const QString& number)
 {
-    QString result;
+    QString cleaned;
     for (const char32_t code : number.toUcs4()) {
-        if (QChar::isLetterOrNumber(code) || code == U'-' || code == U'_') {
-            result += QString::fromUcs4(&code, 1);
-        } else {
-            result += QLatin1Char('_');
-        }
+        const char32_t kept = QChar::isLetterOrNumber(code) || code == U'-' || code == U'_' ? code : U'_';
+        cleaned += QString::fromUcs4(&kept, 1);
     }
-    return result;
+    if (cleaned.size() <= MAX_FILE_NAME_NUMBER && cleaned.toUtf8().size() <= MAX_FILE_NAME_NUMBER_BYTES) {
+        return cleaned;
+    }
+    // Cut whole characters (no half of a surrogate pair) until the head fits both limits; the hash of
+    // the whole number keeps two long numbers with the same beginning apart, and "~" never appears in
+    // a name that was not cut.
+    const QByteArray digest =
+        QCryptographicHash::hash(number.toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
+    const QList<uint> points = cleaned.toUcs4();
+    QString head;
+    qsizetype head_bytes = 0;
+    for (const uint point : points) {
+        const auto code = static_cast<char32_t>(point);
+        const QString character = QString::fromUcs4(&code, 1);
+        const qsizetype bytes = character.toUtf8().size();
+        if (head.size() + character.size() > MAX_FILE_NAME_NUMBER - 9 ||
+            head_bytes + bytes > MAX_FILE_NAME_NUMBER_BYTES - 9) {
+            break;
+        }
+        head += character;
+        head_bytes += bytes;
+    }
+    return head + QLatin1Char('~') + QString::fromLatin1(digest);
 }
 
 QString _image_mime(const QString& path)

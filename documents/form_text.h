@@ -30,7 +30,12 @@ QString _plain_decimal(double value);
 QString _format_date(const QVariant& value);
 // A form option: absent means on; "", "0", "no", "false", "нет" (any case, trimmed) mean off.
 bool _enabled(const Settings& settings, const QString& key);
-// Every character that is not a letter, digit, "-" or "_" becomes "_".
+// The longest number part of a form's file name, in UTF-16 units and in UTF-8 bytes: far inside the
+// 255 of every file system with "blank_" and ".html" around it.
+inline constexpr int MAX_FILE_NAME_NUMBER = 64;
+inline constexpr int MAX_FILE_NAME_NUMBER_BYTES = 128;
+// Every character that is not a letter, digit, "-" or "_" becomes "_"; a longer result keeps its
+// beginning and ends in "~" and eight hex digits of a hash of the whole number.
 QString _safe_number(const QString& number);
 // image/jpeg for .jpg/.jpeg, image/png otherwise.
 QString _image_mime(const QString& path);

@@ -187,7 +187,23 @@ QString restore_backup_file(const QString& source)
                                           .toStdString());
     }
     check_restorable(source);
-    const QString safety_copy = create_backup(QStringLiteral("before_restore"));
+    const QString safety_copy = _copy_db_backup_file(QStringLiteral("before_restore"));
+    try {
+        // Recording the copy is the first write: a database another program holds fails here, and the
+        // copy just made would only be a stray file without the restore it was to guard.
+        if (!safety_copy.isEmpty()) {
+            SQLite::Database live = connect();
+            put_settings(live, {{QStringLiteral("last_backup_at"), record_time()},
+                                {QStringLiteral("last_backup_path"), safety_copy}});
+        }
+    } catch (...) {
+        if (!safety_copy.isEmpty()) {
+            QFile::remove(safety_copy);
+        }
+        throw;
+    }
+    // From here the copy is recorded in the live file and stays, like any recorded backup; a failed
+    // replacement below leaves the live file whole.
     QDir().mkpath(app_paths::DATA_DIR());
     _copy_file_keeping_times(source, app_paths::DB_PATH());
     SQLite::Database connection = connect();

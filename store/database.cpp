@@ -5,11 +5,13 @@
 #include "store/defaults.h"
 #include "store/migrations.h"
 #include "store/schema.h"
+#include "store/store_errors.h"
 
 #include <QDir>
 
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
+#include <string>
 
 namespace database {
 
@@ -20,10 +22,12 @@ SQLite::Database connect()
           app_paths::MOCKUP_PRODUCT_DIR(), app_paths::MOCKUP_ARTWORK_DIR(), app_paths::MOCKUP_RENDERED_DIR()}) {
         QDir().mkpath(folder);
     }
+    // A lock held elsewhere fails the operation within seconds, so the user hears about it while
+    // still at the counter instead of facing a frozen window.
     SQLite::Database connection(app_paths::DB_PATH().toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
-                                30000);
+                                BUSY_TIMEOUT_MS);
     connection.exec("PRAGMA foreign_keys = ON");
-    connection.exec("PRAGMA busy_timeout = 30000");
+    connection.exec("PRAGMA busy_timeout = " + std::to_string(BUSY_TIMEOUT_MS));
     return connection;
 }
 

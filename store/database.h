@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/store_errors.h"
+
 #include <QString>
 
 #include <SQLiteCpp/Database.h>
@@ -7,7 +9,7 @@
 // The data store: one SQLite file under the data root.
 namespace database {
 
-// A new connection with foreign keys on and a 30 s busy time-out; creates the data folders.
+// A new connection with foreign keys on and a busy time-out of BUSY_TIMEOUT_MS; creates the data folders.
 SQLite::Database connect();
 // Brings the file to the current schema and seeds the default rows. Raises on failure.
 void init_db();

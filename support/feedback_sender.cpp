@@ -94,9 +94,9 @@ QString FeedbackSender::_post(const nlohmann::ordered_json& record) const
         throw NetworkError("Адрес сервиса отзывов не настроен");
     }
     const std::string user_agent = std::string(app_paths::APP_TECHNICAL_NAME) + "/" + app_paths::APP_VERSION;
-    const HttpResponse response =
-        post_json(m_server_url + FEEDBACK_ENDPOINT, to_spaced_json(record),
-                  {{"Content-Type", "application/json"}, {"User-Agent", user_agent}}, FEEDBACK_TIMEOUT_MS);
+    const HttpResponse response = post_json(
+        m_server_url + FEEDBACK_ENDPOINT, to_spaced_json(record),
+        {{"Content-Type", "application/json"}, {"User-Agent", user_agent}}, FEEDBACK_TIMEOUT_MS, m_cancel);
     const auto answer = nlohmann::ordered_json::parse(response.body, nullptr, false);
     if (answer.is_discarded() || !answer.is_object()) {
         throw InvalidResponse("Ответ сервиса отзывов не является объектом JSON");
@@ -144,6 +144,7 @@ FeedbackResult FeedbackSender::submit_feedback(const FeedbackData& data)
 
 void FeedbackSender::_queue_feedback(const nlohmann::ordered_json& record)
 {
+    const std::lock_guard lock(_outbox_mutex());
     const QString path = FEEDBACK_OUTBOX_PATH();
     _ensure_folder(QFileInfo(path).absolutePath());
     QByteArrayList lines;
@@ -164,16 +165,21 @@ int FeedbackSender::flush_feedback_outbox()
     try {
         const QString path = FEEDBACK_OUTBOX_PATH();
         QByteArrayList lines;
-        if (!QFileInfo::exists(path) || !_read_outbox_lines(path, lines) || m_server_url.isEmpty()) {
-            return 0;
+        {
+            const std::lock_guard lock(_outbox_mutex());
+            if (!QFileInfo::exists(path) || !_read_outbox_lines(path, lines) || m_server_url.isEmpty()) {
+                return 0;
+            }
         }
         const std::string token =
             (m_device_token_provider ? m_device_token_provider().trimmed() : QString()).toStdString();
-        QByteArrayList kept;
+        QByteArrayList sent;
         for (const QByteArray& line : lines) {
+            if (m_cancel != nullptr && m_cancel->load()) {
+                break;
+            }
             auto record = nlohmann::ordered_json::parse(line.begin(), line.end(), nullptr, false);
             if (record.is_discarded() || !record.is_object()) {
-                kept.append(line);
                 continue;
             }
             if (!has_device_token(record)) {
@@ -181,13 +187,19 @@ int FeedbackSender::flush_feedback_outbox()
             }
             try {
                 _post(record);
-                ++delivered;
+                sent.append(line);
             } catch (...) {
-                kept.append(line);
+                // Stays queued as it was read.
             }
         }
+        delivered = static_cast<int>(sent.size());
         if (delivered > 0) {
-            _write_outbox_lines(path, kept);
+            // Reread: feedback queued by the form while these were on their way must stay.
+            const std::lock_guard lock(_outbox_mutex());
+            QByteArrayList current;
+            if (_read_outbox_lines(path, current)) {
+                _write_outbox_lines(path, _without_lines(current, sent));
+            }
             app_logging::log_action("feedback.outbox.flushed",
                                     app_logging::format_details({{"count", delivered}}));
         }

@@ -47,6 +47,8 @@ public:
     FeedbackResult submit_feedback(const FeedbackData& data);
     // Tries every queued record once; returns the number delivered. Never throws.
     int flush_feedback_outbox();
+    // While the flag is true a send in flight gives up and the flush tries no further record.
+    void set_cancel_flag(const std::atomic_bool* cancel) { m_cancel = cancel; }
 
     // Appends one record to the outbox, always without the device token.
     void _queue_feedback(const nlohmann::ordered_json& record);
@@ -60,6 +62,7 @@ private:
     TokenProvider m_device_token_provider;
     DeviceProvider m_device_provider;
     UsageTelemetry& m_telemetry;
+    const std::atomic_bool* m_cancel = nullptr;
 };
 
 } // namespace usage_telemetry

@@ -34,6 +34,12 @@ size_t remember_status_line(char* data, size_t size, size_t count, void* target)
     return size * count;
 }
 
+// Curl calls this at least about once a second, even while the server stays silent.
+int check_cancel(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::atomic_bool*>(flag)->load() ? 1 : 0;
+}
+
 struct CurlDeleter
 {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
@@ -47,7 +53,7 @@ struct HeaderListDeleter
 } // namespace
 
 HttpResponse post_json(const QString& url, const std::string& body, const HttpHeaders& headers,
-                       int timeout_ms)
+                       int timeout_ms, const std::atomic_bool* cancel)
 {
     ensure_curl_initialised();
     std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
@@ -84,10 +90,18 @@ HttpResponse post_json(const QString& url, const std::string& body, const HttpHe
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, remember_status_line);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &status_line);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer);
+    if (cancel != nullptr) {
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, check_cancel);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic_bool*>(cancel));
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    }
 
     const CURLcode code = curl_easy_perform(curl);
     if (code != CURLE_OK) {
         const std::string reason = error_buffer[0] != '\0' ? error_buffer : curl_easy_strerror(code);
+        if (code == CURLE_ABORTED_BY_CALLBACK) {
+            throw NetworkError("Отправка прервана при выходе из программы");
+        }
         if (code == CURLE_OPERATION_TIMEDOUT) {
             throw RequestTimeout("Сервер не ответил вовремя: " + reason);
         }

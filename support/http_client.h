@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -52,8 +53,9 @@ public:
 };
 
 // Posts body with the given headers (the library adds only its transport headers);
-// returns the 2xx response or throws one of the errors above.
+// returns the 2xx response or throws one of the errors above. When `cancel` is given and becomes
+// true, the request gives up within about a second with a NetworkError.
 HttpResponse post_json(const QString& url, const std::string& body, const HttpHeaders& headers,
-                       int timeout_ms);
+                       int timeout_ms, const std::atomic_bool* cancel = nullptr);
 
 } // namespace usage_telemetry

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 
 #include <stdexcept>
@@ -45,6 +46,31 @@ void _ensure_folder(const QString& folder)
     if (!QDir().mkpath(folder)) {
         throw file_error("Не удалось создать папку " + QDir::toNativeSeparators(folder));
     }
+}
+
+std::recursive_mutex& _outbox_mutex()
+{
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
+QByteArrayList _without_lines(const QByteArrayList& current, const QByteArrayList& removed)
+{
+    // A count per text: two identical lines (the same feedback sent twice) are two records.
+    QHash<QByteArray, int> pending;
+    for (const QByteArray& line : removed) {
+        ++pending[line];
+    }
+    QByteArrayList kept;
+    for (const QByteArray& line : current) {
+        const auto found = pending.find(line);
+        if (found != pending.end() && found.value() > 0) {
+            --found.value();
+            continue;
+        }
+        kept.append(line);
+    }
+    return kept;
 }
 
 void _write_outbox_lines(const QString& path, const QByteArrayList& lines)

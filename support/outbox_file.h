@@ -3,6 +3,8 @@
 #include <QByteArrayList>
 #include <QString>
 
+#include <mutex>
+
 // Line files of the reporting outboxes, always rewritten whole.
 namespace usage_telemetry {
 
@@ -13,5 +15,11 @@ bool _read_outbox_lines(const QString& path, QByteArrayList& lines);
 void _write_outbox_lines(const QString& path, const QByteArrayList& lines);
 // Creates the folder when missing; throws when it cannot.
 void _ensure_folder(const QString& folder);
+
+// Held around every read-change-write of an outbox: the start-up sends run on a thread of their own
+// while the window keeps queueing.
+std::recursive_mutex& _outbox_mutex();
+// `current` without one occurrence of each line of `removed`, in the order of `current`.
+QByteArrayList _without_lines(const QByteArrayList& current, const QByteArrayList& removed);
 
 } // namespace usage_telemetry

@@ -160,6 +160,7 @@ Tracker UsageTelemetry::tracker()
 
 void UsageTelemetry::_append(const nlohmann::ordered_json& event)
 {
+    const std::lock_guard lock(_outbox_mutex());
     _ensure_folder(app_paths::TELEMETRY_DIR());
     QByteArrayList lines;
     // An unreadable outbox counts as empty: the new event must still be kept.
@@ -170,6 +171,7 @@ void UsageTelemetry::_append(const nlohmann::ordered_json& event)
 
 void UsageTelemetry::_replace_outbox(const QByteArrayList& lines)
 {
+    const std::lock_guard lock(_outbox_mutex());
     _ensure_folder(app_paths::TELEMETRY_DIR());
     const qsizetype start = std::max<qsizetype>(0, lines.size() - MAX_QUEUED_EVENTS);
     _write_outbox_lines(OUTBOX_PATH(), lines.mid(start));
@@ -185,30 +187,31 @@ int UsageTelemetry::flush()
         if (token.isEmpty() || !QFileInfo::exists(OUTBOX_PATH())) {
             return 0;
         }
-        QByteArrayList lines;
-        if (!_read_outbox_lines(OUTBOX_PATH(), lines)) {
-            return 0;
-        }
+        // Lines sent or dropped by this flush; events queued meanwhile are not among them.
+        QByteArrayList consumed;
         nlohmann::ordered_json events = nlohmann::ordered_json::array();
-        QByteArrayList kept;
-        for (const QByteArray& line : lines) {
-            const auto item = nlohmann::ordered_json::parse(line.begin(), line.end(), nullptr, false);
-            if (item.is_discarded() || !item.is_object()) {
-                continue;
+        {
+            const std::lock_guard lock(_outbox_mutex());
+            QByteArrayList lines;
+            if (!_read_outbox_lines(OUTBOX_PATH(), lines)) {
+                return 0;
             }
-            const auto name = item.find("event_name");
-            if (name == item.end() || !name->is_string() || name->get<std::string>().empty()) {
-                continue;
+            for (const QByteArray& line : lines) {
+                const auto item = nlohmann::ordered_json::parse(line.begin(), line.end(), nullptr, false);
+                const bool named = !item.is_discarded() && item.is_object() && item.contains("event_name") &&
+                                   item["event_name"].is_string() &&
+                                   !item["event_name"].get<std::string>().empty();
+                if (!named) {
+                    consumed.append(line);
+                } else if (events.size() < static_cast<size_t>(MAX_BATCH_SIZE)) {
+                    events.push_back(item);
+                    consumed.append(line);
+                }
             }
-            if (events.size() < static_cast<size_t>(MAX_BATCH_SIZE)) {
-                events.push_back(item);
-            } else {
-                kept.append(line);
+            if (events.empty()) {
+                _replace_outbox(_without_lines(lines, consumed));
+                return 0;
             }
-        }
-        if (events.empty()) {
-            _replace_outbox(kept);
-            return 0;
         }
 
         nlohmann::ordered_json body = nlohmann::ordered_json::object();
@@ -217,7 +220,7 @@ int UsageTelemetry::flush()
         body["events"] = events;
         try {
             post_json(m_server_url + USAGE_EVENTS_ENDPOINT, to_spaced_json(body),
-                      {{"Content-Type", "application/json"}}, USAGE_TIMEOUT_MS);
+                      {{"Content-Type", "application/json"}}, USAGE_TIMEOUT_MS, m_cancel);
         } catch (...) {
             app_logging::log_action("telemetry.flush.deferred",
                                     app_logging::format_details({{"error", app_logging::exception_type_name(
@@ -226,7 +229,12 @@ int UsageTelemetry::flush()
         }
         const int sent = static_cast<int>(events.size());
         try {
-            _replace_outbox(kept);
+            // Reread: the window may have queued events while the batch was on its way.
+            const std::lock_guard lock(_outbox_mutex());
+            QByteArrayList current;
+            if (_read_outbox_lines(OUTBOX_PATH(), current) || !QFileInfo::exists(OUTBOX_PATH())) {
+                _replace_outbox(_without_lines(current, consumed));
+            }
         } catch (...) {
             log_failure_quietly("telemetry.queue.failed");
         }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -53,6 +54,8 @@ public:
     Tracker tracker();
 
     const QString& server_url() const { return m_server_url; }
+    // While the flag is true a send in flight gives up; null (the default) sends to the end.
+    void set_cancel_flag(const std::atomic_bool* cancel) { m_cancel = cancel; }
 
     // Adds one event as the last outbox line, keeping the newest MAX_QUEUED_EVENTS.
     void _append(const nlohmann::ordered_json& event);
@@ -65,6 +68,7 @@ private:
     QString m_server_url;
     TokenProvider m_device_token_provider;
     DeviceProvider m_device_provider;
+    const std::atomic_bool* m_cancel = nullptr;
 };
 
 // The UTC time in the outbox form: 2026-06-27T08:15:30.123456+00:00 (no fraction when zero).

@@ -11,6 +11,7 @@
 #include "store/history_store.h"
 #include "store/price_rules_store.h"
 #include "store/settings_store.h"
+#include "store/store_errors.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -52,7 +53,7 @@ QString failure_text(std::exception_ptr failure)
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
+        return database::user_message(error);
     } catch (...) {
         return QStringLiteral("неизвестная ошибка");
     }

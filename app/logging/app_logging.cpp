@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -37,7 +38,14 @@ ErrorReporter& reporter_slot()
     return reporter;
 }
 
-bool g_reporting = false;
+// The start-up sends log from a thread of their own.
+std::mutex& log_mutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+thread_local bool g_reporting = false;
 
 void rotate(LogFile& state)
 {
@@ -57,6 +65,7 @@ void rotate(LogFile& state)
 
 void write_record(const char* logger, const char* level, const QString& message)
 {
+    const std::lock_guard lock(log_mutex());
     LogFile& state = log_file();
     if (!state.file || !state.file->isOpen()) {
         return;
@@ -172,6 +181,7 @@ QString area_of(const QString& title)
 
 void setup_logging()
 {
+    const std::lock_guard lock(log_mutex());
     LogFile& state = log_file();
     const QString path = app_paths::LOG_PATH();
     if (state.file && state.file->isOpen() && state.path == path) {
@@ -188,6 +198,7 @@ void setup_logging()
 
 void shutdown_logging()
 {
+    const std::lock_guard lock(log_mutex());
     LogFile& state = log_file();
     state.file.reset();
     state.path.clear();
@@ -338,7 +349,12 @@ void log_exception(const QString& title, std::exception_ptr failure)
     const std::exception_ptr described = passed ? failure : std::current_exception();
     write_record(ERROR_LOGGER, "ERROR", title + "\n" + describe_exception(described));
 
-    ErrorReporter& reporter = reporter_slot();
+    ErrorReporter reporter;
+    {
+        // A copy, so a reporter that replaces itself is not destroyed while it runs.
+        const std::lock_guard lock(log_mutex());
+        reporter = reporter_slot();
+    }
     // A reporter whose own failure is logged here must not be entered again, or a broken
     // outbox would report itself without end.
     if (!reporter || g_reporting) {
@@ -352,9 +368,7 @@ void log_exception(const QString& title, std::exception_ptr failure)
         Reporting& operator=(const Reporting&) = delete;
     } reporting;
     try {
-        // A copy, so a reporter that replaces itself is not destroyed while it runs.
-        const ErrorReporter current = reporter;
-        current(passed ? exception_type_name(failure) : QStringLiteral("UnhandledError"), area_of(title));
+        reporter(passed ? exception_type_name(failure) : QStringLiteral("UnhandledError"), area_of(title));
     } catch (...) {
         // The caller of log_exception never sees a failing reporter.
     }
@@ -362,6 +376,7 @@ void log_exception(const QString& title, std::exception_ptr failure)
 
 void set_error_reporter(ErrorReporter reporter)
 {
+    const std::lock_guard lock(log_mutex());
     reporter_slot() = std::move(reporter);
 }
 

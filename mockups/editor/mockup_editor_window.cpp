@@ -10,6 +10,7 @@
 #include "mockups/mockup_geometry.h"
 #include "store/catalog_views_store.h"
 #include "store/settings_store.h"
+#include "store/text_limits.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -189,6 +190,7 @@ QLineEdit* MockupEditor::add_entry(QWidget* box, const QString& key, const QStri
     auto* layout = static_cast<QVBoxLayout*>(box->layout());
     layout->addWidget(new QLabel(label, box));
     auto* entry = new QLineEdit(box);
+    entry->setMaxLength(database::TEXT_LIMIT_NUMBER);
     entry->setObjectName(key + "_entry");
     layout->addWidget(entry);
     m_entries[key] = entry;

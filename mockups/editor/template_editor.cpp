@@ -8,6 +8,8 @@
 #include "mockups/mockup_files.h"
 #include "mockups/mockup_preview.h"
 #include "store/catalog_views_store.h"
+#include "store/store_errors.h"
+#include "store/text_limits.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -122,6 +124,7 @@ TemplateEditor::TemplateEditor(QWidget* parent, qlonglong catalog_item_id, const
     for (int i = 0; i < ENTRY_KEYS.size(); ++i) {
         grid->addWidget(new QLabel(labels[i], group), 0, i);
         auto* entry = new QLineEdit(group);
+        entry->setMaxLength(i == 0 ? database::TEXT_LIMIT_NAME : database::TEXT_LIMIT_NUMBER);
         entry->setObjectName(ENTRY_KEYS[i] + "_entry");
         grid->addWidget(entry, 1, i);
         m_entries[ENTRY_KEYS[i]] = entry;
@@ -439,9 +442,11 @@ void TemplateEditor::save_template()
     qint64 view_id = 0;
     try {
         view_id = database::save_catalog_mockup_view(view);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         app_logging::log_exception("template_editor.save.failed");
-        show_prompt(this, PromptKind::Error, TEMPLATE_TITLE, QStringLiteral("Проверьте размеры области печати."));
+        show_prompt(this, PromptKind::Error, TEMPLATE_TITLE,
+                    database::is_database_failure(error) ? database::user_message(error)
+                                                         : QStringLiteral("Проверьте размеры области печати."));
         return;
     }
     m_edit_id = view_id;

@@ -1,4 +1,8 @@
 #include "documents/form_text.h"
+#include "documents/order_form.h"
+#include "tests/test_support/data_root.h"
+
+#include <QFileInfo>
 
 #include <array>
 #include <cstdio>
@@ -118,6 +122,63 @@ TEST(FormText, SafeNumbers)
         SCOPED_TRACE(input);
         EXPECT_EQ(_safe_number(QString::fromUtf8(input)), QString::fromUtf8(expected));
     }
+}
+
+// Numbers of any length give a file name every file system takes: cut, cleaned, the beginning still
+// readable, and two long numbers that differ only at their ends still apart.
+TEST(FormText, SafeNumbersOfAnyLength)
+{
+    const QString long_latin = QString(40000, QLatin1Char('7'));
+    const QString long_cyrillic = QString::fromUtf8("Заказ-") + QString(200, QChar(0x0416));
+    // Letters outside the basic plane take two UTF-16 units and four UTF-8 bytes each.
+    const QString long_supplementary =
+        QString::fromUcs4(U"UV-") + QString::fromUcs4(U"\U0001D400").repeated(100);
+    const struct
+    {
+        const char* name;
+        QString number;
+        QString expected_head;
+    } cases[] = {
+        {"exactly at the limit", QString(64, QLatin1Char('A')), QString(64, QLatin1Char('A'))},
+        {"one past the limit", QString(65, QLatin1Char('A')), QString(55, QLatin1Char('A'))},
+        {"32767 characters", long_latin, QString(55, QLatin1Char('7'))},
+        {"cyrillic", long_cyrillic, QString::fromUtf8("Заказ-") + QString(55, QChar(0x0416)).left(55 - 6)},
+        {"outside the basic plane", long_supplementary, QString()},
+        {"slashes and blanks", QString("UV 2026/") + long_latin,
+         QString("UV_2026_") + QString(47, QLatin1Char('7'))},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const QString name = _safe_number(row.number);
+        EXPECT_LE(name.size(), MAX_FILE_NAME_NUMBER);
+        EXPECT_LE(name.toUtf8().size(), MAX_FILE_NAME_NUMBER_BYTES);
+        // Whole characters only: the name survives a round trip through UTF-8.
+        EXPECT_EQ(QString::fromUtf8(name.toUtf8()), name);
+        if (!row.expected_head.isEmpty()) {
+            EXPECT_TRUE(name.startsWith(row.expected_head)) << name.toStdString();
+        }
+        if (row.number.size() > MAX_FILE_NAME_NUMBER) {
+            EXPECT_EQ(name.indexOf(QLatin1Char('~')), name.size() - 9) << name.toStdString();
+        } else {
+            EXPECT_EQ(name, row.number);
+        }
+    }
+    EXPECT_TRUE(_safe_number(long_supplementary).startsWith(QString::fromUcs4(U"UV-\U0001D400")));
+    EXPECT_NE(_safe_number(long_latin + "1"), _safe_number(long_latin + "2"));
+}
+
+class FormFileTest : public test_support::DataRootTest
+{
+};
+
+// The fault seen at the counter: the order was committed, then its form could not be written.
+TEST_F(FormFileTest, FormOfAHugeNumberIsWritten)
+{
+    const QString number = QString(32767, QLatin1Char('9'));
+    const QString path = _default_order_path({{QStringLiteral("order_number"), number}});
+    EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QStringLiteral("blank_9999")));
+    _write_page(path, QStringLiteral("<html></html>"));
+    EXPECT_TRUE(QFileInfo(path).isFile());
 }
 
 } // namespace

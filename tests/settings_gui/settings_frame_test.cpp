@@ -3,9 +3,11 @@
 #include "app/logging/clock.h"
 #include "store/database.h"
 #include "store/settings_store.h"
+#include "store/store_errors.h"
 #include "tests/settings_gui/settings_fixture.h"
 #include "tests/test_support/gui_input.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -231,6 +233,31 @@ TEST_F(SettingsGuiTest, RefusedRestoreShowsTheReasonAndKeepsTheDatabase)
         EXPECT_TRUE(new_backup_files().isEmpty());
     }
     EXPECT_TRUE(log_text().contains("backup.restore.failed"));
+}
+
+// Another program holds the live file: the user reads what to do, and nothing is left behind.
+TEST_F(SettingsGuiTest, RestoreOverABusyDatabaseSaysWhatToDo)
+{
+    click("backup_button");
+    const QString backup = QDir(app_paths::BACKUPS_DIR()).filePath(new_backup_files().value(0));
+    const QStringList backups_before = new_backup_files();
+    const QByteArray live_before = test_support::read_file(app_paths::DB_PATH());
+    m_messages.clear();
+    m_open_answer = backup;
+    m_answer = true;
+
+    SQLite::Database other(app_paths::DB_PATH().toStdString(), SQLite::OPEN_READWRITE);
+    other.exec("BEGIN IMMEDIATE");
+    click("restore_button");
+    other.exec("ROLLBACK");
+
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].kind, app::MessageKind::Error);
+    EXPECT_EQ(m_messages[0].text,
+              "Не удалось восстановить базу:\n" + QString::fromUtf8(database::DATABASE_BUSY_TEXT));
+    EXPECT_EQ(test_support::read_file(app_paths::DB_PATH()), live_before);
+    EXPECT_EQ(new_backup_files(), backups_before);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(SettingsGuiTest, RestoreReplacesTheDatabaseAfterTheQuestion)

@@ -1,6 +1,8 @@
 #include "store/backups.h"
+#include "store/store_errors.h"
 #include "tests/store/store_fixture.h"
 
+#include <SQLiteCpp/Statement.h>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -206,6 +208,38 @@ TEST_F(BackupsTest, RestoreWithoutALiveFileTakesNoSafetyCopy)
     SQLite::Database db = database::connect();
     EXPECT_EQ(setting(db, "last_restore_path"), chosen);
     EXPECT_EQ(count_rows(db, "price_rules"), 92);
+}
+
+// Another program holds a write lock on the live file: the restore is refused with words the user can
+// act on, the live file stays as it was and no safety copy is left behind.
+TEST_F(BackupsTest, RestoreOverABusyDatabaseIsRefusedWithoutAStrayCopy)
+{
+    database::init_db();
+    const QString chosen = database::create_backup();
+    add_customer("Вера");
+    const QStringList backups = backup_files();
+    const QByteArray live_before = test_support::read_file(app_paths::DB_PATH());
+
+    SQLite::Database other(app_paths::DB_PATH().toStdString(), SQLite::OPEN_READWRITE);
+    other.exec("BEGIN IMMEDIATE");
+    QString message;
+    try {
+        database::restore_backup_file(chosen);
+        ADD_FAILURE() << "the restore went through a held lock";
+    } catch (const std::exception& error) {
+        message = database::user_message(error);
+    }
+    other.exec("ROLLBACK");
+
+    EXPECT_EQ(message, QString::fromUtf8(database::DATABASE_BUSY_TEXT));
+    EXPECT_EQ(test_support::read_file(app_paths::DB_PATH()), live_before);
+    EXPECT_EQ(backup_files(), backups);
+    EXPECT_EQ(data_dir_files(), QStringList{"uv_vestra.sqlite3"});
+    // How long such a refusal may keep the user waiting is set where every connection is made.
+    SQLite::Database db = database::connect();
+    SQLite::Statement timeout(db, "PRAGMA busy_timeout");
+    ASSERT_TRUE(timeout.executeStep());
+    EXPECT_LE(timeout.getColumn(0).getInt(), 4000);
 }
 
 } // namespace
