@@ -180,7 +180,8 @@ private:
     // The store's save with its begin record; a failure is logged and shown, and gives no result.
     std::optional<database::SavedDocument> _write_document_logged(const database::DocumentDraft& draft);
     void _track_document_saved(const QString& event, const QList<pricing_engine::ItemRecord>& items) const;
-    // Dates (an error box on a bad one), status, employee, comment and the five customer fields.
+    // Dates (an error box on a bad one), status, employee, comment, the five customer fields and which
+    // stored document the save writes.
     bool _read_document_fields(database::DocumentDraft& draft);
     void _adopt_saved_pricing(const database::SavedDocument& result);
     void _take_loaded_customer_and_items(const app::DocumentDetails& details);

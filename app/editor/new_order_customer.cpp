@@ -33,6 +33,8 @@ QString field_text(const database::Row& record, const char* key)
 
 void NewOrderFrame::refresh()
 {
+    database::EditorChoices choices =
+        database::load_editor_choices(m_document_kind, !m_editing_order_id && !m_editing_proposal_id);
     // Refilling the lists is not the user's edit: a document unchanged before stays unchanged.
     const bool clean = _document_state() == m_clean_state;
     m_quiet_changes = true;
@@ -43,8 +45,6 @@ void NewOrderFrame::refresh()
         }
         _note_document_edit();
     });
-    database::EditorChoices choices =
-        database::load_editor_choices(m_document_kind, !m_editing_order_id && !m_editing_proposal_id);
     if (choices.proposed_number) {
         m_proposed_number = *choices.proposed_number;
         m_number_entry->setText(m_proposed_number);

@@ -81,11 +81,6 @@ bool NewOrderFrame::_read_document_fields(database::DocumentDraft& draft)
                       {"comment", m_customer_comment_entry->text()}};
     draft.kind = m_document_kind;
     draft.editing_id = m_proposal_mode ? m_editing_proposal_id : m_editing_order_id;
-    if (m_current_customer_id) {
-        draft.taken_customer_discount =
-            database::CustomerDiscount{m_customer_discount_percent, m_discount_can_reduce_minimum};
-    }
-    draft.items = m_items;
     return true;
 }
 
@@ -195,10 +190,17 @@ std::optional<database::SavedDocument> NewOrderFrame::_write_document_logged(con
                                                          {"status", draft.header.status},
                                                          {"items", m_items.size()},
                                                          {"customer_id", optional_value(m_current_customer_id)}}));
+    // The items and the discount are taken as they are now, after any question the checks asked.
     // The store works on copies and the editor changes only after the commit, so a failure leaves
     // both exactly as they were.
+    database::DocumentDraft complete = draft;
+    complete.items = m_items;
+    if (m_current_customer_id) {
+        complete.taken_customer_discount =
+            database::CustomerDiscount{m_customer_discount_percent, m_discount_can_reduce_minimum};
+    }
     try {
-        return database::save_document(draft);
+        return database::save_document(complete);
     } catch (...) {
         app_logging::log_exception(area + ".save.failed");
         _show(app::MessageKind::Error, "Сохранение",
