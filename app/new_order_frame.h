@@ -159,9 +159,6 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    struct SaveResult;
-    struct DocumentDraft;
-
     void _build_layout();
     QGroupBox* _build_document_box(QWidget* parent);
     QGroupBox* _build_customer_box(QWidget* parent);
@@ -181,13 +178,13 @@ private:
     void _track(const QString& event, const usage_telemetry::Payload& values) const;
     void _show(app::MessageKind kind, const QString& title, const QString& text);
 
-    SaveResult _write_document(const DocumentDraft& draft);
-    // The save with its begin record; a failure is logged and shown, and gives no result.
-    std::optional<SaveResult> _write_document_logged(const DocumentDraft& draft, bool editing);
+    // The store's save with its begin record; a failure is logged and shown, and gives no result.
+    std::optional<database::SavedDocument> _write_document_logged(const database::DocumentDraft& draft);
     void _track_document_saved(const QString& event, const QList<pricing_engine::ItemRecord>& items) const;
-    // Dates (an error box on a bad one), status, employee, comment and the five customer fields.
-    bool _read_document_fields(DocumentDraft& draft);
-    void _adopt_saved_pricing(const SaveResult& result);
+    // Dates (an error box on a bad one), status, employee, comment, the five customer fields and which
+    // stored document the save writes.
+    bool _read_document_fields(database::DocumentDraft& draft);
+    void _adopt_saved_pricing(const database::SavedDocument& result);
     void _take_loaded_customer_and_items(const app::DocumentDetails& details, bool note_price_drift = true);
 
     // ---- Notes on a reopened document (new_order_notes.cpp) ----

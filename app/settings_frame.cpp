@@ -9,8 +9,7 @@
 #include "app/logging/app_paths.h"
 #include "app/question_box.h"
 #include "store/backups.h"
-#include "store/catalog_store.h"
-#include "store/database.h"
+#include "store/settings_page_store.h"
 #include "store/settings_store.h"
 #include "store/store_errors.h"
 #include "store/text_limits.h"
@@ -295,10 +294,10 @@ void SettingsFrame::refresh()
     m_settings_tree->clear();
     m_employees_tree->clear();
 
-    SQLite::Database connection = database::connect();
-    const QMap<QString, QString> settings = database::get_settings(&connection);
-    const QList<database::Row> employees = database::list_employees(connection);
-    const QList<database::Row> entries = database::list_all_catalog_items(&connection);
+    const database::SettingsPageData page = database::load_settings_page();
+    const QMap<QString, QString>& settings = page.settings;
+    const QList<database::Row>& employees = page.employees;
+    const QList<database::Row>& entries = page.catalog_entries;
 
     int index = 0;
     for (const CompanyField& field : COMPANY_FIELDS) {
@@ -375,16 +374,8 @@ void SettingsFrame::add_employee()
     if (name.isEmpty()) {
         return;
     }
-    {
-        SQLite::Database connection = database::connect();
-        // A deactivated name stays inactive: the row is kept for old orders and not revived.
-        const int added = database::execute(connection,
-                                            "INSERT INTO employees (name, is_active) SELECT ?1, 1 "
-                                            "WHERE NOT EXISTS (SELECT 1 FROM employees WHERE name = ?1)",
-                                            {name});
-        if (added > 0) {
-            app_logging::log_action("employee.add", app_logging::format_details({{"name", name}}));
-        }
+    if (database::add_employee(name)) {
+        app_logging::log_action("employee.add", app_logging::format_details({{"name", name}}));
     }
     m_employee_name->clear();
     refresh();
@@ -403,10 +394,7 @@ void SettingsFrame::delete_employee()
                            QStringLiteral("Удалить сотрудника из активного списка?\n%1").arg(name))) {
         return;
     }
-    {
-        SQLite::Database connection = database::connect();
-        database::execute(connection, "UPDATE employees SET is_active = 0 WHERE name = ?", {name});
-    }
+    database::deactivate_employee(name);
     app_logging::log_action("employee.deactivate", app_logging::format_details({{"name", name}}));
     refresh();
 }

@@ -34,4 +34,20 @@ QList<Row> list_employees(SQLite::Database& connection)
     return query_rows(connection, "SELECT id, name FROM employees WHERE is_active = 1 ORDER BY name");
 }
 
+bool add_employee(const QString& name)
+{
+    SQLite::Database connection = connect();
+    // A deactivated name stays inactive: the row is kept for old orders and not revived.
+    return execute(connection,
+                   "INSERT INTO employees (name, is_active) SELECT ?1, 1 "
+                   "WHERE NOT EXISTS (SELECT 1 FROM employees WHERE name = ?1)",
+                   {name}) > 0;
+}
+
+void deactivate_employee(const QString& name)
+{
+    SQLite::Database connection = connect();
+    execute(connection, "UPDATE employees SET is_active = 0 WHERE name = ?", {name});
+}
+
 } // namespace database

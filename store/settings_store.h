@@ -16,5 +16,9 @@ void update_settings(const QMap<QString, QString>& values);
 
 // The active employees (`id`, `name`) by name; runs on the caller's connection.
 QList<Row> list_employees(SQLite::Database& connection);
+// Adds an active employee unless the name is already stored; true when a row was added.
+bool add_employee(const QString& name);
+// Takes the name off the active list; its row stays for the documents that name it.
+void deactivate_employee(const QString& name);
 
 } // namespace database

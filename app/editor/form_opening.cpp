@@ -12,8 +12,7 @@ namespace app {
 bool _open_document_form(QWidget* parent, const QString& kind, qint64 document_id)
 {
     const bool proposal = kind == QLatin1String(PROPOSAL_KIND);
-    const DocumentDetails details =
-        proposal ? _load_proposal_details(document_id) : _load_order_details(document_id);
+    const DocumentDetails details = database::load_document_details(kind, document_id);
     const order_form::OpenedForm form =
         proposal ? order_form::open_proposal_html(details.document, details.customer, details.employee,
                                                   details.items)

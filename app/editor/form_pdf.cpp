@@ -34,8 +34,7 @@ bool _save_document_pdf(QWidget* parent, const QString& kind, qint64 document_id
     QString path;
     try {
         BusyCursor busy;
-        const DocumentDetails details =
-            proposal ? _load_proposal_details(document_id) : _load_order_details(document_id);
+        const DocumentDetails details = database::load_document_details(kind, document_id);
         path = proposal ? order_form::save_proposal_pdf(details.document, details.customer, details.employee,
                                                         details.items)
                         : order_form::save_order_pdf(details.document, details.customer, details.employee,

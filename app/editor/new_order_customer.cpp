@@ -4,11 +4,8 @@
 #include "app/form_helpers.h"
 #include "app/new_order_frame.h"
 #include "pricing/pricing_values.h"
-#include "store/catalog_store.h"
 #include "store/customers_store.h"
-#include "store/database.h"
-#include "store/numbering.h"
-#include "store/settings_store.h"
+#include "store/documents_store.h"
 #include "store/store_helpers.h"
 
 #include <QBrush>
@@ -19,6 +16,8 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTreeWidget>
+
+#include <utility>
 
 namespace {
 
@@ -34,7 +33,8 @@ QString field_text(const database::Row& record, const char* key)
 
 void NewOrderFrame::refresh()
 {
-    SQLite::Database db = database::connect();
+    database::EditorChoices choices =
+        database::load_editor_choices(m_document_kind, !m_editing_order_id && !m_editing_proposal_id);
     // Refilling the lists is not the user's edit: a document unchanged before stays unchanged.
     const bool clean = _document_state() == m_clean_state;
     m_quiet_changes = true;
@@ -45,14 +45,13 @@ void NewOrderFrame::refresh()
         }
         _note_document_edit();
     });
-    if (!m_editing_order_id && !m_editing_proposal_id) {
-        m_proposed_number =
-            m_proposal_mode ? database::generate_proposal_number(&db) : database::generate_order_number(&db);
+    if (choices.proposed_number) {
+        m_proposed_number = *choices.proposed_number;
         m_number_entry->setText(m_proposed_number);
     }
-    const QList<database::Row> employees = database::list_employees(db);
-    m_catalog_items = database::list_catalog_items(&db);
-    const QList<database::Row> all_entries = database::list_all_catalog_items(&db);
+    const QList<database::Row> employees = std::move(choices.employees);
+    m_catalog_items = std::move(choices.catalog_items);
+    const QList<database::Row> all_entries = std::move(choices.all_catalog_entries);
 
     m_employees_by_name.clear();
     QStringList employee_names;

@@ -25,22 +25,22 @@ QString text_of(const database::Row& row, const char* key)
 
 app::DocumentDetails NewOrderFrame::_load_order_details(qint64 order_id)
 {
-    return app::_load_order_details(order_id);
+    return database::load_order_details(order_id);
 }
 
 app::DocumentDetails NewOrderFrame::_load_proposal_details(qint64 proposal_id)
 {
-    return app::_load_proposal_details(proposal_id);
+    return database::load_proposal_details(proposal_id);
 }
 
 qint64 NewOrderFrame::_create_order_from_proposal(qint64 proposal_id)
 {
-    return app::_create_order_from_proposal(proposal_id);
+    return database::create_order_from_proposal(proposal_id);
 }
 
 bool NewOrderFrame::load_order_for_edit(qint64 order_id, bool note_price_drift)
 {
-    const app::DocumentDetails details = app::_load_order_details(order_id);
+    const app::DocumentDetails details = database::load_order_details(order_id);
     const database::Row& order = details.document;
     if (!app::EDITABLE_ORDER_STATUSES.contains(text_of(order, "status"))) {
         _show(app::MessageKind::Warning, "Редактирование",
@@ -109,7 +109,7 @@ void NewOrderFrame::_take_loaded_customer_and_items(const app::DocumentDetails& 
 
 bool NewOrderFrame::load_proposal_for_edit(qint64 proposal_id)
 {
-    const app::DocumentDetails details = app::_load_proposal_details(proposal_id);
+    const app::DocumentDetails details = database::load_proposal_details(proposal_id);
     const database::Row& proposal = details.document;
     if (!_confirm_drop_pending_mockups()) {
         return false;

@@ -1,0 +1,403 @@
+#include "store/documents_store.h"
+
+#include "app/logging/clock.h"
+#include "pricing/item_zones.h"
+#include "pricing/order_calculation.h"
+#include "pricing/pricing_values.h"
+#include "store/catalog_store.h"
+#include "store/customers_store.h"
+#include "store/database.h"
+#include "store/history_store.h"
+#include "store/item_mockups_store.h"
+#include "store/numbering.h"
+#include "store/price_rules_store.h"
+#include "store/settings_store.h"
+#include "store/store_helpers.h"
+
+#include <SQLiteCpp/Transaction.h>
+#include <stdexcept>
+
+namespace database {
+
+namespace {
+
+// Table and column names of one document kind; fixed texts, never user input.
+struct KindTables
+{
+    QString kind;
+    QString documents;
+    QString items;
+    QString zones;
+    QString owner;      // item column naming the document
+    QString zone_owner; // zone column naming the item
+    QString missing_message;
+};
+
+const KindTables& tables_for(const QString& kind)
+{
+    static const KindTables order{ORDER_KIND, "orders",        "order_items",     "order_item_zones",
+                                  "order_id", "order_item_id", "Заказ не найден."};
+    static const KindTables proposal{PROPOSAL_KIND,         "proposals",   "proposal_items",
+                                     "proposal_item_zones", "proposal_id", "proposal_item_id",
+                                     "КП не найдено."};
+    return kind == QLatin1String(PROPOSAL_KIND) ? proposal : order;
+}
+
+bool is_proposal(const QString& kind)
+{
+    return kind == QLatin1String(PROPOSAL_KIND);
+}
+
+QVariantList to_variant_list(const QList<Row>& rows)
+{
+    QVariantList list;
+    list.reserve(rows.size());
+    for (const Row& row : rows) {
+        list.append(row);
+    }
+    return list;
+}
+
+QList<Row> to_rows(const QVariant& value)
+{
+    QList<Row> rows;
+    for (const QVariant& entry : value.toList()) {
+        rows.append(entry.toMap());
+    }
+    return rows;
+}
+
+QVariant text_or_empty(const QVariant& value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+QString date_text(const QDate& date)
+{
+    return date.toString(QStringLiteral("dd-MM-yyyy"));
+}
+
+DocumentDetails load_details(SQLite::Database& db, const KindTables& t, qint64 document_id)
+{
+    DocumentDetails details;
+    const QList<Row> documents = query_rows(db, "SELECT * FROM " + t.documents + " WHERE id = ?", {document_id});
+    if (documents.isEmpty()) {
+        throw std::runtime_error(t.missing_message.toStdString());
+    }
+    details.document = documents.first();
+    const QList<Row> customers =
+        query_rows(db, "SELECT * FROM customers WHERE id = ?", {details.document.value("customer_id")});
+    if (!customers.isEmpty()) {
+        details.customer = customers.first();
+    }
+    const QVariant employee_id = details.document.value("employee_id");
+    if (!employee_id.isNull()) {
+        const QList<Row> employees = query_rows(db, "SELECT name FROM employees WHERE id = ?", {employee_id});
+        if (!employees.isEmpty()) {
+            details.employee = employees.first().value("name").toString();
+        }
+    }
+    const QList<Row> items = query_rows(
+        db,
+        "SELECT i.*, c.name AS catalog_item_name, c.price_rule_code AS catalog_price_rule_code, "
+        "c.calc_method AS catalog_calc_method, c.fixed_price AS catalog_fixed_price, "
+        "c.allow_multiple_zones AS catalog_allow_multiple_zones, c.allow_mockup AS catalog_allow_mockup "
+        "FROM " +
+            t.items + " i LEFT JOIN catalog_items c ON c.id = i.catalog_item_id WHERE i." + t.owner +
+            " = ? ORDER BY i.id",
+        {document_id});
+    for (Row item : items) {
+        const qint64 item_id = item.value("id").toLongLong();
+        const QList<Row> zones = query_rows(db,
+                                            "SELECT name, width_mm, height_mm FROM " + t.zones + " WHERE " +
+                                                t.zone_owner + " = ? ORDER BY sort_order, id",
+                                            {item_id});
+        if (zones.isEmpty()) {
+            QVariantList derived;
+            for (const pricing_engine::ZoneRecord& zone : pricing_engine::_zones_from_item(item)) {
+                derived.append(zone);
+            }
+            item.insert("zones", derived);
+        } else {
+            item.insert("zones", to_variant_list(zones));
+        }
+        item.insert("mockups", to_variant_list(load_item_mockups(db, t.kind, item_id)));
+        details.items.append(item);
+    }
+    return details;
+}
+
+// The items with their normalised zones (sort_order 1, 2, ...) and mockups, on the caller's
+// connection inside its transaction.
+void insert_document_items(SQLite::Database& connection, const KindTables& t, qint64 document_id,
+                           const QList<pricing_engine::ItemRecord>& items)
+{
+    using pricing_engine::_flag;
+    using pricing_engine::_int;
+    using pricing_engine::_num;
+    using pricing_engine::_text;
+    const QString item_sql = "INSERT INTO " + t.items + " (" + t.owner +
+                             ", catalog_item_id, print_type, product_source, product_cost, material, "
+                             "surface_type, width_mm, height_mm, quantity, layout_count, white_underbase, "
+                             "varnish, urgency, artwork_prep, test_print, manual_discount, manual_markup, "
+                             "manual_adjustment_reason, urgency_level, comment, price, pricing_details) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    const QString zone_sql = "INSERT INTO " + t.zones + " (" + t.zone_owner +
+                             ", name, width_mm, height_mm, sort_order) VALUES (?, ?, ?, ?, ?)";
+    for (const pricing_engine::ItemRecord& item : items) {
+        const std::optional<qint64> catalog_id = _optional_id(item.value("catalog_item_id"));
+        const bool urgent = _flag(item.value("urgency"));
+        QString urgency_level = _text(item.value("urgency_level")).trimmed();
+        if (urgency_level.isEmpty()) {
+            urgency_level = urgent ? QStringLiteral("сегодня") : QStringLiteral("нет");
+        }
+        const QString white = _text(item.value("white_underbase"));
+        const QString varnish = _text(item.value("varnish"));
+        execute(connection, item_sql,
+                {document_id,
+                 catalog_id ? QVariant(*catalog_id) : QVariant(),
+                 _text(item.value("print_type")),
+                 _text(item.value("product_source")),
+                 _num(item.value("product_cost"), 0.0),
+                 _text(item.value("material")),
+                 _text(item.value("surface_type")),
+                 _num(item.value("width_mm"), 0.0),
+                 _num(item.value("height_mm"), 0.0),
+                 _int(item.value("quantity"), 1),
+                 _int(item.value("layout_count"), 1),
+                 white.isEmpty() ? QStringLiteral("нет") : white,
+                 varnish.isEmpty() ? QStringLiteral("нет") : varnish,
+                 urgent ? 1 : 0,
+                 _flag(item.value("artwork_prep")) ? 1 : 0,
+                 _flag(item.value("test_print")) ? 1 : 0,
+                 _num(item.value("manual_discount"), 0.0),
+                 _num(item.value("manual_markup"), 0.0),
+                 text_or_empty(item.value("manual_adjustment_reason")),
+                 urgency_level,
+                 _text(item.value("comment")),
+                 _num(item.value("price"), 0.0),
+                 text_or_empty(item.value("pricing_details"))});
+        const qint64 item_id = connection.getLastInsertRowid();
+        int sort_order = 1;
+        for (const pricing_engine::ZoneRecord& zone : pricing_engine::_zones_from_item(item)) {
+            execute(connection, zone_sql,
+                    {item_id, zone.value("name"), zone.value("width_mm"), zone.value("height_mm"), sort_order++});
+        }
+        insert_item_mockups(connection, t.kind, item_id, to_rows(item.value("mockups")));
+    }
+}
+
+void price_items(SavedDocument& result, const pricing_engine::PriceMap& prices)
+{
+    const pricing_engine::DiscountedOrderCalculation calculation = pricing_engine::calculate_order_with_discount(
+        result.items, prices, result.discount.percent, result.discount.can_reduce_minimum);
+    for (qsizetype index = 0; index < result.items.size() && index < calculation.items.size(); ++index) {
+        result.items[index].insert("price", calculation.items[index].total);
+        result.items[index].insert("pricing_details", calculation.items[index].pricing_details());
+    }
+    result.total = calculation.total;
+    result.discount_amount = calculation.discount_amount;
+}
+
+QVariant employee_id_for(SQLite::Database& db, const QString& name)
+{
+    if (name.isEmpty()) {
+        return {};
+    }
+    for (const Row& employee : list_employees(db)) {
+        if (employee.value("name").toString() == name) {
+            return employee.value("id");
+        }
+    }
+    return {};
+}
+
+// A savepoint that nests in the caller's transaction, or starts one. SQLiteCpp's own leaves the
+// transaction open after rolling back to it, so the rollback here releases it as well.
+class NestedWrite
+{
+public:
+    explicit NestedWrite(SQLite::Database& connection) : m_connection(connection)
+    {
+        m_connection.exec("SAVEPOINT document_write");
+    }
+    NestedWrite(const NestedWrite&) = delete;
+    NestedWrite& operator=(const NestedWrite&) = delete;
+    ~NestedWrite()
+    {
+        if (m_released) {
+            return;
+        }
+        try {
+            m_connection.exec("ROLLBACK TO document_write");
+            m_connection.exec("RELEASE document_write");
+        } catch (...) {
+            // The connection is failing already; the caller sees the first error.
+        }
+    }
+    void release()
+    {
+        m_connection.exec("RELEASE document_write");
+        m_released = true;
+    }
+
+private:
+    SQLite::Database& m_connection;
+    bool m_released = false;
+};
+
+SavedDocument write_document(SQLite::Database& db, const DocumentDraft& draft)
+{
+    const KindTables& t = tables_for(draft.kind);
+    const bool proposal = is_proposal(draft.kind);
+    const DocumentHeader& header = draft.header;
+    SavedDocument result;
+    result.items = draft.items;
+    result.discount = draft.taken_customer_discount.value_or(CustomerDiscount{});
+
+    const pricing_engine::PriceMap prices = get_price_rules(&db);
+    price_items(result, prices);
+
+    result.customer_id = upsert_customer(db, draft.customer);
+    if (!draft.taken_customer_discount) {
+        const QList<Row> rows =
+            query_rows(db, "SELECT discount_percent, discount_can_reduce_minimum FROM customers WHERE id = ?",
+                       {result.customer_id});
+        if (!rows.isEmpty()) {
+            result.discount.percent = pricing_engine::_num(rows.first().value("discount_percent"), 0.0);
+            result.discount.can_reduce_minimum =
+                pricing_engine::_flag(rows.first().value("discount_can_reduce_minimum"));
+        }
+        price_items(result, prices);
+    }
+
+    const QVariant employee_id = employee_id_for(db, header.employee);
+    const QVariant flag = result.discount.can_reduce_minimum ? 1 : 0;
+    QVariantList values;
+    QString insert_sql;
+    QString update_sql;
+    if (proposal) {
+        values = {header.number,  header.date,   header.due_date,         header.status,
+                  employee_id,    result.customer_id, result.total,        result.discount.percent,
+                  result.discount_amount, flag,  header.comment};
+        insert_sql = "INSERT INTO proposals (proposal_number, proposal_date, valid_until, status, employee_id, "
+                     "customer_id, total, customer_discount_percent, customer_discount_amount, "
+                     "customer_discount_can_reduce_minimum, comment) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+        update_sql = "UPDATE proposals SET proposal_number = ?, proposal_date = ?, valid_until = ?, status = ?, "
+                     "employee_id = ?, customer_id = ?, total = ?, customer_discount_percent = ?, "
+                     "customer_discount_amount = ?, customer_discount_can_reduce_minimum = ?, comment = ? "
+                     "WHERE id = ?";
+    } else {
+        values = {header.number,     header.date,  header.due_date,         header.status,
+                  employee_id,       result.customer_id, header.prepayment, result.total,
+                  result.discount.percent, result.discount_amount, flag,    header.comment};
+        insert_sql = "INSERT INTO orders (order_number, order_date, due_date, status, employee_id, customer_id, "
+                     "prepayment, total, customer_discount_percent, customer_discount_amount, "
+                     "customer_discount_can_reduce_minimum, comment) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+        update_sql = "UPDATE orders SET order_number = ?, order_date = ?, due_date = ?, status = ?, "
+                     "employee_id = ?, customer_id = ?, prepayment = ?, total = ?, customer_discount_percent = ?, "
+                     "customer_discount_amount = ?, customer_discount_can_reduce_minimum = ?, comment = ? "
+                     "WHERE id = ?";
+    }
+
+    if (draft.editing_id) {
+        if (execute(db, update_sql, values + QVariantList{*draft.editing_id}) == 0) {
+            throw std::runtime_error(t.missing_message.toStdString());
+        }
+        // The items' mockup rows go with their items.
+        execute(db,
+                "DELETE FROM " + t.zones + " WHERE " + t.zone_owner + " IN (SELECT id FROM " + t.items +
+                    " WHERE " + t.owner + " = ?)",
+                {*draft.editing_id});
+        execute(db, "DELETE FROM " + t.items + " WHERE " + t.owner + " = ?", {*draft.editing_id});
+        result.document_id = *draft.editing_id;
+    } else {
+        execute(db, insert_sql, values);
+        result.document_id = db.getLastInsertRowid();
+    }
+    insert_document_items(db, t, result.document_id, result.items);
+    if (!proposal) {
+        log_order_history(db, result.document_id, "save",
+                          "Заказ сохранён, итог " + pricing_engine::_money_text(result.total) + " руб.");
+    }
+    return result;
+}
+
+} // namespace
+
+SavedDocument save_document(const DocumentDraft& draft)
+{
+    SQLite::Database db = connect();
+    SQLite::Transaction transaction(db);
+    SavedDocument result = write_document(db, draft);
+    transaction.commit();
+    return result;
+}
+
+SavedDocument save_document(const DocumentDraft& draft, SQLite::Database& connection)
+{
+    NestedWrite write(connection);
+    SavedDocument result = write_document(connection, draft);
+    write.release();
+    return result;
+}
+
+DocumentDetails load_document_details(const QString& kind, qint64 document_id, SQLite::Database* connection)
+{
+    return _with_connection(connection, [&kind, document_id](SQLite::Database& db) {
+        return load_details(db, tables_for(kind), document_id);
+    });
+}
+
+DocumentDetails load_order_details(qint64 order_id, SQLite::Database* connection)
+{
+    return load_document_details(ORDER_KIND, order_id, connection);
+}
+
+DocumentDetails load_proposal_details(qint64 proposal_id, SQLite::Database* connection)
+{
+    return load_document_details(PROPOSAL_KIND, proposal_id, connection);
+}
+
+qint64 create_order_from_proposal(qint64 proposal_id)
+{
+    using pricing_engine::_num;
+    SQLite::Database db = connect();
+    SQLite::Transaction transaction(db);
+    const DocumentDetails proposal = load_details(db, tables_for(PROPOSAL_KIND), proposal_id);
+    const Row& row = proposal.document;
+    const QString order_number = generate_order_number(&db);
+    const QDate today = app_clock::today();
+    execute(db,
+            "INSERT INTO orders (order_number, order_date, due_date, status, employee_id, customer_id, "
+            "prepayment, total, customer_discount_percent, customer_discount_amount, "
+            "customer_discount_can_reduce_minimum, comment) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {order_number, date_text(today), date_text(today.addDays(3)), ORDER_STATUSES.first(),
+             row.value("employee_id"), row.value("customer_id"), 0.0, _num(row.value("total"), 0.0),
+             _num(row.value("customer_discount_percent"), 0.0), _num(row.value("customer_discount_amount"), 0.0),
+             pricing_engine::_flag(row.value("customer_discount_can_reduce_minimum")) ? 1 : 0,
+             text_or_empty(row.value("comment"))});
+    const qint64 order_id = db.getLastInsertRowid();
+    insert_document_items(db, tables_for(ORDER_KIND), order_id, proposal.items);
+    execute(db, "UPDATE proposals SET status = ?, converted_order_id = ? WHERE id = ?",
+            {ACCEPTED_PROPOSAL_STATUS, order_id, proposal_id});
+    log_order_history(db, order_id, "create_from_proposal",
+                      "Создан из КП " + row.value("proposal_number").toString());
+    transaction.commit();
+    return order_id;
+}
+
+EditorChoices load_editor_choices(const QString& kind, bool propose_number)
+{
+    SQLite::Database db = connect();
+    EditorChoices choices;
+    if (propose_number) {
+        choices.proposed_number = is_proposal(kind) ? generate_proposal_number(&db) : generate_order_number(&db);
+    }
+    choices.employees = list_employees(db);
+    choices.catalog_items = list_catalog_items(&db);
+    choices.all_catalog_entries = list_all_catalog_items(&db);
+    return choices;
+}
+
+} // namespace database
