@@ -1,5 +1,6 @@
 #include "app/beta_feedback_dialog.h"
 
+#include "mockups/editor/entry_limits.h"
 #include "store/text_limits.h"
 #include "support/feedback_sender.h"
 
@@ -97,7 +98,7 @@ void BetaFeedbackDialog::_build()
 
     layout->addWidget(new QLabel("Короткая тема", this));
     m_subject = new QLineEdit(this);
-    m_subject->setMaxLength(database::TEXT_LIMIT_NAME);
+    entry_limits::limit_typing(m_subject, database::TEXT_LIMIT_NAME);
     m_subject->setObjectName("subject");
     layout->addWidget(m_subject);
 

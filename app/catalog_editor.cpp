@@ -2,6 +2,7 @@
 
 #include "app/form_helpers.h"
 #include "app/list_columns.h"
+#include "mockups/editor/entry_limits.h"
 #include "pricing/catalog_method.h"
 #include "pricing/item_enums.h"
 #include "store/catalog_store.h"
@@ -134,19 +135,19 @@ void CatalogEditor::_build()
     frame_layout->addWidget(form);
 
     m_catalog_name = app::_labeled_entry(grid, QStringLiteral("Название"), 0, 0, 3);
-    m_catalog_name->setMaxLength(database::TEXT_LIMIT_NAME);
+    entry_limits::limit_typing(m_catalog_name, database::TEXT_LIMIT_NAME);
     m_catalog_parent = app::_labeled_combo(grid, QStringLiteral("Папка"), {}, 0, 3, 2);
     m_catalog_print_type =
         app::_labeled_combo(grid, QStringLiteral("Тип"), pricing_engine::PRINT_TYPES, 0, 5, 2);
     m_catalog_method =
         app::_labeled_combo(grid, QStringLiteral("Способ"), pricing_engine::CALC_METHODS, 0, 7, 2);
     m_catalog_price = app::_labeled_entry(grid, QStringLiteral("Цена"), 0, 9);
-    m_catalog_price->setMaxLength(database::TEXT_LIMIT_NUMBER);
+    entry_limits::limit_typing(m_catalog_price, database::TEXT_LIMIT_NUMBER);
 
     m_catalog_surface =
         app::_labeled_combo(grid, QStringLiteral("Поверхность"), pricing_engine::SURFACE_TYPES, 1, 0, 2);
     m_catalog_sort_order = app::_labeled_entry(grid, QStringLiteral("Сорт."), 1, 2);
-    m_catalog_sort_order->setMaxLength(database::TEXT_LIMIT_NUMBER);
+    entry_limits::limit_typing(m_catalog_sort_order, database::TEXT_LIMIT_NUMBER);
     m_catalog_note = app::_labeled_entry(grid, QStringLiteral("Примечание"), 1, 3, 4);
     m_catalog_multiple_zones = new QCheckBox(QStringLiteral("Несколько зон нанесения"), form);
     grid->addWidget(m_catalog_multiple_zones, 1, 7, 1, 3, Qt::AlignBottom);

@@ -3,6 +3,7 @@
 #include "app/editor/message_boxes.h"
 #include "app/form_helpers.h"
 #include "app/logging/app_logging.h"
+#include "mockups/editor/entry_limits.h"
 #include "store/customers_list_store.h"
 #include "store/store_errors.h"
 #include "store/store_helpers.h"
@@ -67,16 +68,16 @@ void CustomerEditDialog::_build()
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     m_name_entry = app::_labeled_entry(grid, "Имя", 0, 0);
-    m_name_entry->setMaxLength(database::TEXT_LIMIT_NAME);
+    entry_limits::limit_typing(m_name_entry, database::TEXT_LIMIT_NAME);
     m_name_entry->setObjectName("name_entry");
     m_phone_entry = app::_labeled_entry(grid, "Телефон", 0, 1);
-    m_phone_entry->setMaxLength(database::TEXT_LIMIT_PHONE);
+    entry_limits::limit_typing(m_phone_entry, database::TEXT_LIMIT_PHONE);
     m_phone_entry->setObjectName("phone_entry");
     m_messenger_entry = app::_labeled_entry(grid, "Мессенджер", 1, 0);
-    m_messenger_entry->setMaxLength(database::TEXT_LIMIT_PHONE);
+    entry_limits::limit_typing(m_messenger_entry, database::TEXT_LIMIT_PHONE);
     m_messenger_entry->setObjectName("messenger_entry");
     m_organization_entry = app::_labeled_entry(grid, "Организация", 1, 1);
-    m_organization_entry->setMaxLength(database::TEXT_LIMIT_NAME);
+    entry_limits::limit_typing(m_organization_entry, database::TEXT_LIMIT_NAME);
     m_organization_entry->setObjectName("organization_entry");
     m_comment_entry = app::_labeled_entry(grid, "Комментарий", 2, 0, 2);
     m_comment_entry->setObjectName("comment_entry");
@@ -88,10 +89,10 @@ void CustomerEditDialog::_build()
     special_grid->setColumnStretch(0, 1);
     special_grid->setColumnStretch(1, 2);
     m_discount_entry = app::_labeled_entry(special_grid, "Скидка, %", 0, 0);
-    m_discount_entry->setMaxLength(database::TEXT_LIMIT_NUMBER);
+    entry_limits::limit_typing(m_discount_entry, database::TEXT_LIMIT_NUMBER);
     m_discount_entry->setObjectName("discount_entry");
     m_discount_note_entry = app::_labeled_entry(special_grid, "Примечание к скидке", 0, 1);
-    m_discount_note_entry->setMaxLength(database::TEXT_LIMIT_NAME);
+    entry_limits::limit_typing(m_discount_note_entry, database::TEXT_LIMIT_NAME);
     m_discount_note_entry->setObjectName("discount_note_entry");
     m_can_reduce_minimum_check = new QCheckBox("Скидка может снижать минимальную стоимость", special);
     m_can_reduce_minimum_check->setObjectName("can_reduce_minimum_check");

@@ -1,6 +1,7 @@
 #include "app/customers_frame.h"
 
 #include "app/rows_table_model.h"
+#include "mockups/editor/entry_limits.h"
 
 #include "app/app.h"
 #include "app/customer_edit_dialog.h"
@@ -110,7 +111,7 @@ void CustomersFrame::_build()
     auto* search_row = new QHBoxLayout(search_box);
     search_row->addWidget(new QLabel("Клиент", search_box));
     m_search_entry = new QLineEdit(search_box);
-    m_search_entry->setMaxLength(database::TEXT_LIMIT_NAME);
+    entry_limits::limit_typing(m_search_entry, database::TEXT_LIMIT_NAME);
     m_search_entry->setObjectName("search_entry");
     search_row->addWidget(m_search_entry, 1);
     m_search_button = app::_named_button("Найти", "search_button", search_box);

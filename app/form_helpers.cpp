@@ -1,6 +1,7 @@
 #include "app/form_helpers.h"
 
 #include "app/calendar_popup.h"
+#include "mockups/editor/entry_limits.h"
 #include "store/text_limits.h"
 
 #include <QDialog>
@@ -45,7 +46,7 @@ DateField date_frame(QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(3);
     field.entry = new QLineEdit(field.frame);
-    field.entry->setMaxLength(database::TEXT_LIMIT_DATE);
+    entry_limits::limit_typing(field.entry, database::TEXT_LIMIT_DATE);
     field.button = new QPushButton("▾", field.frame);
     field.button->setObjectName("calendar_button");
     field.button->setFocusPolicy(Qt::NoFocus);
@@ -74,7 +75,7 @@ QLineEdit* _entry(QGridLayout* grid, const QString& label, int row, int col, int
     place_label(grid, label, row, col);
     auto* entry = new QLineEdit(grid->parentWidget());
     // The long limit unless the caller narrows it: no entry takes Qt's 32767 characters.
-    entry->setMaxLength(database::TEXT_LIMIT_LONG);
+    entry_limits::limit_typing(entry, database::TEXT_LIMIT_LONG);
     grid->addWidget(entry, row, col + 1, 1, std::max(1, colspan - 1));
     return entry;
 }
@@ -114,7 +115,7 @@ QLineEdit* _labeled_entry(QGridLayout* grid, const QString& label, int row, int 
 {
     const FieldContainer container = _field_container(grid, label, row, col, colspan);
     auto* entry = new QLineEdit(container.frame);
-    entry->setMaxLength(database::TEXT_LIMIT_LONG);
+    entry_limits::limit_typing(entry, database::TEXT_LIMIT_LONG);
     container.grid->addWidget(entry, 1, 0);
     return entry;
 }

@@ -10,6 +10,7 @@
 #include "app/new_order_frame.h"
 #include "app/orders/orders_table_model.h"
 #include "app/wrap_rows.h"
+#include "mockups/editor/entry_limits.h"
 #include "store/orders_list_store.h"
 #include "store/text_limits.h"
 
@@ -95,7 +96,7 @@ QWidget* OrdersFrame::_build_filters(QWidget* parent)
     QGridLayout* range = app::_form_grid(range_part);
 
     m_search_entry = app::_entry(grid, "Поиск", 0, 0);
-    m_search_entry->setMaxLength(database::TEXT_LIMIT_NAME);
+    entry_limits::limit_typing(m_search_entry, database::TEXT_LIMIT_NAME);
     m_search_entry->setObjectName("search_entry");
     m_search_entry->setMinimumWidth(SEARCH_MIN_WIDTH);
     grid->setColumnStretch(1, 1);

@@ -5,6 +5,7 @@
 #include "app/list_columns.h"
 #include "app/logging/app_logging.h"
 #include "app/rows_table_model.h"
+#include "mockups/editor/entry_limits.h"
 #include "store/price_list_store.h"
 #include "store/store_errors.h"
 #include "store/store_helpers.h"
@@ -121,7 +122,7 @@ void PriceListFrame::_build()
     auto* filters_row = new QHBoxLayout(filters);
     filters_row->addWidget(new QLabel("Поиск", filters));
     m_search_entry = new QLineEdit(filters);
-    m_search_entry->setMaxLength(database::TEXT_LIMIT_NAME);
+    entry_limits::limit_typing(m_search_entry, database::TEXT_LIMIT_NAME);
     m_search_entry->setObjectName("search_entry");
     filters_row->addWidget(m_search_entry, 1);
     filters_row->addWidget(new QLabel("Раздел", filters));
@@ -173,14 +174,14 @@ void PriceListFrame::_build()
     edit_row->addSpacing(16);
     edit_row->addWidget(new QLabel("Значение", edit_box));
     m_value_entry = new QLineEdit(edit_box);
-    m_value_entry->setMaxLength(database::TEXT_LIMIT_NUMBER);
+    entry_limits::limit_typing(m_value_entry, database::TEXT_LIMIT_NUMBER);
     m_value_entry->setObjectName("value_entry");
     m_value_entry->setFixedWidth(
         m_value_entry->fontMetrics().horizontalAdvance(QString(VALUE_ENTRY_CHARS, '0')) + 12);
     edit_row->addWidget(m_value_entry);
     edit_row->addWidget(new QLabel("Примечание", edit_box));
     m_note_entry = new QLineEdit(edit_box);
-    m_note_entry->setMaxLength(database::TEXT_LIMIT_LONG);
+    entry_limits::limit_typing(m_note_entry, database::TEXT_LIMIT_LONG);
     m_note_entry->setObjectName("note_entry");
     edit_row->addWidget(m_note_entry, 1);
     m_save_button = app::_named_button("Сохранить", "save_button", edit_box);

@@ -12,6 +12,7 @@
 #include "app/new_order_frame.h"
 #include "app/proposal_expiry.h"
 #include "app/question_box.h"
+#include "mockups/editor/entry_limits.h"
 #include "store/proposals_list_store.h"
 #include "store/store_errors.h"
 #include "store/text_limits.h"
@@ -204,7 +205,7 @@ QWidget* ProposalsFrame::_build_list_pane(QWidget* parent)
     search->setHorizontalSpacing(8);
     search->addWidget(new QLabel("Поиск", search_box), 0, 0);
     m_search_entry = new QLineEdit(search_box);
-    m_search_entry->setMaxLength(database::TEXT_LIMIT_NAME);
+    entry_limits::limit_typing(m_search_entry, database::TEXT_LIMIT_NAME);
     m_search_entry->setObjectName("search_entry");
     search->addWidget(m_search_entry, 0, 1);
     search->addWidget(new QLabel("Статус", search_box), 1, 0);

@@ -8,6 +8,7 @@
 #include "app/logging/app_logging.h"
 #include "app/logging/app_paths.h"
 #include "app/question_box.h"
+#include "mockups/editor/entry_limits.h"
 #include "store/backups.h"
 #include "store/settings_page_store.h"
 #include "store/settings_store.h"
@@ -174,7 +175,7 @@ QWidget* SettingsFrame::_build_blank_page()
     grid->setColumnStretch(1, 1);
 
     m_logo_path = app::_entry(grid, QString::fromUtf8(COMPANY_FIELDS[0].label), 0, 0);
-    m_logo_path->setMaxLength(database::TEXT_LIMIT_PATH);
+    entry_limits::limit_typing(m_logo_path, database::TEXT_LIMIT_PATH);
     m_logo_path->setObjectName("logo_path");
     auto* logo_buttons = new QWidget(company);
     auto* logo_buttons_layout = new QHBoxLayout(logo_buttons);
@@ -228,7 +229,7 @@ QWidget* SettingsFrame::_build_employees_page()
     m_employees_tree = make_table(frame, {QStringLiteral("Имя")}, "employees_tree");
     grid->addWidget(m_employees_tree, 0, 0, 1, 3);
     m_employee_name = new QLineEdit(frame);
-    m_employee_name->setMaxLength(database::TEXT_LIMIT_NAME);
+    entry_limits::limit_typing(m_employee_name, database::TEXT_LIMIT_NAME);
     m_employee_name->setObjectName("employee_name");
     grid->addWidget(m_employee_name, 1, 0);
     m_add_employee_button = app::_named_button(QStringLiteral("Добавить"), "add_employee_button", frame);

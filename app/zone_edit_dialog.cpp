@@ -3,6 +3,7 @@
 #include "app/editor/message_boxes.h"
 #include "app/editor/number_input.h"
 #include "app/form_values.h"
+#include "mockups/editor/entry_limits.h"
 #include "pricing/pricing_values.h"
 #include "store/text_limits.h"
 
@@ -25,7 +26,7 @@ QLineEdit* add_field(QGridLayout* grid, const QString& label, int row, int width
 {
     grid->addWidget(new QLabel(label, grid->parentWidget()), row, 0, Qt::AlignLeft | Qt::AlignVCenter);
     auto* entry = new QLineEdit(grid->parentWidget());
-    entry->setMaxLength(max_length);
+    entry_limits::limit_typing(entry, max_length);
     entry->setFixedWidth(entry->fontMetrics().averageCharWidth() * width_chars + 12);
     grid->addWidget(entry, row, 1, Qt::AlignLeft);
     return entry;

@@ -3,12 +3,13 @@
 #include "app/editor/field_rows.h"
 #include "app/editor/fit_widths.h"
 #include "app/editor/proposal_pane_fit.h"
-#include "app/wrap_rows.h"
 #include "app/editor/vertical_scroll_area.h"
 #include "app/form_helpers.h"
 #include "app/list_columns.h"
 #include "app/logging/clock.h"
 #include "app/new_order_frame.h"
+#include "app/wrap_rows.h"
+#include "mockups/editor/entry_limits.h"
 #include "pricing/item_enums.h"
 #include "store/text_limits.h"
 
@@ -312,7 +313,7 @@ QGroupBox* NewOrderFrame::_build_document_box(QWidget* parent)
     }
     if (m_proposal_mode) {
         m_number_entry = app::_labeled_entry(grid, "Номер КП", 0, 0, 2);
-        m_number_entry->setMaxLength(database::TEXT_LIMIT_CODE);
+        entry_limits::limit_typing(m_number_entry, database::TEXT_LIMIT_CODE);
         m_date_entry = app::_labeled_date_entry(grid, "Дата", 0, 2, 2).entry;
         m_due_date_entry = app::_labeled_date_entry(grid, "Действует до", 0, 4, 2).entry;
         m_status_combo = app::_labeled_combo(grid, "Статус", app::PROPOSAL_STATUSES, 0, 6, 2);
@@ -320,13 +321,13 @@ QGroupBox* NewOrderFrame::_build_document_box(QWidget* parent)
         m_comment_entry = app::_labeled_entry(grid, "Комментарий", 1, 2, 6);
     } else {
         m_number_entry = app::_entry(grid, "Номер", 0, 0);
-        m_number_entry->setMaxLength(database::TEXT_LIMIT_CODE);
+        entry_limits::limit_typing(m_number_entry, database::TEXT_LIMIT_CODE);
         m_date_entry = app::_date_entry(grid, "Дата", 0, 2).entry;
         m_due_date_entry = app::_date_entry(grid, "Срок", 0, 4).entry;
         m_status_combo = app::_combo(grid, "Статус", app::ORDER_STATUSES, 0, 6);
         m_employee_combo = app::_combo(grid, "Сотрудник", {}, 1, 0);
         m_prepayment_entry = app::_entry(grid, "Предоплата", 1, 2);
-        m_prepayment_entry->setMaxLength(database::TEXT_LIMIT_NUMBER);
+        entry_limits::limit_typing(m_prepayment_entry, database::TEXT_LIMIT_NUMBER);
         m_prepayment_entry->setObjectName("prepayment_entry");
         m_comment_entry = app::_entry(grid, "Комментарий", 1, 4, 4);
     }
@@ -356,25 +357,25 @@ QGroupBox* NewOrderFrame::_build_customer_box(QWidget* parent)
     // Created after the fields it follows on screen: Tab goes in creation order.
     if (m_proposal_mode) {
         m_customer_name_entry = app::_labeled_entry(grid, "Имя", 0, 0, 2);
-        m_customer_name_entry->setMaxLength(database::TEXT_LIMIT_NAME);
+        entry_limits::limit_typing(m_customer_name_entry, database::TEXT_LIMIT_NAME);
         m_customer_phone_entry = app::_labeled_entry(grid, "Телефон", 0, 2, 2);
-        m_customer_phone_entry->setMaxLength(database::TEXT_LIMIT_PHONE);
+        entry_limits::limit_typing(m_customer_phone_entry, database::TEXT_LIMIT_PHONE);
         m_customer_messenger_entry = app::_labeled_entry(grid, "Мессенджер", 0, 4, 2);
-        m_customer_messenger_entry->setMaxLength(database::TEXT_LIMIT_PHONE);
+        entry_limits::limit_typing(m_customer_messenger_entry, database::TEXT_LIMIT_PHONE);
         m_customer_organization_entry = app::_labeled_entry(grid, "Организация", 0, 6, 2);
-        m_customer_organization_entry->setMaxLength(database::TEXT_LIMIT_NAME);
+        entry_limits::limit_typing(m_customer_organization_entry, database::TEXT_LIMIT_NAME);
         m_customer_comment_entry = app::_labeled_entry(grid, "Комментарий", 1, 0, 6);
         m_find_customer_button = app::_named_button("Найти клиента", "find_customer_button", m_customer_box);
         grid->addWidget(m_find_customer_button, 1, 6, 1, 2, Qt::AlignBottom);
     } else {
         m_customer_name_entry = app::_entry(grid, "Имя", 0, 0);
-        m_customer_name_entry->setMaxLength(database::TEXT_LIMIT_NAME);
+        entry_limits::limit_typing(m_customer_name_entry, database::TEXT_LIMIT_NAME);
         m_customer_phone_entry = app::_entry(grid, "Телефон", 0, 2);
-        m_customer_phone_entry->setMaxLength(database::TEXT_LIMIT_PHONE);
+        entry_limits::limit_typing(m_customer_phone_entry, database::TEXT_LIMIT_PHONE);
         m_customer_messenger_entry = app::_entry(grid, "Мессенджер", 0, 4);
-        m_customer_messenger_entry->setMaxLength(database::TEXT_LIMIT_PHONE);
+        entry_limits::limit_typing(m_customer_messenger_entry, database::TEXT_LIMIT_PHONE);
         m_customer_organization_entry = app::_entry(grid, "Организация", 0, 6);
-        m_customer_organization_entry->setMaxLength(database::TEXT_LIMIT_NAME);
+        entry_limits::limit_typing(m_customer_organization_entry, database::TEXT_LIMIT_NAME);
         m_customer_comment_entry = app::_entry(grid, "Комментарий", 1, 0, 6);
         m_find_customer_button = app::_named_button("Найти клиента", "find_customer_button", m_customer_box);
         grid->addWidget(m_find_customer_button, 1, 6, 1, 2);
@@ -440,7 +441,7 @@ QGroupBox* NewOrderFrame::_build_item_box(QWidget* parent)
     m_product_cost_field = cost.frame;
     m_product_cost_field->setObjectName("product_cost_field");
     m_product_cost_entry = new QLineEdit("0", cost.frame);
-    m_product_cost_entry->setMaxLength(database::TEXT_LIMIT_NUMBER);
+    entry_limits::limit_typing(m_product_cost_entry, database::TEXT_LIMIT_NUMBER);
     m_product_cost_entry->setObjectName("product_cost_entry");
     cost.grid->addWidget(m_product_cost_entry, 1, 0);
 
@@ -478,11 +479,11 @@ QGroupBox* NewOrderFrame::_build_item_box(QWidget* parent)
     QGridLayout* size_grid = box_grid(m_size_box, tight);
     equal_columns(size_grid, 6);
     m_width_entry = app::_labeled_entry(size_grid, "Ширина, мм", 0, 0);
-    m_width_entry->setMaxLength(database::TEXT_LIMIT_NUMBER);
+    entry_limits::limit_typing(m_width_entry, database::TEXT_LIMIT_NUMBER);
     m_width_entry->setObjectName("width_entry");
     m_width_entry->setText(DEFAULT_SIZE);
     m_height_entry = app::_labeled_entry(size_grid, "Высота, мм", 0, 1);
-    m_height_entry->setMaxLength(database::TEXT_LIMIT_NUMBER);
+    entry_limits::limit_typing(m_height_entry, database::TEXT_LIMIT_NUMBER);
     m_height_entry->setObjectName("height_entry");
     m_height_entry->setText(DEFAULT_SIZE);
     size_layout->addWidget(m_size_box);
@@ -502,15 +503,15 @@ QGroupBox* NewOrderFrame::_build_item_box(QWidget* parent)
     hint->setStyleSheet("color: #52616b;");
     zones_grid->addWidget(hint, 1, 0, 1, 6);
     m_zone_name_entry = app::_labeled_entry(zones_grid, "Название зоны", 2, 0, 2);
-    m_zone_name_entry->setMaxLength(database::TEXT_LIMIT_NAME);
+    entry_limits::limit_typing(m_zone_name_entry, database::TEXT_LIMIT_NAME);
     m_zone_name_entry->setObjectName("zone_name_entry");
     m_zone_name_entry->setText("Зона 2");
     m_zone_width_entry = app::_labeled_entry(zones_grid, "Ширина, мм", 2, 2);
-    m_zone_width_entry->setMaxLength(database::TEXT_LIMIT_NUMBER);
+    entry_limits::limit_typing(m_zone_width_entry, database::TEXT_LIMIT_NUMBER);
     m_zone_width_entry->setObjectName("zone_width_entry");
     m_zone_width_entry->setText(DEFAULT_SIZE);
     m_zone_height_entry = app::_labeled_entry(zones_grid, "Высота, мм", 2, 3);
-    m_zone_height_entry->setMaxLength(database::TEXT_LIMIT_NUMBER);
+    entry_limits::limit_typing(m_zone_height_entry, database::TEXT_LIMIT_NUMBER);
     m_zone_height_entry->setObjectName("zone_height_entry");
     m_zone_height_entry->setText(DEFAULT_SIZE);
     m_add_zone_button = app::_named_button("Добавить зону", "add_zone_button", m_zones_box);
@@ -525,11 +526,11 @@ QGroupBox* NewOrderFrame::_build_item_box(QWidget* parent)
     QGridLayout* parameters_grid = box_grid(parameters, tight);
     equal_columns(parameters_grid, 5);
     m_quantity_entry = app::_labeled_entry(parameters_grid, "Количество", 0, 0);
-    m_quantity_entry->setMaxLength(database::TEXT_LIMIT_NUMBER);
+    entry_limits::limit_typing(m_quantity_entry, database::TEXT_LIMIT_NUMBER);
     m_quantity_entry->setObjectName("quantity_entry");
     m_quantity_entry->setText("1");
     m_layout_count_entry = app::_labeled_entry(parameters_grid, "Макетов", 0, 1);
-    m_layout_count_entry->setMaxLength(database::TEXT_LIMIT_NUMBER);
+    entry_limits::limit_typing(m_layout_count_entry, database::TEXT_LIMIT_NUMBER);
     m_layout_count_entry->setObjectName("layout_count_entry");
     m_layout_count_entry->setText("1");
     m_white_combo = app::_labeled_combo(parameters_grid, "Белая подложка", WHITE_TYPES, 0, 2);
@@ -558,15 +559,15 @@ QGroupBox* NewOrderFrame::_build_item_box(QWidget* parent)
     QGridLayout* adjustments_grid = box_grid(adjustments, tight);
     equal_columns(adjustments_grid, 5);
     m_manual_discount_entry = app::_labeled_entry(adjustments_grid, "Скидка, руб.", 0, 0);
-    m_manual_discount_entry->setMaxLength(database::TEXT_LIMIT_NUMBER);
+    entry_limits::limit_typing(m_manual_discount_entry, database::TEXT_LIMIT_NUMBER);
     m_manual_discount_entry->setObjectName("manual_discount_entry");
     m_manual_discount_entry->setText("0");
     m_manual_markup_entry = app::_labeled_entry(adjustments_grid, "Надбавка, руб.", 0, 1);
-    m_manual_markup_entry->setMaxLength(database::TEXT_LIMIT_NUMBER);
+    entry_limits::limit_typing(m_manual_markup_entry, database::TEXT_LIMIT_NUMBER);
     m_manual_markup_entry->setObjectName("manual_markup_entry");
     m_manual_markup_entry->setText("0");
     m_adjustment_reason_entry = app::_labeled_entry(adjustments_grid, "Причина корректировки", 0, 2, 3);
-    m_adjustment_reason_entry->setMaxLength(database::TEXT_LIMIT_NAME);
+    entry_limits::limit_typing(m_adjustment_reason_entry, database::TEXT_LIMIT_NAME);
     m_adjustment_reason_entry->setObjectName("adjustment_reason_entry");
     grid->addWidget(adjustments, 3, 0, 1, 6);
 

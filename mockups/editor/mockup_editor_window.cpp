@@ -4,6 +4,7 @@
 #include "mockups/artwork_resolution.h"
 #include "mockups/editor/dialog_buttons.h"
 #include "mockups/editor/editor_prompts.h"
+#include "mockups/editor/entry_limits.h"
 #include "mockups/editor/image_crop_dialog.h"
 #include "mockups/mockup_compose.h"
 #include "mockups/mockup_files.h"
@@ -190,7 +191,7 @@ QLineEdit* MockupEditor::add_entry(QWidget* box, const QString& key, const QStri
     auto* layout = static_cast<QVBoxLayout*>(box->layout());
     layout->addWidget(new QLabel(label, box));
     auto* entry = new QLineEdit(box);
-    entry->setMaxLength(database::TEXT_LIMIT_NUMBER);
+    entry_limits::limit_typing(entry, database::TEXT_LIMIT_NUMBER);
     entry->setObjectName(key + "_entry");
     layout->addWidget(entry);
     m_entries[key] = entry;

@@ -3,6 +3,7 @@
 #include "app/logging/app_logging.h"
 #include "mockups/editor/dialog_buttons.h"
 #include "mockups/editor/editor_prompts.h"
+#include "mockups/editor/entry_limits.h"
 #include "mockups/editor/template_canvas.h"
 #include "mockups/image_io.h"
 #include "mockups/mockup_files.h"
@@ -124,7 +125,7 @@ TemplateEditor::TemplateEditor(QWidget* parent, qlonglong catalog_item_id, const
     for (int i = 0; i < ENTRY_KEYS.size(); ++i) {
         grid->addWidget(new QLabel(labels[i], group), 0, i);
         auto* entry = new QLineEdit(group);
-        entry->setMaxLength(i == 0 ? database::TEXT_LIMIT_NAME : database::TEXT_LIMIT_NUMBER);
+        entry_limits::limit_typing(entry, i == 0 ? database::TEXT_LIMIT_NAME : database::TEXT_LIMIT_NUMBER);
         entry->setObjectName(ENTRY_KEYS[i] + "_entry");
         grid->addWidget(entry, 1, i);
         m_entries[ENTRY_KEYS[i]] = entry;
