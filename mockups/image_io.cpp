@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 #include <numbers>
+#include <optional>
 
 using vips::VImage;
 
@@ -20,7 +21,8 @@ namespace {
 VImage open_header(const QString& path, VipsAccess access, int jpeg_shrink = 1)
 {
     const QByteArray name = QFile::encodeName(path);
-    vips::VOption* options = VImage::option()->set("access", access);
+    // A truncated or corrupt file fails instead of being decoded with the missing part made up.
+    vips::VOption* options = VImage::option()->set("access", access)->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
     // Random access keeps the decoded pixels; in memory, not in a temporary file beside them.
     if (access == VIPS_ACCESS_RANDOM) {
         options->set("memory", true);
@@ -75,10 +77,25 @@ template <typename Save> void save_through_temporary(const QString& path, Save s
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QString temporary = path + QStringLiteral(".part");
+    std::optional<vips::VTarget> target;
     try {
-        const QByteArray name = QFile::encodeName(temporary);
-        save(vips::VTarget::new_to_file(name.constData()));
+        target = vips::VTarget::new_to_file(QFile::encodeName(temporary).constData());
+    } catch (const vips::VError&) {
+        vips_error_clear();
+        throw ImageError(QStringLiteral("Не удалось записать изображение: %1")
+                             .arg(QDir::toNativeSeparators(path))
+                             .toStdString());
+    }
+    try {
+        // A strip the decoder failed on may only have been logged; the file is then not taken.
+        vips_error_clear();
+        save(*target);
+        target.reset(); // closes the file before it is renamed
+        if (*vips_error_buffer() != '\0') {
+            throw vips::VError(vips_error_buffer());
+        }
     } catch (...) {
+        target.reset();
         QFile::remove(temporary);
         throw;
     }
@@ -94,8 +111,8 @@ template <typename Save> void save_through_temporary(const QString& path, Save s
 
 ImageError _unreadable_image(const QString& path)
 {
-    return ImageError(QStringLiteral("Не удалось прочитать изображение (файл повреждён или его формат не "
-                                     "поддерживается): %1")
+    return ImageError(QStringLiteral("Не удалось прочитать изображение (файл повреждён, обрезан или его "
+                                     "формат не поддерживается): %1")
                           .arg(QDir::toNativeSeparators(path))
                           .toStdString());
 }
@@ -157,6 +174,28 @@ QSize image_size(const QString& path)
 {
     const VImage image = _open_image(path, true);
     return {image.width(), image.height()};
+}
+
+int _jpeg_shrink_for(QSize image, QSize target)
+{
+    for (const int factor : {8, 4, 2}) {
+        // Five fourths, in whole numbers: the decoder's scaled output is sharp enough for one more step.
+        if (4 * (image.width() / factor) >= 5 * target.width() &&
+            4 * (image.height() / factor) >= 5 * target.height()) {
+            return factor;
+        }
+    }
+    return 1;
+}
+
+VImage _decode_at_size(const QString& path, QSize full, QSize size)
+{
+    const VImage image = _open_image(path, true, _jpeg_shrink_for(full, size));
+    return _decoding(path, [&] {
+        // Alpha is added after the resize, if at all: an opaque band would only be resampled in vain.
+        const VImage pixels = image.has_alpha() ? _to_rgba(image) : _to_rgb(image);
+        return _resize_exact(pixels, size.width(), size.height()).copy_memory();
+    });
 }
 
 VImage _to_rgba(const VImage& image)
@@ -321,9 +360,8 @@ void _save_png(const VImage& image, const QString& path)
 {
     const VImage clean = without_orientation(image);
     save_through_temporary(path, [&clean](const vips::VTarget& target) {
-        clean.pngsave_target(target, VImage::option()
-                                         ->set("compression", PNG_COMPRESSION)
-                                         ->set("filter", int(VIPS_FOREIGN_PNG_FILTER_ALL)));
+        clean.pngsave_target(
+            target, VImage::option()->set("compression", PNG_COMPRESSION)->set("filter", PNG_FILTER));
     });
 }
 

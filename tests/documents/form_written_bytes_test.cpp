@@ -4,6 +4,7 @@
 #include "tests/test_support/data_root.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -87,15 +88,15 @@ protected:
     void expect_golden(const QString& written, const char* golden)
     {
         const QByteArray expected = expand_images(
-            test_support::read_file(QDir(DOCUMENTS_GOLDEN_DIR).filePath(QString::fromUtf8(golden))), m_images);
+            test_support::read_file(QDir(DOCUMENTS_GOLDEN_DIR).filePath(QString::fromUtf8(golden))),
+            m_images);
         ASSERT_FALSE(expected.isEmpty());
         const QByteArray actual = test_support::read_file(written);
         EXPECT_EQ(actual.size(), expected.size());
-        EXPECT_TRUE(actual == expected) << "first difference at byte "
-                                        << std::mismatch(actual.begin(), actual.end(), expected.begin(),
-                                                         expected.end())
-                                                   .first -
-                                               actual.begin();
+        EXPECT_TRUE(actual == expected)
+            << "first difference at byte "
+            << std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end()).first -
+                   actual.begin();
     }
 
     QDir m_images;
@@ -114,6 +115,19 @@ TEST_F(FormWrittenBytesTest, PagesWithLogoAndMockupsAreWrittenAsBefore)
     build_proposal_html(sample_proposal(), sample_customer(), "Анна", items_with_mockups(), proposal_path,
                         settings());
     expect_golden(proposal_path, "forms_with_images/proposal.html");
+}
+
+TEST_F(FormWrittenBytesTest, AnImageGoneBeforeTheWriteLeavesTheEarlierFileAsItWas)
+{
+    const QString target = m_images.filePath("order.html");
+    test_support::write_file(target, "earlier form");
+    const FormPage page = render_order_page(sample_order(), {}, "", items_with_mockups(), settings());
+    // Images are read only while the page is written.
+    QFile::remove(m_images.filePath("mockup_b.jpg"));
+    EXPECT_THROW(_write_page(target, page), std::runtime_error);
+    EXPECT_EQ(test_support::read_file(target), "earlier form");
+    EXPECT_EQ(QDir(m_images).entryList({"order.html*"}, QDir::Files | QDir::Hidden),
+              QStringList{"order.html"});
 }
 
 } // namespace
