@@ -1,5 +1,7 @@
 #include "mockups/image_io.h"
 
+#include "mockups/png_writer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,37 +75,32 @@ VImage without_orientation(const VImage& image)
     return out;
 }
 
+ImageError write_failure(const QString& path)
+{
+    return ImageError(QStringLiteral("Не удалось записать изображение: %1")
+                          .arg(QDir::toNativeSeparators(path))
+                          .toStdString());
+}
+
+// `save` writes the file it is given; the target appears only once that file is complete.
 template <typename Save> void save_through_temporary(const QString& path, Save save)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QString temporary = path + QStringLiteral(".part");
-    std::optional<vips::VTarget> target;
-    try {
-        target = vips::VTarget::new_to_file(QFile::encodeName(temporary).constData());
-    } catch (const vips::VError&) {
-        vips_error_clear();
-        throw ImageError(QStringLiteral("Не удалось записать изображение: %1")
-                             .arg(QDir::toNativeSeparators(path))
-                             .toStdString());
-    }
     try {
         // A strip the decoder failed on may only have been logged; the file is then not taken.
         vips_error_clear();
-        save(*target);
-        target.reset(); // closes the file before it is renamed
+        save(temporary);
         if (*vips_error_buffer() != '\0') {
             throw vips::VError(vips_error_buffer());
         }
     } catch (...) {
-        target.reset();
         QFile::remove(temporary);
         throw;
     }
     if (!QFile::rename(temporary, path)) {
         QFile::remove(temporary);
-        throw ImageError(QStringLiteral("Не удалось записать изображение: %1")
-                             .arg(QDir::toNativeSeparators(path))
-                             .toStdString());
+        throw write_failure(path);
     }
 }
 
@@ -358,18 +355,33 @@ int _round_half_even(double value)
 
 void _save_png(const VImage& image, const QString& path)
 {
-    const VImage clean = without_orientation(image);
-    save_through_temporary(path, [&clean](const vips::VTarget& target) {
-        clean.pngsave_target(
-            target, VImage::option()->set("compression", PNG_COMPRESSION)->set("filter", PNG_FILTER));
+    const VImage pixels = image.bands() == 3 || image.bands() == 4 ? image : _to_rgba(image);
+    save_through_temporary(path, [&pixels, &path](const QString& temporary) {
+        QFile file(temporary);
+        if (!file.open(QIODevice::WriteOnly)) {
+            throw write_failure(path);
+        }
+        try {
+            _write_png(cast_rounded(pixels, VIPS_FORMAT_UCHAR), file, PNG_COMPRESSION);
+        } catch (const std::runtime_error&) {
+            throw write_failure(path);
+        }
     });
 }
 
 void _save_jpeg(const VImage& image, const QString& path)
 {
     const VImage clean = without_orientation(image);
-    save_through_temporary(path, [&clean](const vips::VTarget& target) {
-        clean.jpegsave_target(target, VImage::option()->set("Q", JPEG_QUALITY)->set("optimize_coding", true));
+    save_through_temporary(path, [&clean, &path](const QString& temporary) {
+        std::optional<vips::VTarget> target;
+        try {
+            target = vips::VTarget::new_to_file(QFile::encodeName(temporary).constData());
+        } catch (const vips::VError&) {
+            vips_error_clear();
+            throw write_failure(path);
+        }
+        clean.jpegsave_target(*target,
+                              VImage::option()->set("Q", JPEG_QUALITY)->set("optimize_coding", true));
     });
 }
 

@@ -15,12 +15,10 @@ namespace mockup_editor {
 inline constexpr qint64 MAX_IMAGE_PIXELS = 100'000'000;
 inline constexpr int COPY_MAX_SIDE = 5000;
 inline constexpr int RENDER_MAX_SIDE = 1800;
-// Encoder optimisation: optimised Huffman tables for JPEG; for PNG every adaptive row filter at zlib
-// level 5, which on photos takes half the time of level 6 for files 4 to 6 % larger (levels below 5
-// skip zlib's lazy matching and give a quarter more; dropping the average filter, a tenth more on grain).
+// Encoder optimisation: optimised Huffman tables for JPEG; for PNG the adaptive row filter of every
+// row and zlib level 6, compressed on several threads (see png_writer.h).
 inline constexpr int JPEG_QUALITY = 93;
-inline constexpr int PNG_COMPRESSION = 5;
-inline constexpr int PNG_FILTER = VIPS_FOREIGN_PNG_FILTER_ALL;
+inline constexpr int PNG_COMPRESSION = 6;
 
 // A file that is not there.
 class FileNotFoundError : public std::runtime_error
