@@ -58,7 +58,7 @@ QString _default_proposal_path(const Record& proposal)
                   QStringLiteral(".html"));
 }
 
-void _write_page(const QString& path, const QString& html)
+void _write_page(const QString& path, const FormPage& page)
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
@@ -69,8 +69,14 @@ void _write_page(const QString& path, const QString& html)
     if (!file.open(QIODevice::WriteOnly)) {
         fail_write(path, file.errorString());
     }
-    const QByteArray content = html.toUtf8();
-    if (file.write(content) != content.size() || !file.commit()) {
+    // Images are streamed into the file; a failure on the way leaves the previous file in place.
+    try {
+        page.write_to(file);
+    } catch (const std::runtime_error& failure) {
+        file.cancelWriting();
+        fail_write(path, QString::fromUtf8(failure.what()));
+    }
+    if (!file.commit()) {
         fail_write(path, file.errorString());
     }
 }

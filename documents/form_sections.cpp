@@ -84,7 +84,7 @@ QString _zones_text(const QList<pricing_engine::ZoneRecord>& zones)
     return parts.join(QStringLiteral("; "));
 }
 
-QString _logo_html(const Settings& settings)
+FormPage _logo_html(const Settings& settings)
 {
     const QString path = trimmed_setting(settings, QStringLiteral("company_logo_path"));
     if (path.isEmpty()) {
@@ -96,11 +96,13 @@ QString _logo_html(const Settings& settings)
                            suffix != QLatin1String("png"))) {
         return QString();
     }
-    return QStringLiteral("<img class=\"logo\" src=\"") + _data_uri(path) +
-           QStringLiteral("\" alt=\"logo\">");
+    FormPage logo(QStringLiteral("<img class=\"logo\" src=\""));
+    logo.add_data_uri(path);
+    logo += QStringLiteral("\" alt=\"logo\">");
+    return logo;
 }
 
-QString _company_header_html(const Settings& settings)
+FormPage _company_header_html(const Settings& settings)
 {
     const QString name = settings.contains(QStringLiteral("company_name"))
                              ? settings.value(QStringLiteral("company_name"))
@@ -133,10 +135,12 @@ QString _company_header_html(const Settings& settings)
         rows += QStringLiteral("<div><b>") + _escape(QString::fromUtf8(line.label)) +
                 QStringLiteral(":</b> ") + _escape(value) + QStringLiteral("</div>\n");
     }
-    return QStringLiteral("<div class=\"brand\">\n<div class=\"brand-left\">\n") + _logo_html(settings) +
-           QStringLiteral("\n<div>\n<div class=\"company-name\">") + _escape(name) +
-           QStringLiteral("</div>\n<div class=\"company-lines\">\n") + rows +
-           QStringLiteral("</div>\n</div>\n</div>\n</div>\n");
+    FormPage header(QStringLiteral("<div class=\"brand\">\n<div class=\"brand-left\">\n"));
+    header += _logo_html(settings);
+    header += QStringLiteral("\n<div>\n<div class=\"company-name\">") + _escape(name) +
+              QStringLiteral("</div>\n<div class=\"company-lines\">\n") + rows +
+              QStringLiteral("</div>\n</div>\n</div>\n</div>\n");
+    return header;
 }
 
 QString _item_row(int index, const pricing_engine::ItemRecord& item, const Settings& settings,
@@ -210,9 +214,9 @@ QString _item_row(int index, const pricing_engine::ItemRecord& item, const Setti
     return row;
 }
 
-QString _mockups_html(const QList<pricing_engine::ItemRecord>& items)
+FormPage _mockups_html(const QList<pricing_engine::ItemRecord>& items)
 {
-    QString cards;
+    FormPage cards;
     for (qsizetype index = 0; index < items.size(); ++index) {
         const pricing_engine::ItemRecord& item = items.at(index);
         const QString title = first_non_empty(
@@ -237,18 +241,21 @@ QString _mockups_html(const QList<pricing_engine::ItemRecord>& items)
             if (_flag(mockup.value(QStringLiteral("is_placeholder")))) {
                 caption += QStringLiteral(" · демонстрационный принт «Ваш логотип»");
             }
-            cards += QStringLiteral("<div class=\"mockup-card\"><img src=\"") + _data_uri(path) +
-                     QStringLiteral("\" alt=\"Визуализация нанесения\"><div class=\"mockup-caption\">") +
+            cards += QStringLiteral("<div class=\"mockup-card\"><img src=\"");
+            cards.add_data_uri(path);
+            cards += QStringLiteral("\" alt=\"Визуализация нанесения\"><div class=\"mockup-caption\">") +
                      _escape(caption) + QStringLiteral("</div></div>\n");
         }
     }
-    if (cards.isEmpty()) {
-        return QString();
+    if (cards.is_empty()) {
+        return FormPage();
     }
-    return QStringLiteral("<h2>Визуализация нанесения</h2>\n<div class=\"mockup-grid\">\n") + cards +
-           QStringLiteral(
-               "</div>\n<p class=\"muted\">Визуализация показывает размещение и масштаб нанесения. "
-               "Цвет готового изделия может отличаться от изображения на экране.</p>\n");
+    FormPage section(QStringLiteral("<h2>Визуализация нанесения</h2>\n<div class=\"mockup-grid\">\n"));
+    section += cards;
+    section +=
+        QStringLiteral("</div>\n<p class=\"muted\">Визуализация показывает размещение и масштаб нанесения. "
+                       "Цвет готового изделия может отличаться от изображения на экране.</p>\n");
+    return section;
 }
 
 QString _customer_comment_html(const QVariantMap& customer, const Settings& settings)

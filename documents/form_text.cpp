@@ -250,20 +250,4 @@ QString _image_mime(const QString& path)
     return QStringLiteral("image/png");
 }
 
-QString _data_uri(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw std::runtime_error(
-            QStringLiteral("Не удалось прочитать файл %1: %2").arg(path, file.errorString()).toStdString());
-    }
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw std::runtime_error(
-            QStringLiteral("Не удалось прочитать файл %1: %2").arg(path, file.errorString()).toStdString());
-    }
-    return QStringLiteral("data:") + _image_mime(path) + QStringLiteral(";base64,") +
-           QString::fromLatin1(content.toBase64());
-}
-
 } // namespace order_form

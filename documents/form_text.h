@@ -5,7 +5,7 @@
 #include <QVariant>
 
 // Text rules shared by the order and proposal forms: escaping, number and date forms,
-// option flags and embedded images.
+// option flags and the type of embedded images.
 namespace order_form {
 
 using Settings = QMap<QString, QString>;
@@ -39,7 +39,5 @@ inline constexpr int MAX_FILE_NAME_NUMBER_BYTES = 128;
 QString _safe_number(const QString& number);
 // image/jpeg for .jpg/.jpeg, image/png otherwise.
 QString _image_mime(const QString& path);
-// The whole file as a data: URI; raises when the file cannot be read.
-QString _data_uri(const QString& path);
 
 } // namespace order_form

@@ -139,13 +139,15 @@ QString items_table(const Items& items, const Settings& settings, bool comment_c
     return html;
 }
 
-QString page_start(FormKind kind, const QString& title, const Settings& settings)
+FormPage page_start(FormKind kind, const QString& title, const Settings& settings)
 {
-    return QStringLiteral("<!doctype html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n<title>") +
-           _escape(title) + QStringLiteral("</title>\n") + style_sheet(kind) +
-           QStringLiteral("</head>\n<body>\n<button class=\"print-button\" onclick=\"window.print()\">"
-                          "Печать / сохранить в PDF</button>\n") +
-           _company_header_html(settings);
+    FormPage page(
+        QStringLiteral("<!doctype html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n<title>") +
+        _escape(title) + QStringLiteral("</title>\n") + style_sheet(kind) +
+        QStringLiteral("</head>\n<body>\n<button class=\"print-button\" onclick=\"window.print()\">"
+                       "Печать / сохранить в PDF</button>\n"));
+    page += _company_header_html(settings);
+    return page;
 }
 
 QString page_end()
@@ -153,19 +155,19 @@ QString page_end()
     return QStringLiteral("</body>\n</html>\n");
 }
 
-QString write_and_return(const QString& path, const QString& html)
+QString write_and_return(const QString& path, const FormPage& page)
 {
-    _write_page(path, html);
+    _write_page(path, page);
     return path;
 }
 
 } // namespace
 
-QString render_order_html(const Record& order, const Record& customer, const QString& employee,
-                          const Items& items, const Settings& settings)
+FormPage render_order_page(const Record& order, const Record& customer, const QString& employee,
+                           const Items& items, const Settings& settings)
 {
     const QString title = QStringLiteral("Бланк заказа ") + value_text(order, "order_number");
-    QString html = page_start(FormKind::order, title, settings);
+    FormPage html = page_start(FormKind::order, title, settings);
     html += QStringLiteral("<div class=\"top\">\n<div>\n<h1>") + _escape(title) + QStringLiteral("</h1>\n");
     html += muted_line(QStringLiteral("Дата: "), _format_date(order.value(QStringLiteral("order_date"))));
     html += muted_line(QStringLiteral("Срок готовности: "),
@@ -190,15 +192,16 @@ QString render_order_html(const Record& order, const Record& customer, const QSt
             QStringLiteral("</p>\n");
     html += _customer_comment_html(customer, settings);
     html += _order_terms_html(settings);
-    return html + page_end();
+    html += page_end();
+    return html;
 }
 
-QString render_proposal_html(const Record& proposal, const Record& customer, const QString& employee,
-                             const Items& items, const Settings& settings)
+FormPage render_proposal_page(const Record& proposal, const Record& customer, const QString& employee,
+                              const Items& items, const Settings& settings)
 {
     const QString title =
         QStringLiteral("Коммерческое предложение ") + value_text(proposal, "proposal_number");
-    QString html = page_start(FormKind::proposal, title, settings);
+    FormPage html = page_start(FormKind::proposal, title, settings);
     html += QStringLiteral("<div class=\"top\">\n<div>\n<h1>") + _escape(title) + QStringLiteral("</h1>\n");
     html +=
         muted_line(QStringLiteral("Дата: "), _format_date(proposal.value(QStringLiteral("proposal_date"))));
@@ -217,21 +220,34 @@ QString render_proposal_html(const Record& proposal, const Record& customer, con
         summary_row(QStringLiteral("Итого по КП"), amount(_number(proposal.value(QStringLiteral("total")))));
     html += QStringLiteral("</table>\n");
     html += _order_terms_html(settings);
-    return html + page_end();
+    html += page_end();
+    return html;
+}
+
+QString render_order_html(const Record& order, const Record& customer, const QString& employee,
+                          const Items& items, const Settings& settings)
+{
+    return render_order_page(order, customer, employee, items, settings).to_string();
+}
+
+QString render_proposal_html(const Record& proposal, const Record& customer, const QString& employee,
+                             const Items& items, const Settings& settings)
+{
+    return render_proposal_page(proposal, customer, employee, items, settings).to_string();
 }
 
 QString build_order_html(const Record& order, const Record& customer, const QString& employee,
                          const Items& items, const QString& path, const Settings& settings)
 {
     const QString target = path.isEmpty() ? _default_order_path(order) : path;
-    return write_and_return(target, render_order_html(order, customer, employee, items, settings));
+    return write_and_return(target, render_order_page(order, customer, employee, items, settings));
 }
 
 QString build_proposal_html(const Record& proposal, const Record& customer, const QString& employee,
                             const Items& items, const QString& path, const Settings& settings)
 {
     const QString target = path.isEmpty() ? _default_proposal_path(proposal) : path;
-    return write_and_return(target, render_proposal_html(proposal, customer, employee, items, settings));
+    return write_and_return(target, render_proposal_page(proposal, customer, employee, items, settings));
 }
 
 } // namespace order_form

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/form_page.h"
 #include "documents/form_text.h"
 #include "pricing/item_record.h"
 
@@ -26,6 +27,11 @@ struct OpenedForm
     bool opened = false;
 };
 
+// The complete pages, images kept as file references until written.
+FormPage render_order_page(const Record& order, const Record& customer, const QString& employee,
+                           const Items& items, const Settings& settings);
+FormPage render_proposal_page(const Record& proposal, const Record& customer, const QString& employee,
+                              const Items& items, const Settings& settings);
 // The complete pages as text.
 QString render_order_html(const Record& order, const Record& customer, const QString& employee,
                           const Items& items, const Settings& settings);
@@ -58,7 +64,8 @@ bool _open_in_browser(const QString& path);
 
 QString _default_order_path(const Record& order);
 QString _default_proposal_path(const Record& proposal);
-// Writes UTF-8 text whole, creating the folder; raises on failure.
-void _write_page(const QString& path, const QString& html);
+// Writes the page whole as UTF-8, creating the folder; raises on failure and then leaves an existing
+// file as it was.
+void _write_page(const QString& path, const FormPage& page);
 
 } // namespace order_form

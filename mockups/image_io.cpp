@@ -1,5 +1,7 @@
 #include "mockups/image_io.h"
 
+#include "mockups/png_writer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +11,7 @@
 #include <cstring>
 #include <mutex>
 #include <numbers>
+#include <optional>
 
 using vips::VImage;
 
@@ -22,7 +25,8 @@ namespace {
 VImage open_header(const QString& path, VipsAccess access, int jpeg_shrink = 1)
 {
     const QByteArray name = path.toUtf8();
-    vips::VOption* options = VImage::option()->set("access", access);
+    // A truncated or corrupt file fails instead of being decoded with the missing part made up.
+    vips::VOption* options = VImage::option()->set("access", access)->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
     // Random access keeps the decoded pixels; in memory, not in a temporary file beside them.
     if (access == VIPS_ACCESS_RANDOM) {
         options->set("memory", true);
@@ -73,22 +77,32 @@ VImage without_orientation(const VImage& image)
     return out;
 }
 
+ImageError write_failure(const QString& path)
+{
+    return ImageError(QStringLiteral("Не удалось записать изображение: %1")
+                          .arg(QDir::toNativeSeparators(path))
+                          .toStdString());
+}
+
+// `save` writes the file it is given; the target appears only once that file is complete.
 template <typename Save> void save_through_temporary(const QString& path, Save save)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QString temporary = path + QStringLiteral(".part");
     try {
-        const QByteArray name = temporary.toUtf8();
-        save(vips::VTarget::new_to_file(name.constData()));
+        // A strip the decoder failed on may only have been logged; the file is then not taken.
+        vips_error_clear();
+        save(temporary);
+        if (*vips_error_buffer() != '\0') {
+            throw vips::VError(vips_error_buffer());
+        }
     } catch (...) {
         QFile::remove(temporary);
         throw;
     }
     if (!QFile::rename(temporary, path)) {
         QFile::remove(temporary);
-        throw ImageError(QStringLiteral("Не удалось записать изображение: %1")
-                             .arg(QDir::toNativeSeparators(path))
-                             .toStdString());
+        throw write_failure(path);
     }
 }
 
@@ -96,8 +110,8 @@ template <typename Save> void save_through_temporary(const QString& path, Save s
 
 ImageError _unreadable_image(const QString& path)
 {
-    return ImageError(QStringLiteral("Не удалось прочитать изображение (файл повреждён или его формат не "
-                                     "поддерживается): %1")
+    return ImageError(QStringLiteral("Не удалось прочитать изображение (файл повреждён, обрезан или его "
+                                     "формат не поддерживается): %1")
                           .arg(QDir::toNativeSeparators(path))
                           .toStdString());
 }
@@ -159,6 +173,28 @@ QSize image_size(const QString& path)
 {
     const VImage image = _open_image(path, true);
     return {image.width(), image.height()};
+}
+
+int _jpeg_shrink_for(QSize image, QSize target)
+{
+    for (const int factor : {8, 4, 2}) {
+        // Five fourths, in whole numbers: the decoder's scaled output is sharp enough for one more step.
+        if (4 * (image.width() / factor) >= 5 * target.width() &&
+            4 * (image.height() / factor) >= 5 * target.height()) {
+            return factor;
+        }
+    }
+    return 1;
+}
+
+VImage _decode_at_size(const QString& path, QSize full, QSize size)
+{
+    const VImage image = _open_image(path, true, _jpeg_shrink_for(full, size));
+    return _decoding(path, [&] {
+        // Alpha is added after the resize, if at all: an opaque band would only be resampled in vain.
+        const VImage pixels = image.has_alpha() ? _to_rgba(image) : _to_rgb(image);
+        return _resize_exact(pixels, size.width(), size.height()).copy_memory();
+    });
 }
 
 VImage _to_rgba(const VImage& image)
@@ -321,19 +357,33 @@ int _round_half_even(double value)
 
 void _save_png(const VImage& image, const QString& path)
 {
-    const VImage clean = without_orientation(image);
-    save_through_temporary(path, [&clean](const vips::VTarget& target) {
-        clean.pngsave_target(target, VImage::option()
-                                         ->set("compression", PNG_COMPRESSION)
-                                         ->set("filter", int(VIPS_FOREIGN_PNG_FILTER_ALL)));
+    const VImage pixels = image.bands() == 3 || image.bands() == 4 ? image : _to_rgba(image);
+    save_through_temporary(path, [&pixels, &path](const QString& temporary) {
+        QFile file(temporary);
+        if (!file.open(QIODevice::WriteOnly)) {
+            throw write_failure(path);
+        }
+        try {
+            _write_png(cast_rounded(pixels, VIPS_FORMAT_UCHAR), file, PNG_COMPRESSION);
+        } catch (const std::runtime_error&) {
+            throw write_failure(path);
+        }
     });
 }
 
 void _save_jpeg(const VImage& image, const QString& path)
 {
     const VImage clean = without_orientation(image);
-    save_through_temporary(path, [&clean](const vips::VTarget& target) {
-        clean.jpegsave_target(target, VImage::option()->set("Q", JPEG_QUALITY)->set("optimize_coding", true));
+    save_through_temporary(path, [&clean, &path](const QString& temporary) {
+        std::optional<vips::VTarget> target;
+        try {
+            target = vips::VTarget::new_to_file(temporary.toUtf8().constData());
+        } catch (const vips::VError&) {
+            vips_error_clear();
+            throw write_failure(path);
+        }
+        clean.jpegsave_target(*target,
+                              VImage::option()->set("Q", JPEG_QUALITY)->set("optimize_coding", true));
     });
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <stdexcept>
+#include <type_traits>
 #include <vips/vips8>
 
 // Image access on libvips: every image file of the mockups is opened through here.
@@ -14,9 +15,8 @@ namespace mockup_editor {
 inline constexpr qint64 MAX_IMAGE_PIXELS = 100'000'000;
 inline constexpr int COPY_MAX_SIDE = 5000;
 inline constexpr int RENDER_MAX_SIDE = 1800;
-// Encoder optimisation: optimised Huffman tables for JPEG; adaptive row filters at zlib level 6 for
-// PNG, which halves photo-like files against no filtering for about three times the time (level 9 with
-// filters would take four times longer again for 2 % less).
+// Encoder optimisation: optimised Huffman tables for JPEG; for PNG the adaptive row filter of every
+// row and zlib level 6, compressed on several threads (see png_writer.h).
 inline constexpr int JPEG_QUALITY = 93;
 inline constexpr int PNG_COMPRESSION = 6;
 
@@ -37,15 +37,47 @@ public:
 // The refusal of a file the decoder cannot read.
 ImageError _unreadable_image(const QString& path);
 
+// Runs a step that decodes the file at path (and may write what it decoded). A failed decode raises
+// _unreadable_image. Worker threads of a streamed pipeline may only log a damaged strip and carry
+// on, so an error logged during the step fails it as well.
+template <typename Step> auto _decoding(const QString& path, Step&& step) -> decltype(step())
+{
+    vips_error_clear();
+    try {
+        if constexpr (std::is_void_v<decltype(step())>) {
+            step();
+            if (*vips_error_buffer() != '\0') {
+                throw vips::VError(vips_error_buffer());
+            }
+        } else {
+            auto result = step();
+            if (*vips_error_buffer() != '\0') {
+                throw vips::VError(vips_error_buffer());
+            }
+            return result;
+        }
+    } catch (const vips::VError&) {
+        vips_error_clear();
+        throw _unreadable_image(path);
+    }
+}
+
 // Starts libvips once per process, with only the loaders fit for untrusted files.
 void _ensure_vips();
 
 // Opens an image file with its EXIF orientation applied. Only the header is read here: a missing,
-// undecodable or oversized file is refused at once. `sequential` suits a single top-to-bottom pass;
+// undecodable or oversized file is refused at once; pixels of a truncated or corrupt file make the
+// decode fail later rather than come out filled in. `sequential` suits a single top-to-bottom pass;
 // `jpeg_shrink` (2, 4 or 8) lets a JPEG decode straight at that fraction of its size.
 vips::VImage _open_image(const QString& path, bool sequential = false, int jpeg_shrink = 1);
 // Pixel size after orientation, from the header only.
 QSize image_size(const QString& path);
+// The JPEG shrink-on-load factor (1, 2, 4 or 8) that still leaves a quarter more than the target
+// size, so the last step is the same Lanczos filter as everywhere else.
+int _jpeg_shrink_for(QSize image, QSize target);
+// The file decoded in one streamed pass straight to exactly size (Lanczos), kept in memory: RGBA when
+// the file has alpha, else RGB. `full` is its size after orientation. A damaged file raises ImageError.
+vips::VImage _decode_at_size(const QString& path, QSize full, QSize size);
 
 // 8-bit sRGB with an alpha band (opaque when the source had none).
 vips::VImage _to_rgba(const vips::VImage& image);
@@ -67,8 +99,8 @@ vips::VImage _rotate_layer(const vips::VImage& layer, double degrees);
 
 int _round_half_even(double value);
 
-// Save through a temporary file in the same folder, so a failed write leaves no partial image;
-// decoding and writing failures surface as vips::VError.
+// Save through a temporary file in the same folder, so a failed write leaves no partial image; a
+// target that cannot be created raises ImageError, decoding and writing failures surface as vips::VError.
 void _save_png(const vips::VImage& image, const QString& path);
 void _save_jpeg(const vips::VImage& image, const QString& path);
 

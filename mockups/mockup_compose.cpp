@@ -62,41 +62,46 @@ VImage draw_area_outline(const VImage& base, const QRect& area, int line_width)
     return out;
 }
 
-struct Composed
-{
-    VImage image;
-    bool photo_has_alpha = false;
-};
+// Artwork up to this many pixels is decoded into memory once; bigger files are streamed twice.
+constexpr qint64 MAX_ARTWORK_PIXELS_IN_MEMORY = 16'000'000;
 
-// The composition as a libvips pipeline: the artwork layer is computed at once, the photo is
-// decoded when the result is first asked for.
-Composed compose_pipeline(const MockupRecord& record, bool show_area)
+// The composition at the size of `photo`, which is the product photo (of size `full`) decoded at
+// that size and in memory. Every placement is taken from the full-size layout and scaled, so at the
+// photo's own size this is exactly the full composition.
+VImage compose_on(const MockupRecord& record, const VImage& photo, QSize full, bool show_area)
 {
-    const QString photo_path = record.value("product_image_path").toString();
     const QString artwork_path = record.value("artwork_path").toString();
-    // Decoded whole into memory: the pixels under the print are read apart from the rest, which a
-    // single streamed pass of the decoder cannot serve.
-    const VImage photo_source = _open_image(photo_path);
-    const VImage artwork = _open_image(artwork_path);
-    Composed composed;
-    composed.photo_has_alpha = photo_source.has_alpha();
+    const ComposeLayout layout = _compose_layout(record, full.width(), full.height());
+    const double scale_x = double(photo.width()) / full.width();
+    const double scale_y = double(photo.height()) / full.height();
+    const bool scaled = photo.width() != full.width() || photo.height() != full.height();
+    const QSize box = scaled ? QSize(std::max(1, pixels(layout.box_width * scale_x)),
+                                     std::max(1, pixels(layout.box_height * scale_y)))
+                             : QSize(layout.box_width, layout.box_height);
+    const QString mode = artwork_fit_mode(record);
+    const ArtworkPixels art = _load_artwork(
+        artwork_path, [&box, &mode](QSize trimmed) { return _artwork_fit(trimmed, box, mode).scaled; });
     try {
-        const VImage photo = _to_rgba(photo_source);
-        const ComposeLayout layout = _compose_layout(record, photo.width(), photo.height());
-        VImage layer =
-            _prepare_artwork_layer(artwork, layout.box_width, layout.box_height, artwork_fit_mode(record));
         // Computed once: resampling on demand would redo the work for every strip of the output.
-        layer = _for_random_reads(_rotate_layer(layer, layout.rotation_deg));
-        const int left = pixels(layout.centre_x - layer.width() / 2.0);
-        const int top = pixels(layout.centre_y - layer.height() / 2.0);
-        composed.image = _alpha_composite_clipped(photo, layer, left, top);
+        const VImage layer = _for_random_reads(
+            _rotate_layer(_lay_out_fitted(art.art, art.trimmed_size, box, mode), layout.rotation_deg));
+        const int left = pixels(layout.centre_x * scale_x - layer.width() / 2.0);
+        const int top = pixels(layout.centre_y * scale_y - layer.height() / 2.0);
+        VImage out = _alpha_composite_clipped(photo, layer, left, top);
         if (show_area) {
-            composed.image = draw_area_outline(composed.image, layout.area, layout.outline_width);
+            const QRect area =
+                scaled ? QRect(pixels(layout.area.x() * scale_x), pixels(layout.area.y() * scale_y),
+                               pixels(layout.area.width() * scale_x), pixels(layout.area.height() * scale_y))
+                       : layout.area;
+            const int line =
+                scaled ? std::max(1, pixels(layout.outline_width * scale_x)) : layout.outline_width;
+            out = draw_area_outline(out, area, line);
         }
+        return out.copy_memory();
     } catch (const vips::VError&) {
+        vips_error_clear();
         throw _compose_failure(record);
     }
-    return composed;
 }
 
 } // namespace
@@ -114,12 +119,14 @@ int _area_outline_width(int photo_width)
     return std::max(2, photo_width / 250);
 }
 
-VImage _trim_transparent_padding(const VImage& image)
+std::optional<QRect> _visible_box(const VImage& image)
 {
     if (!image.has_alpha()) {
-        return image;
+        return std::nullopt;
     }
-    const VImage visible = (image.extract_band(image.bands() - 1) > 0);
+    // 16-bit alpha counts as visible where it stays above 0 once brought to 8 bits.
+    const double below = image.format() == VIPS_FORMAT_USHORT ? 128.5 : 0.0;
+    const VImage visible = (image.extract_band(image.bands() - 1) > below);
     VImage rows;
     const VImage columns = visible.project(&rows);
     const auto read = [](const VImage& projection) {
@@ -141,15 +148,48 @@ VImage _trim_transparent_padding(const VImage& image)
     };
     const int left = first(column_sums);
     if (left >= int(column_sums.size())) {
-        return image;
+        return std::nullopt;
     }
     const int right = last(column_sums);
     const int top = first(row_sums);
     const int bottom = last(row_sums);
-    if (left == 0 && top == 0 && right == image.width() - 1 && bottom == image.height() - 1) {
+    return QRect(left, top, right - left + 1, bottom - top + 1);
+}
+
+VImage _trim_transparent_padding(const VImage& image)
+{
+    const std::optional<QRect> box = _visible_box(image);
+    if (!box || *box == QRect(0, 0, image.width(), image.height())) {
         return image;
     }
-    return image.crop(left, top, right - left + 1, bottom - top + 1);
+    return image.crop(box->x(), box->y(), box->width(), box->height());
+}
+
+ArtworkPixels _load_artwork(const QString& path, const std::function<QSize(QSize)>& needed)
+{
+    const VImage header = _open_image(path, true);
+    const QSize full(header.width(), header.height());
+    return _decoding(path, [&] {
+        ArtworkPixels out;
+        if (qint64(full.width()) * full.height() <= MAX_ARTWORK_PIXELS_IN_MEMORY) {
+            out.art = _trim_transparent_padding(_to_rgba(_open_image(path))).copy_memory();
+            out.trimmed_size = QSize(out.art.width(), out.art.height());
+            return out;
+        }
+        // One streamed pass finds the visible box, a second decodes only that, straight to the size
+        // needed: the whole picture never sits in memory.
+        const QRect box = _visible_box(header).value_or(QRect(QPoint(0, 0), full));
+        out.trimmed_size = box.size();
+        const QSize target = needed(box.size()).boundedTo(box.size()).expandedTo(QSize(1, 1));
+        if (box.size() == full && !header.has_alpha()) {
+            out.art = _to_rgba(_decode_at_size(path, full, target)).copy_memory();
+        } else {
+            const VImage pixels =
+                _to_rgba(_open_image(path, true)).crop(box.x(), box.y(), box.width(), box.height());
+            out.art = _resize_exact(pixels, target.width(), target.height()).copy_memory();
+        }
+        return out;
+    });
 }
 
 VImage _prepare_artwork_layer(const VImage& artwork, int width, int height, const QString& mode)
@@ -176,6 +216,16 @@ ArtworkFit _artwork_fit(QSize art, QSize target, const QString& mode)
     const int width = std::clamp(pixels(art_width * scale), 1, target_width);
     const int height = std::clamp(pixels(art_height * scale), 1, target_height);
     return {QSize(width, height), QPoint((target_width - width) / 2, (target_height - height) / 2)};
+}
+
+VImage _lay_out_fitted(const VImage& art, QSize trimmed_size, QSize target, const QString& mode)
+{
+    target = target.expandedTo(QSize(1, 1));
+    const ArtworkFit fit = _artwork_fit(trimmed_size, target, mode);
+    // A negative offset cuts the overflow of "fill"; a positive one centres "fit" on transparency.
+    return _resize_exact(art, fit.scaled.width(), fit.scaled.height())
+        .embed(fit.offset.x(), fit.offset.y(), target.width(), target.height(),
+               VImage::option()->set("extend", VIPS_EXTEND_BLACK));
 }
 
 VImage _lay_out_artwork(const VImage& art, int width, int height, const QString& mode)
@@ -241,12 +291,12 @@ ComposeLayout _compose_layout(const MockupRecord& record, int photo_width, int p
 
 VImage compose_mockup(const MockupRecord& record, bool show_area)
 {
-    const Composed composed = compose_pipeline(record, show_area);
-    try {
-        return composed.image.copy_memory();
-    } catch (const vips::VError&) {
-        throw _compose_failure(record);
-    }
+    const QString photo_path = record.value("product_image_path").toString();
+    const VImage source = _open_image(photo_path);
+    // Decoded whole into memory: the pixels under the print are read apart from the rest, which a
+    // single streamed pass of the decoder cannot serve.
+    const VImage photo = _decoding(photo_path, [&source] { return _to_rgba(source).copy_memory(); });
+    return compose_on(record, photo, QSize(photo.width(), photo.height()), show_area);
 }
 
 QString render_mockup(const MockupRecord& record, bool allow_print_outside)
@@ -255,16 +305,16 @@ QString render_mockup(const MockupRecord& record, bool allow_print_outside)
     if (!acceptable) {
         throw InvalidMockupError(reason.toStdString());
     }
+    const QString photo_path = record.value("product_image_path").toString();
+    const QSize full = image_size(photo_path);
+    const QSize size = _shrunk_size(full, QSize(RENDER_MAX_SIDE, RENDER_MAX_SIDE));
+    // An opaque photo stays opaque under the artwork: it is composed without an alpha band.
+    const VImage composed = compose_on(record, _decode_at_size(photo_path, full, size), full, false);
     const QString target = _new_image_path(app_paths::MOCKUP_RENDERED_DIR(), "mockup", ".png");
-    const Composed composed = compose_pipeline(record, false);
     try {
-        // An opaque photo stays opaque under the artwork, so the alpha band can go before the
-        // shrink: a quarter less to resample, and the same pixels.
-        const VImage output = composed.photo_has_alpha
-                                  ? _to_rgb(_shrink_to_fit(composed.image, RENDER_MAX_SIDE, RENDER_MAX_SIDE))
-                                  : _shrink_to_fit(_to_rgb(composed.image), RENDER_MAX_SIDE, RENDER_MAX_SIDE);
-        _save_png(output, target);
+        _save_png(_to_rgb(composed), target);
     } catch (const vips::VError&) {
+        vips_error_clear();
         throw _compose_failure(record);
     }
     return target;

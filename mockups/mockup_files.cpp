@@ -39,19 +39,17 @@ QString copy_image(const QString& source, const QString& category)
                                                                 : app_paths::MOCKUP_ARTWORK_DIR();
     const QString target =
         _new_image_path(folder, category, as_png ? QStringLiteral(".png") : QStringLiteral(".jpg"));
-    try {
+    // One streamed pass from the decoder to the encoder (the pixels are only decoded while the copy is
+    // written); an opaque image gets its alpha band only after the shrink, so the band is not resampled.
+    _decoding(source, [&] {
+        const VImage colour = image.has_alpha() ? _to_rgba(image) : _to_rgb(image);
+        const VImage shrunk = _shrink_to_fit(colour, COPY_MAX_SIDE, COPY_MAX_SIDE);
         if (as_png) {
-            _save_png(_shrink_to_fit(_to_rgba(image), COPY_MAX_SIDE, COPY_MAX_SIDE), target);
+            _save_png(_to_rgba(shrunk), target);
         } else {
-            _save_jpeg(_shrink_to_fit(_to_rgb(image), COPY_MAX_SIDE, COPY_MAX_SIDE), target);
+            _save_jpeg(_to_rgb(shrunk), target);
         }
-    } catch (const vips::VError&) {
-        // The pixels are only decoded while the copy is written.
-        throw ImageError(QStringLiteral("Не удалось скопировать изображение (файл повреждён или папка "
-                                        "недоступна для записи): %1")
-                             .arg(QDir::toNativeSeparators(source))
-                             .toStdString());
-    }
+    });
     return target;
 }
 

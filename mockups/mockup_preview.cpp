@@ -122,23 +122,8 @@ const QImage& MockupPreview::display_photo(const QString& path, QSize photo_size
             return entry.image;
         }
     }
-    // A JPEG decoded at a fraction of its size is several times faster; keeping at least twice the
-    // display size leaves the last step to the same Lanczos filter as the full composition.
-    int shrink = 1;
-    for (const int factor : {8, 4, 2}) {
-        if (photo_size.width() / factor >= 2 * display_size.width() &&
-            photo_size.height() / factor >= 2 * display_size.height()) {
-            shrink = factor;
-            break;
-        }
-    }
-    const VImage photo = _open_image(path, true, shrink);
-    QImage image;
-    try {
-        image = to_display(_resize_exact(_to_rgba(photo), display_size.width(), display_size.height()));
-    } catch (const vips::VError&) {
-        throw _unreadable_image(path);
-    }
+    // Decoded straight at display size (a JPEG at a fraction of its size, several times faster).
+    const QImage image = to_display(_decode_at_size(path, photo_size, display_size));
     remember(m_photos, PhotoEntry{key, display_size, image}, PHOTO_CACHE_SIZE);
     return m_photos.first().image;
 }
@@ -151,15 +136,18 @@ const MockupPreview::ArtworkEntry& MockupPreview::trimmed_artwork(const QString&
             return entry;
         }
     }
-    const VImage artwork = _open_image(path);
+    const ArtworkPixels pixels = _load_artwork(path, [](QSize trimmed) {
+        return _shrunk_size(trimmed, QSize(PREVIEW_ARTWORK_MAX_SIDE, PREVIEW_ARTWORK_MAX_SIDE));
+    });
     ArtworkEntry entry;
     entry.key = key;
+    entry.trimmed_size = pixels.trimmed_size;
     try {
-        const VImage trimmed = _trim_transparent_padding(_to_rgba(artwork));
-        entry.trimmed_size = QSize(trimmed.width(), trimmed.height());
-        entry.art = _shrink_to_fit(trimmed, PREVIEW_ARTWORK_MAX_SIDE, PREVIEW_ARTWORK_MAX_SIDE).copy_memory();
+        entry.art =
+            _shrink_to_fit(pixels.art, PREVIEW_ARTWORK_MAX_SIDE, PREVIEW_ARTWORK_MAX_SIDE).copy_memory();
         entry.image = to_display(entry.art);
     } catch (const vips::VError&) {
+        vips_error_clear();
         throw _unreadable_image(path);
     }
     remember(m_artworks, std::move(entry), ARTWORK_CACHE_SIZE);

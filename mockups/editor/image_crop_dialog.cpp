@@ -114,11 +114,11 @@ ImageCropDialog::ImageCropDialog(QWidget* parent, const QString& photo_path,
     setWindowTitle(QStringLiteral("Обрезка изображения изделия"));
     setModal(true);
     resize(900, 680);
-    // Decoded once here: an unreadable photo fails before anything is shown.
-    const vips::VImage photo = _to_rgb(_open_image(photo_path));
-    m_photo_size = QSize(photo.width(), photo.height());
-    // Only a display copy is kept in memory; the crop itself reads the file again at full size.
-    const QImage display = vips_to_qimage(_shrink_to_fit(photo, DISPLAY_MAX_SIDE, DISPLAY_MAX_SIDE));
+    // Decoded once here, straight at display size: a damaged photo fails before anything is shown.
+    // Only this copy is kept in memory; the crop itself streams the file again at full size.
+    m_photo_size = image_size(photo_path);
+    const QImage display = vips_to_qimage(_to_rgb(_decode_at_size(
+        photo_path, m_photo_size, _shrunk_size(m_photo_size, QSize(DISPLAY_MAX_SIDE, DISPLAY_MAX_SIDE)))));
 
     auto* layout = new QVBoxLayout(this);
     m_canvas = new CropCanvas(display, m_photo_size, this);
@@ -183,13 +183,13 @@ void ImageCropDialog::use_whole()
 
 void ImageCropDialog::finish(const QRect& box)
 {
-    vips::VImage image = _to_rgb(_open_image(m_photo_path));
+    vips::VImage image = _to_rgb(_open_image(m_photo_path, true));
     if (box != QRect(QPoint(0, 0), m_photo_size)) {
         image = image.extract_area(box.x(), box.y(), box.width(), box.height());
     }
     const QString target =
         _new_image_path(product_image_folder(), QStringLiteral("product"), QStringLiteral(".jpg"));
-    _save_jpeg(image, target);
+    _decoding(m_photo_path, [&] { _save_jpeg(image, target); });
     if (m_callback) {
         m_callback(target);
     }

@@ -458,7 +458,7 @@ TEST_F(OrderFormTest, MockupCardsAndCaptions)
                            {"print_width_mm", 33.333333}, {"print_height_mm", 10}, {"is_placeholder", 1}};
     first["mockups"] = mockups;
 
-    const QString html = _mockups_html({sample_item(), first});
+    const QString html = _mockups_html({sample_item(), first}).to_string();
     EXPECT_EQ(html.count("<div class=\"mockup-card\">"), 2);
     EXPECT_TRUE(
         html.contains("<div class=\"mockup-caption\">Позиция 2: Кружка 330 мл · Вид спереди · Перед · "
@@ -479,7 +479,7 @@ TEST_F(OrderFormTest, MockupCardsAndCaptions)
     // Every file gone: no section, no heading.
     QFile::remove(m_mockup_path);
     QFile::remove(jpeg);
-    EXPECT_EQ(_mockups_html({first}), "");
+    EXPECT_EQ(_mockups_html({first}).to_string(), "");
     EXPECT_FALSE(render_order_html(sample_order(), {}, "", {first}, {}).contains("Визуализация"));
 }
 
@@ -502,8 +502,8 @@ TEST_F(OrderFormTest, MockupTitleFallbacks)
         pricing_engine::ItemRecord item = row.keys;
         item["mockups"] =
             QVariantList{QVariantMap{{"rendered_image_path", m_mockup_path}, {"zone_name", "Z"}}};
-        EXPECT_TRUE(
-            _mockups_html({item}).contains("Позиция 1: " + QString::fromUtf8(row.title) + " ·  · Z · "));
+        EXPECT_TRUE(_mockups_html({item}).to_string().contains("Позиция 1: " + QString::fromUtf8(row.title) +
+                                                               " ·  · Z · "));
     }
 }
 
@@ -513,7 +513,7 @@ TEST_F(OrderFormTest, CompanyHeaderAndLogo)
     settings["company_name"] = "";
     settings["company_site"] = "   ";
     EXPECT_EQ(
-        _company_header_html(settings),
+        _company_header_html(settings).to_string(),
         "<div class=\"brand\">\n<div class=\"brand-left\">\n\n<div>\n<div class=\"company-name\"></div>\n"
         "<div class=\"company-lines\">\n"
         "<div><b>Телефон:</b> +7 495 000-00-00</div>\n<div><b>Email:</b> hello@example.com</div>\n"
@@ -537,7 +537,7 @@ TEST_F(OrderFormTest, CompanyHeaderAndLogo)
     };
     for (const auto& [logo, expected] : cases) {
         SCOPED_TRACE(logo.toStdString());
-        const QString html = _logo_html({{"company_logo_path", logo}});
+        const QString html = _logo_html({{"company_logo_path", logo}}).to_string();
         if (expected) {
             EXPECT_TRUE(html.startsWith(QString::fromUtf8(expected)));
             EXPECT_TRUE(html.endsWith("\" alt=\"logo\">"));

@@ -1,8 +1,10 @@
 #include "app/logging/app_paths.h"
 #include "mockups/editor/image_crop_dialog.h"
-#include "tests/test_support/real_input.h"
+#include "mockups/image_io.h"
+#include "tests/test_support/damaged_images.h"
 #include "tests/test_support/data_root.h"
 #include "tests/test_support/default_buttons.h"
+#include "tests/test_support/real_input.h"
 
 #include <QApplication>
 #include <QDir>
@@ -91,6 +93,22 @@ TEST_F(ImageCropDialogTest, ClosingWritesNothing)
     EXPECT_FALSE(called);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(saved_photos(), 0);
+}
+
+TEST_F(ImageCropDialogTest, ADamagedPhotoFailsToOpenNamingItAndWritesNothing)
+{
+    for (const test_support::ImageFile& damaged : test_support::write_damaged_images(QDir(m_root->base()))) {
+        SCOPED_TRACE(damaged.label.toStdString());
+        bool called = false;
+        try {
+            ImageCropDialog dialog(nullptr, damaged.path, [&called](const QString&) { called = true; });
+            ADD_FAILURE() << "opened";
+        } catch (const ImageError& error) {
+            EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QDir::toNativeSeparators(damaged.path)));
+        }
+        EXPECT_FALSE(called);
+        EXPECT_EQ(QDir(app_paths::MOCKUP_PRODUCT_DIR()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
 }
 
 TEST_F(ImageCropDialogTest, ALargePhotoIsCutAtItsOwnResolution)

@@ -6,9 +6,10 @@
 #include "store/catalog_views_store.h"
 #include "store/database.h"
 #include "store/sql_values.h"
-#include "tests/test_support/real_input.h"
+#include "tests/test_support/damaged_images.h"
 #include "tests/test_support/data_root.h"
 #include "tests/test_support/default_buttons.h"
+#include "tests/test_support/real_input.h"
 
 #include <QApplication>
 #include <QDir>
@@ -201,12 +202,22 @@ TEST_F(TemplateEditorTest, AnUnreadableImageIsReportedAndChangesNothing)
     click("new_view_button");
     click("image_button");
     const QString kept = m_editor->field("image_path");
-    m_chosen = QDir(m_root->base()).filePath("broken.jpg");
-    test_support::write_file(m_chosen, "not a picture");
-    click("image_button");
-    ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_TRUE(m_messages[0].startsWith("Не удалось загрузить изображение:\n"));
-    EXPECT_EQ(m_editor->field("image_path"), kept);
+    const QStringList products = QDir(app_paths::MOCKUP_PRODUCT_DIR()).entryList(QDir::Files | QDir::Hidden);
+    QList<test_support::ImageFile> files = test_support::write_damaged_images(QDir(m_root->base()));
+    files.append({"text named .jpg", QDir(m_root->base()).filePath("broken.jpg")});
+    test_support::write_file(files.last().path, "not a picture");
+    for (const test_support::ImageFile& file : files) {
+        SCOPED_TRACE(file.label.toStdString());
+        m_messages.clear();
+        m_chosen = file.path;
+        click("image_button");
+        ASSERT_EQ(m_messages.size(), 1);
+        EXPECT_TRUE(m_messages[0].startsWith("Не удалось загрузить изображение:\n"))
+            << m_messages[0].toStdString();
+        EXPECT_TRUE(m_messages[0].contains(QDir::toNativeSeparators(file.path)));
+        EXPECT_EQ(m_editor->field("image_path"), kept);
+        EXPECT_EQ(QDir(app_paths::MOCKUP_PRODUCT_DIR()).entryList(QDir::Files | QDir::Hidden), products);
+    }
 }
 
 TEST_F(TemplateEditorTest, EnterInAnEntryOnlyRefreshesThePreview)
@@ -226,8 +237,8 @@ TEST_F(TemplateEditorTest, EnterInAnEntryOnlyRefreshesThePreview)
         bool keypad;
     };
     const Case cases[] = {
-        {"name", "Крышка", false},         {"name", "Крышка сверху", true}, {"area_width_mm", "40", false},
-        {"area_width_mm", "40", true},     {"area_height_mm", "20", false}, {"area_height_mm", "20", true},
+        {"name", "Крышка", false},     {"name", "Крышка сверху", true}, {"area_width_mm", "40", false},
+        {"area_width_mm", "40", true}, {"area_height_mm", "20", false}, {"area_height_mm", "20", true},
     };
     const auto enter_everywhere = [&](const char* stage) {
         for (const Case& row : cases) {
