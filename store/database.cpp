@@ -2,7 +2,9 @@
 
 #include "app/logging/app_paths.h"
 #include "store/backups.h"
+#include "store/data_version.h"
 #include "store/defaults.h"
+#include "store/indexes.h"
 #include "store/migrations.h"
 #include "store/schema.h"
 
@@ -24,6 +26,7 @@ SQLite::Database connect()
                                 30000);
     connection.exec("PRAGMA foreign_keys = ON");
     connection.exec("PRAGMA busy_timeout = 30000");
+    _watch_commits(connection);
     return connection;
 }
 
@@ -95,6 +98,8 @@ void init_db()
     InitTransaction transaction(connection);
     connection.exec(SCHEMA_SQL);
     _apply_migrations(connection);
+    // After the migrations: an older file gets its columns before anything indexes them.
+    _create_indexes(connection);
     _seed_defaults(connection);
     transaction.commit();
 }
