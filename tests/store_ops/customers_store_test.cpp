@@ -64,6 +64,39 @@ TEST_F(CustomersStoreTest, CyrillicCaseInSearchVersusSuggestions)
     }
 }
 
+TEST_F(CustomersStoreTest, TrickyNamesInSearchAndSuggestions)
+{
+    add_customer("Ёлкина Анна", "+7 (912) 345-67-89", "", "2026-12-01 10:00:00");
+    add_customer("елкин пётр", "8-912-000", "", "2026-12-02 10:00:00");
+    add_customer("ИВАНОВ Сергей", "", "ООО «Лёд»", "2026-12-03 10:00:00");
+    add_customer("Straße GmbH", "", "", "2026-12-04 10:00:00");
+
+    struct Case
+    {
+        const char* name;
+        QString query;
+        QStringList search;
+        QStringList suggest;
+    };
+    const Case cases[] = {
+        {"ё is not е", "ёлк", {}, {"Ёлкина Анна"}},
+        {"е is not ё", "елк", {"елкин пётр"}, {"елкин пётр"}},
+        {"capital Ё", "Ёлк", {"Ёлкина Анна"}, {"Ёлкина Анна"}},
+        {"all capitals", "ИВАНОВ", {"ИВАНОВ Сергей"}, {"ИВАНОВ Сергей"}},
+        {"organization, Cyrillic case differs", "лёд", {}, {"ИВАНОВ Сергей"}},
+        {"full folding of ß", "STRASSE", {}, {"Straße GmbH"}},
+        {"phone digits without separators", "3456789", {}, {"Ёлкина Анна"}},
+        {"phone as written", "345-67", {"Ёлкина Анна"}, {"Ёлкина Анна"}},
+        {"digits of both phones, newest first", "912", {"елкин пётр", "Ёлкина Анна"},
+         {"елкин пётр", "Ёлкина Анна"}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(names_of(database::search_customers(row.query)), row.search);
+        EXPECT_EQ(names_of(database::suggest_customers(row.query)), row.suggest);
+    }
+}
+
 TEST_F(CustomersStoreTest, SuggestionsMatchPhoneDigitsAcrossSeparators)
 {
     add_customer("Клиент", "+7 (912) 000-00-00");

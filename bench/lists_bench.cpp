@@ -1,0 +1,141 @@
+// Refresh, sort and search times of the list tabs on 50,000 generated orders and customers.
+// Not a test: prints medians of several runs.
+#include "app/customers_frame.h"
+#include "app/orders_frame.h"
+#include "store/customers_store.h"
+#include "store/database.h"
+#include "store/orders_list_store.h"
+#include "store/sql_values.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <SQLiteCpp/Transaction.h>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int ROWS = 50000;
+constexpr int RUNS = 7;
+
+const char* const FIRST_NAMES[] = {"Иван", "Мария", "Пётр", "Анна", "Олег", "Елена", "Сергей", "Ольга"};
+const char* const LAST_NAMES[] = {"Иванов", "Смирнова", "Кузнецов", "Попова", "Соколов", "Лебедева"};
+const char* const STATUSES[] = {"новый", "в работе", "ожидает согласования", "готов", "выдан", "отменён"};
+
+void generate()
+{
+    database::init_db();
+    SQLite::Database connection = database::connect();
+    SQLite::Transaction transaction(connection);
+    QRandomGenerator random(20261221);
+    SQLite::Statement customer(connection,
+                               "INSERT INTO customers (name, phone, organization, comment, created_at) "
+                               "VALUES (?, ?, ?, ?, datetime('2016-01-01', ?))");
+    for (int index = 0; index < ROWS; ++index) {
+        const QString name = QString::fromUtf8(LAST_NAMES[index % 6]) + ' ' +
+                             QString::fromUtf8(FIRST_NAMES[index % 8]) + ' ' + QString::number(index);
+        const QString phone = QStringLiteral("+7 (9%1) %2-%3-%4")
+                                  .arg(index % 100, 2, 10, QChar('0'))
+                                  .arg(random.bounded(1000), 3, 10, QChar('0'))
+                                  .arg(random.bounded(100), 2, 10, QChar('0'))
+                                  .arg(random.bounded(100), 2, 10, QChar('0'));
+        customer.reset();
+        database::bind_values(customer, {name, phone, index % 5 == 0 ? QStringLiteral("ООО Ромашка") : QString(),
+                                         QStringLiteral("постоянный клиент"),
+                                         QStringLiteral("+%1 minutes").arg(index * 90)});
+        customer.exec();
+    }
+    SQLite::Statement order(connection,
+                            "INSERT INTO orders (order_number, order_date, due_date, status, customer_id, total, "
+                            "prepayment, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, datetime('2016-01-01', ?))");
+    const QDate first(2016, 1, 1);
+    for (int index = 0; index < ROWS; ++index) {
+        const QDate day = first.addDays(index / 14);
+        order.reset();
+        database::bind_values(order, {QStringLiteral("UV-%1-%2").arg(day.year()).arg(index % 5000 + 1, 4, 10, QChar('0')),
+                                      day.toString("dd-MM-yyyy"), day.addDays(5).toString("dd-MM-yyyy"),
+                                      QString::fromUtf8(STATUSES[random.bounded(6)]),
+                                      static_cast<qint64>(random.bounded(ROWS) + 1),
+                                      random.bounded(100000) / 10.0, random.bounded(1000) / 1.0,
+                                      QStringLiteral("+%1 minutes").arg(index * 100)});
+        order.exec();
+    }
+    transaction.commit();
+}
+
+double median_ms(const std::function<void()>& step)
+{
+    std::vector<double> times;
+    for (int run = 0; run < RUNS; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        step();
+        QApplication::processEvents();
+        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void report(const char* what, double ms)
+{
+    std::printf("%-58s %9.2f ms\n", what, ms);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir root;
+    qputenv("LOCALAPPDATA", root.path().toUtf8());
+    QApplication application(argc, argv);
+    generate();
+
+    {
+        QElapsedTimer timer;
+        timer.start();
+        OrdersFrame orders(nullptr, nullptr);
+        report("orders: build the tab (not shown)", static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        orders.resize(1366, 768);
+        timer.restart();
+        orders.show();
+        QApplication::processEvents();
+        report("orders: first showing", static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        report("orders: refresh, nothing changed (tab shown again)", median_ms([&] { orders.refresh(); }));
+        report("orders: heading click (sort by total)", median_ms([&] { orders.sort_by_column("total"); }));
+        report("orders: heading click (sort by number)", median_ms([&] { orders.sort_by_column("number"); }));
+        report("orders: status change, then refresh", median_ms([&] {
+                   database::set_order_status(orders.row_ids().value(0, 1), "готов");
+                   orders.refresh();
+               }));
+        orders.findChild<QLineEdit*>("search_entry")->setText("смирн");
+        report("orders: search \"смирн\" applied", median_ms([&] { orders.refresh(); }));
+    }
+    {
+        CustomersFrame customers(nullptr, nullptr);
+        customers.resize(1366, 768);
+        customers.show();
+        QApplication::processEvents();
+        auto* search = customers.findChild<QLineEdit*>("search_entry");
+        const char* const queries[] = {"смирн", "Щукин", "912"};
+        for (const char* query : queries) {
+            search->setText(QString::fromUtf8(query));
+            const QByteArray label = QByteArray("customers tab: search \"") + query + "\"";
+            report(label.constData(), median_ms([&] { customers.refresh(); }));
+        }
+    }
+    const char* const suggestions[] = {"смирн", "Щукин", "912 3"};
+    for (const char* query : suggestions) {
+        const QByteArray label = QByteArray("suggest_customers(\"") + query + "\")";
+        report(label.constData(), median_ms([&] { database::suggest_customers(QString::fromUtf8(query)); }));
+    }
+    return 0;
+}
