@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/list_columns.h"
+
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 
@@ -27,6 +30,7 @@ public:
         beginResetModel();
         m_rows = std::move(rows);
         m_shown = m_rows ? std::move(shown) : QList<int>();
+        m_samples.clear();
         _rows_changed();
         endResetModel();
     }
@@ -65,6 +69,9 @@ public:
             return QVariant::fromValue(Qt::Alignment(Qt::AlignVCenter) |
                                        (heading_right_aligned(section) ? Qt::AlignRight : Qt::AlignLeft));
         }
+        if (role == COLUMN_TEXT_SAMPLES_ROLE) {
+            return text_samples(section);
+        }
         return {};
     }
 
@@ -81,7 +88,33 @@ protected:
     virtual void _rows_changed() {}
 
 private:
+    // One text of each shape (the text with its digits as 0): digits are equally wide in the
+    // fonts of a desktop, so texts of one shape are, and the widest text is among these. Kept
+    // until the rows change, since the column fitter asks on every heading change.
+    QStringList text_samples(int column) const
+    {
+        auto found = m_samples.constFind(column);
+        if (found != m_samples.cend()) {
+            return found.value();
+        }
+        // Shapes are told apart by a hash of their characters, so no row's text is copied.
+        QHash<quint64, QString> by_shape;
+        for (int position = 0; position < m_shown.size(); ++position) {
+            const QString text = cell(entry_at(position), column, position, Qt::DisplayRole).toString();
+            quint64 shape = 14695981039346656037ULL;
+            for (const QChar character : text) {
+                const char16_t code = character >= u'1' && character <= u'9' ? u'0' : character.unicode();
+                shape = (shape ^ code) * 1099511628211ULL;
+            }
+            if (!by_shape.contains(shape)) {
+                by_shape.insert(shape, text);
+            }
+        }
+        return m_samples.insert(column, by_shape.values()).value();
+    }
+
     int m_columns = 0;
+    mutable QHash<int, QStringList> m_samples;
     QStringList m_headings;
     Rows m_rows;
     QList<int> m_shown;

@@ -55,10 +55,16 @@ void generate()
                             "INSERT INTO orders (order_number, order_date, due_date, status, customer_id, total, "
                             "prepayment, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, datetime('2016-01-01', ?))");
     const QDate first(2016, 1, 1);
+    int year = 0;
+    int sequence = 0;
     for (int index = 0; index < ROWS; ++index) {
         const QDate day = first.addDays(index / 14);
+        if (day.year() != year) {
+            year = day.year();
+            sequence = 0;
+        }
         order.reset();
-        database::bind_values(order, {QStringLiteral("UV-%1-%2").arg(day.year()).arg(index % 5000 + 1, 4, 10, QChar('0')),
+        database::bind_values(order, {QStringLiteral("UV-%1-%2").arg(year).arg(++sequence, 4, 10, QChar('0')),
                                       day.toString("dd-MM-yyyy"), day.addDays(5).toString("dd-MM-yyyy"),
                                       QString::fromUtf8(STATUSES[random.bounded(6)]),
                                       static_cast<qint64>(random.bounded(ROWS) + 1),
@@ -118,6 +124,17 @@ int main(int argc, char** argv)
                }));
         orders.findChild<QLineEdit*>("search_entry")->setText("смирн");
         report("orders: search \"смирн\" applied", median_ms([&] { orders.refresh(); }));
+    }
+    {
+        const QList<app::OrderListEntry> entries = app::_order_list_entries(database::list_order_rows());
+        const char* const columns[] = {"date", "total", "number", "customer"};
+        for (const char* column : columns) {
+            const QByteArray label = QByteArray("orders: filter and sort alone, by ") + column;
+            report(label.constData(), median_ms([&] {
+                       QList<int> shown = app::_filter_order_entries(entries, {});
+                       app::_sort_order_entries(entries, shown, column, true);
+                   }));
+        }
     }
     {
         CustomersFrame customers(nullptr, nullptr);

@@ -41,6 +41,30 @@ QString two_decimals(double value)
     return QString::number(value, 'f', 2);
 }
 
+// A date in the stored form dd-MM-yyyy (ASCII digits), which the first input pattern reads the
+// same way; none for any other text or for a day that does not exist.
+std::optional<QDate> stored_form_date(const QString& text)
+{
+    if (text.size() != 10 || text[2] != u'-' || text[5] != u'-') {
+        return std::nullopt;
+    }
+    int digits[8];
+    int next = 0;
+    for (const qsizetype position : {0, 1, 3, 4, 6, 7, 8, 9}) {
+        const char16_t character = text[position].unicode();
+        if (character < u'0' || character > u'9') {
+            return std::nullopt;
+        }
+        digits[next++] = character - u'0';
+    }
+    const QDate date(digits[4] * 1000 + digits[5] * 100 + digits[6] * 10 + digits[7], digits[2] * 10 + digits[3],
+                     digits[0] * 10 + digits[1]);
+    if (!date.isValid()) {
+        return std::nullopt;
+    }
+    return date;
+}
+
 // The filter's bound; none when blank.
 std::optional<QDate> bound_of(const QString& text)
 {
@@ -97,10 +121,20 @@ OrderNumberKey _order_number_sort_key(const QString& number)
 ListDate ListDate::from_text(const QString& text)
 {
     ListDate date;
-    date.blank = text.trimmed().isEmpty();
-    if (!date.blank) {
-        date.date = _parse_date_input(text);
+    const QString trimmed = text.trimmed();
+    date.blank = trimmed.isEmpty();
+    if (date.blank) {
+        return date;
     }
+    // Nearly every stored date is already in the form the list shows: read it without the
+    // general patterns, which on ten years of orders take most of a read.
+    if (std::optional<QDate> stored = stored_form_date(trimmed)) {
+        date.date = stored;
+        date.shown = trimmed;
+        return date;
+    }
+    date.date = _parse_date_input(trimmed);
+    date.shown = _format_date_for_display(trimmed);
     return date;
 }
 
@@ -112,8 +146,8 @@ OrderListEntry _order_list_entry(database::OrderListRow row)
     entry.number_key = _order_number_sort_key(row.order_number);
     entry.order_date = ListDate::from_text(row.order_date);
     entry.due_date = ListDate::from_text(row.due_date);
-    entry.order_date_shown = _format_date_for_display(row.order_date);
-    entry.due_date_shown = _format_date_for_display(row.due_date);
+    entry.total_shown = QString::number(row.total, 'f', 2);
+    entry.prepayment_shown = QString::number(row.prepayment, 'f', 2);
     entry.customer_key = row.customer_name.toLower();
     entry.phone_key = row.phone.toLower();
     entry.status_key = row.status.toLower();

@@ -39,11 +39,12 @@ struct OrderNumberKey
 OrderNumberKey _order_number_sort_key(const QString& number);
 
 // A stored date text read once: blank, a date, or text that is no date (which counts as today
-// wherever it is compared, so it is resolved only then).
+// wherever it is compared, so it is resolved only then), and the text as the list shows it.
 struct ListDate
 {
     bool blank = true;
     std::optional<QDate> date;
+    QString shown;
 
     static ListDate from_text(const QString& text);
     // The date as _date_from_text reads it; call only when not blank.
@@ -59,8 +60,8 @@ struct OrderListEntry
     OrderNumberKey number_key;
     ListDate order_date;
     ListDate due_date;
-    QString order_date_shown;
-    QString due_date_shown;
+    QString total_shown;
+    QString prepayment_shown;
     QString customer_key;
     QString phone_key;
     QString status_key;

@@ -62,9 +62,9 @@ QString cell_text(const app::OrderListEntry& entry, int column)
     case NUMBER:
         return row.order_number;
     case DATE:
-        return entry.order_date_shown;
+        return entry.order_date.shown;
     case DUE:
-        return entry.due_date_shown;
+        return entry.due_date.shown;
     case STATUS:
         return row.status;
     case CUSTOMER:
@@ -72,9 +72,9 @@ QString cell_text(const app::OrderListEntry& entry, int column)
     case PHONE:
         return row.phone;
     case TOTAL:
-        return QString::number(row.total, 'f', 2);
+        return entry.total_shown;
     case PREPAYMENT:
-        return QString::number(row.prepayment, 'f', 2);
+        return entry.prepayment_shown;
     default:
         return {};
     }
