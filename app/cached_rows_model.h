@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 #include <utility>
 
 namespace app {
@@ -76,7 +77,8 @@ public:
     }
 
 protected:
-    // The value of one cell for one role; `position` is the row's place in the view.
+    // The value of one cell for one role; `position` is the row's place in the view (-1 when the
+    // text alone is wanted).
     virtual QVariant cell(const Entry& entry, int column, int position, int role) const = 0;
     // Whether the column's heading stands on the right, as an amount column's may.
     virtual bool heading_right_aligned(int column) const
@@ -99,8 +101,17 @@ private:
         }
         // Shapes are told apart by a hash of their characters, so no row's text is copied.
         QHash<quint64, QString> by_shape;
-        for (int position = 0; position < m_shown.size(); ++position) {
-            const QString text = cell(entry_at(position), column, position, Qt::DisplayRole).toString();
+        // Walked in the order the rows were read, not as sorted: a sorted walk jumps across the
+        // whole cache and costs more than the measuring.
+        std::vector<bool> is_shown(static_cast<size_t>(m_rows ? m_rows->size() : 0));
+        for (const int index : m_shown) {
+            is_shown[static_cast<size_t>(index)] = true;
+        }
+        for (qsizetype index = 0; index < qsizetype(is_shown.size()); ++index) {
+            if (!is_shown[static_cast<size_t>(index)]) {
+                continue;
+            }
+            const QString text = cell((*m_rows)[index], column, -1, Qt::DisplayRole).toString();
             quint64 shape = 14695981039346656037ULL;
             for (const QChar character : text) {
                 const char16_t code = character >= u'1' && character <= u'9' ? u'0' : character.unicode();

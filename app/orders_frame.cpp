@@ -259,6 +259,7 @@ void OrdersFrame::_read_if_changed(bool always)
     m_model->clear();
     m_row_ids.clear();
     m_entries.reset();
+    m_sort_ranks.clear();
     m_read_version = 0;
     m_entries = std::make_shared<const QList<app::OrderListEntry>>(
         app::_order_list_entries(database::list_order_rows()));
@@ -271,7 +272,7 @@ void OrdersFrame::_present()
         _read_if_changed(false);
     }
     QList<int> shown = app::_filter_order_entries(*m_entries, current_filter());
-    app::_sort_order_entries(*m_entries, shown, m_sort_column, m_descending);
+    app::_sort_order_entries(*m_entries, shown, m_sort_column, m_descending, &m_sort_ranks);
     _update_headings();
     m_totals_label->setText(app::_orders_totals_text(*m_entries, shown));
     m_row_ids.clear();

@@ -76,6 +76,7 @@ private:
     std::shared_ptr<const QList<app::OrderListEntry>> m_entries;
     // The data version the cached orders were read at; 0 while nothing is cached.
     quint64 m_read_version = 0;
+    app::OrderSortRanks m_sort_ranks;
     QHash<QString, QString> m_titles;
 
     QLineEdit* m_search_entry = nullptr;

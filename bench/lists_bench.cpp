@@ -4,6 +4,7 @@
 #include "app/orders_frame.h"
 #include "store/customers_store.h"
 #include "store/database.h"
+#include "store/list_reads.h"
 #include "store/orders_list_store.h"
 #include "store/sql_values.h"
 
@@ -116,8 +117,12 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         report("orders: first showing", static_cast<double>(timer.nsecsElapsed()) / 1e6);
         report("orders: refresh, nothing changed (tab shown again)", median_ms([&] { orders.refresh(); }));
-        report("orders: heading click (sort by total)", median_ms([&] { orders.sort_by_column("total"); }));
-        report("orders: heading click (sort by number)", median_ms([&] { orders.sort_by_column("number"); }));
+        const char* const headings[] = {"total", "number", "customer", "due", "date"};
+        for (const char* column : headings) {
+            const QByteArray label = QByteArray("orders: heading click (sort by ") + column + ")";
+            report(label.constData(), median_ms([&] { orders.sort_by_column(column); }));
+        }
+        std::printf("reads so far: %llu\n", static_cast<unsigned long long>(database::_list_reads()));
         report("orders: status change, then refresh", median_ms([&] {
                    database::set_order_status(orders.row_ids().value(0, 1), "готов");
                    orders.refresh();
@@ -128,7 +133,14 @@ int main(int argc, char** argv)
     {
         const QList<app::OrderListEntry> entries = app::_order_list_entries(database::list_order_rows());
         const char* const columns[] = {"date", "total", "number", "customer"};
+        app::OrderSortRanks ranks;
         for (const char* column : columns) {
+            const QByteArray ranked = QByteArray("orders: filter and sort alone, ranked, by ") + column;
+            bool descending = false;
+            report(ranked.constData(), median_ms([&] {
+                       QList<int> shown = app::_filter_order_entries(entries, {});
+                       app::_sort_order_entries(entries, shown, column, descending = !descending, &ranks);
+                   }));
             const QByteArray label = QByteArray("orders: filter and sort alone, by ") + column;
             report(label.constData(), median_ms([&] {
                        QList<int> shown = app::_filter_order_entries(entries, {});

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <utility>
 
 namespace app {
@@ -199,9 +200,34 @@ bool _column_starts_descending(const QString& column)
 }
 
 void _sort_order_entries(const QList<OrderListEntry>& entries, QList<int>& positions, const QString& column,
-                         bool descending)
+                         bool descending, OrderSortRanks* ranks)
 {
     const auto sort_by = [&](auto key_of) {
+        if (ranks != nullptr) {
+            auto found = ranks->find(column);
+            if (found == ranks->end()) {
+                // Every entry ranked once: texts and order numbers are slow to compare, whole
+                // numbers are not, and the same column is often clicked again.
+                QList<int> order(entries.size());
+                std::iota(order.begin(), order.end(), 0);
+                std::stable_sort(order.begin(), order.end(),
+                                 [&](int left, int right) { return key_of(entries[left]) < key_of(entries[right]); });
+                QList<int> rank_of(entries.size());
+                int rank = 0;
+                for (qsizetype index = 0; index < order.size(); ++index) {
+                    if (index > 0 && key_of(entries[order[index - 1]]) < key_of(entries[order[index]])) {
+                        ++rank;
+                    }
+                    rank_of[order[index]] = rank;
+                }
+                found = ranks->insert(column, rank_of);
+            }
+            const QList<int>& rank_of = found.value();
+            std::stable_sort(positions.begin(), positions.end(), [&](int left, int right) {
+                return descending ? rank_of[right] < rank_of[left] : rank_of[left] < rank_of[right];
+            });
+            return;
+        }
         // Swapping the operands keeps equal keys in place, so both directions are stable.
         std::stable_sort(positions.begin(), positions.end(), [&](int left, int right) {
             return descending ? key_of(entries[right]) < key_of(entries[left])

@@ -3,6 +3,7 @@
 #include "store/orders_list_store.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -75,10 +76,15 @@ QList<int> _filter_order_entries(const QList<OrderListEntry>& entries, const Ord
 
 // Direction of the first click on a column: true for descending.
 bool _column_starts_descending(const QString& column);
+// By column: the rank of every entry by that column's text or number key (equal keys share a
+// rank), so that sorting again compares whole numbers. Valid while the entries are.
+using OrderSortRanks = QHash<QString, QList<int>>;
+
 // Sorts the positions by the column's key; stable in both directions: equal keys keep the
-// incoming order.
+// incoming order. With `ranks`, the ranks of a text or number column are taken from there (and
+// computed into it the first time).
 void _sort_order_entries(const QList<OrderListEntry>& entries, QList<int>& positions, const QString& column,
-                         bool descending);
+                         bool descending, OrderSortRanks* ranks = nullptr);
 
 // "cancelled", "issued", "ready", "approval", "overdue", "today" or empty.
 QString _order_entry_tag(const OrderListEntry& entry, const QDate& today);
