@@ -1,10 +1,10 @@
 // Refresh, sort and search times of the list tabs on 50,000 generated orders and customers.
 // Not a test: prints medians of several runs.
 #include "app/customers_frame.h"
+#include "app/orders/orders_list_rules.h"
 #include "app/orders_frame.h"
 #include "store/customers_store.h"
 #include "store/database.h"
-#include "store/list_reads.h"
 #include "store/orders_list_store.h"
 #include "store/sql_values.h"
 
@@ -105,7 +105,6 @@ int main(int argc, char** argv)
     qputenv("LOCALAPPDATA", root.path().toUtf8());
     QApplication application(argc, argv);
     generate();
-
     {
         QElapsedTimer timer;
         timer.start();
@@ -122,13 +121,18 @@ int main(int argc, char** argv)
             const QByteArray label = QByteArray("orders: heading click (sort by ") + column + ")";
             report(label.constData(), median_ms([&] { orders.sort_by_column(column); }));
         }
-        std::printf("reads so far: %llu\n", static_cast<unsigned long long>(database::_list_reads()));
         report("orders: status change, then refresh", median_ms([&] {
                    database::set_order_status(orders.row_ids().value(0, 1), "готов");
                    orders.refresh();
                }));
         orders.findChild<QLineEdit*>("search_entry")->setText("смирн");
         report("orders: search \"смирн\" applied", median_ms([&] { orders.refresh(); }));
+    }
+    report("orders: the query alone (list_order_rows)", median_ms([] { database::list_order_rows(); }));
+    {
+        const QList<database::OrderListRow> rows = database::list_order_rows();
+        report("orders: sort keys of every row (_order_list_entries)",
+               median_ms([&] { app::_order_list_entries(rows); }));
     }
     {
         const QList<app::OrderListEntry> entries = app::_order_list_entries(database::list_order_rows());

@@ -130,6 +130,28 @@ TEST_F(CustomersStoreTest, SuggestionsNewestFirstUpToLimit)
                            "id", "messenger", "name", "organization", "phone"}));
 }
 
+TEST_F(CustomersStoreTest, SuggestionsLookOnlyAtTheThousandNewestCustomers)
+{
+    // The oldest customer matches but is the 1001st newest; ties on the time go by name.
+    add_customer("Архипов", "+7 999 111", "", "2026-01-01 09:00:00");
+    {
+        SQLite::Database connection = database::connect();
+        SQLite::Transaction transaction(connection);
+        for (int index = 0; index < 1000; ++index) {
+            database::execute(connection, "INSERT INTO customers (name, created_at) VALUES (?, '2026-06-01 10:00:00')",
+                              {QString("Клиент %1").arg(index, 4, 10, QChar('0'))});
+        }
+        transaction.commit();
+    }
+    EXPECT_TRUE(database::suggest_customers("архипов").isEmpty());
+    EXPECT_TRUE(database::suggest_customers("999 111").isEmpty());
+    EXPECT_EQ(names_of(database::suggest_customers("клиент 099", 3)),
+              (QStringList{"Клиент 0990", "Клиент 0991", "Клиент 0992"}));
+
+    add_customer("Архипова", "", "", "2026-12-01 09:00:00");
+    EXPECT_EQ(names_of(database::suggest_customers("архипов")), QStringList{"Архипова"});
+}
+
 TEST_F(CustomersStoreTest, FindByPhoneIsExactAndPrefersLowestId)
 {
     const qint64 first = add_customer("Первый", "+7 900 111-22-33");
