@@ -8,8 +8,8 @@
 #include <QStringList>
 
 #include <memory>
-#include <vector>
 #include <utility>
+#include <vector>
 
 namespace app {
 
@@ -50,7 +50,10 @@ public:
     {
         return parent.isValid() ? 0 : static_cast<int>(m_shown.size());
     }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_columns; }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_columns;
+    }
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override
     {
         if (!index.isValid() || index.row() >= m_shown.size() || index.column() >= m_columns) {

@@ -72,10 +72,14 @@ const QString& text_of(const database::CustomerListRow& customer, int column)
 class CustomersModel : public app::CachedRowsModel<database::CustomerListRow>
 {
 public:
-    explicit CustomersModel(QObject* parent) : CachedRowsModel(static_cast<int>(TITLES.size()), TITLES, parent) {}
+    explicit CustomersModel(QObject* parent)
+        : CachedRowsModel(static_cast<int>(TITLES.size()), TITLES, parent)
+    {
+    }
 
 protected:
-    QVariant cell(const database::CustomerListRow& customer, int column, int position, int role) const override
+    QVariant cell(const database::CustomerListRow& customer, int column, int position,
+                  int role) const override
     {
         switch (role) {
         case Qt::DisplayRole:
@@ -208,8 +212,8 @@ QString CustomersFrame::_format_discount(double discount_percent)
 }
 
 QList<int> CustomersFrame::_filter_and_sort(const QList<database::CustomerListRow>& customers,
-                                            const QString& search, const QString& sort_column, bool descending,
-                                            QHash<QString, QStringList>* key_cache)
+                                            const QString& search, const QString& sort_column,
+                                            bool descending, QHash<QString, QStringList>* key_cache)
 {
     const QString needle = search.trimmed().toLower();
     QList<int> kept;
@@ -276,8 +280,8 @@ void CustomersFrame::_present()
     if (m_customers == nullptr) {
         _read(false);
     }
-    QList<int> shown =
-        _filter_and_sort(*m_customers, m_search_entry->text(), m_sort_column, m_sort_descending, &m_sort_keys);
+    QList<int> shown = _filter_and_sort(*m_customers, m_search_entry->text(), m_sort_column,
+                                        m_sort_descending, &m_sort_keys);
     m_count_label->setText(QStringLiteral("Найдено клиентов: %1").arg(shown.size()));
     static_cast<CustomersModel*>(m_model)->set_rows(m_customers, std::move(shown));
     _update_headings();

@@ -50,8 +50,8 @@ public:
     static QString _format_discount(double discount_percent);
     // Positions of the customers that match the search text, sorted; `customers` come in name
     // order. Sort keys are kept in `key_cache` by column when given.
-    static QList<int> _filter_and_sort(const QList<database::CustomerListRow>& customers, const QString& search,
-                                       const QString& sort_column, bool descending,
+    static QList<int> _filter_and_sort(const QList<database::CustomerListRow>& customers,
+                                       const QString& search, const QString& sort_column, bool descending,
                                        QHash<QString, QStringList>* key_cache = nullptr);
 
 public Q_SLOTS:

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QHash>
-#include <QtCore/qnamespace.h>
 #include <QList>
 #include <QStringList>
+#include <QtCore/qnamespace.h>
 
 class QTreeView;
 

@@ -72,7 +72,10 @@ const QString& text_of(const database::PriceRuleListRow& rule, int column)
 class PriceRulesModel : public app::CachedRowsModel<database::PriceRuleListRow>
 {
 public:
-    explicit PriceRulesModel(QObject* parent) : CachedRowsModel(static_cast<int>(TITLES.size()), TITLES, parent) {}
+    explicit PriceRulesModel(QObject* parent)
+        : CachedRowsModel(static_cast<int>(TITLES.size()), TITLES, parent)
+    {
+    }
 
 protected:
     QVariant cell(const database::PriceRuleListRow& rule, int column, int position, int role) const override

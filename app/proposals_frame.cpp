@@ -57,7 +57,8 @@ public:
                                                     {"total", "Итого", 90}}};
     static constexpr int TOTAL_COLUMN = 5;
 
-    explicit ProposalsTableModel(QObject* parent) : CachedRowsModel(static_cast<int>(COLUMNS.size()), headings(), parent)
+    explicit ProposalsTableModel(QObject* parent)
+        : CachedRowsModel(static_cast<int>(COLUMNS.size()), headings(), parent)
     {
     }
 
@@ -358,8 +359,8 @@ void ProposalsFrame::_read(bool always)
         m_rows = std::make_shared<const QList<database::ProposalListRow>>(database::list_proposal_rows());
         m_read_version = version;
     }
-    QList<int> shown =
-        database::_filter_proposal_rows(*m_rows, m_search_entry->text(), m_status_filter_combo->currentText());
+    QList<int> shown = database::_filter_proposal_rows(*m_rows, m_search_entry->text(),
+                                                       m_status_filter_combo->currentText());
     m_count_label->setText(QString("Найдено КП: %1").arg(shown.size()));
     m_proposals_model->set_rows(m_rows, std::move(shown));
     _keep_list_columns_in_sight();

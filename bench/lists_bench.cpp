@@ -47,14 +47,14 @@ void generate()
                                   .arg(random.bounded(100), 2, 10, QChar('0'))
                                   .arg(random.bounded(100), 2, 10, QChar('0'));
         customer.reset();
-        database::bind_values(customer, {name, phone, index % 5 == 0 ? QStringLiteral("ООО Ромашка") : QString(),
-                                         QStringLiteral("постоянный клиент"),
-                                         QStringLiteral("+%1 minutes").arg(index * 90)});
+        database::bind_values(
+            customer, {name, phone, index % 5 == 0 ? QStringLiteral("ООО Ромашка") : QString(),
+                       QStringLiteral("постоянный клиент"), QStringLiteral("+%1 minutes").arg(index * 90)});
         customer.exec();
     }
-    SQLite::Statement order(connection,
-                            "INSERT INTO orders (order_number, order_date, due_date, status, customer_id, total, "
-                            "prepayment, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, datetime('2016-01-01', ?))");
+    SQLite::Statement order(
+        connection, "INSERT INTO orders (order_number, order_date, due_date, status, customer_id, total, "
+                    "prepayment, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, datetime('2016-01-01', ?))");
     const QDate first(2016, 1, 1);
     int year = 0;
     int sequence = 0;
@@ -65,12 +65,12 @@ void generate()
             sequence = 0;
         }
         order.reset();
-        database::bind_values(order, {QStringLiteral("UV-%1-%2").arg(year).arg(++sequence, 4, 10, QChar('0')),
-                                      day.toString("dd-MM-yyyy"), day.addDays(5).toString("dd-MM-yyyy"),
-                                      QString::fromUtf8(STATUSES[random.bounded(6)]),
-                                      static_cast<qint64>(random.bounded(ROWS) + 1),
-                                      random.bounded(100000) / 10.0, random.bounded(1000) / 1.0,
-                                      QStringLiteral("+%1 minutes").arg(index * 100)});
+        database::bind_values(order,
+                              {QStringLiteral("UV-%1-%2").arg(year).arg(++sequence, 4, 10, QChar('0')),
+                               day.toString("dd-MM-yyyy"), day.addDays(5).toString("dd-MM-yyyy"),
+                               QString::fromUtf8(STATUSES[random.bounded(6)]),
+                               static_cast<qint64>(random.bounded(ROWS) + 1), random.bounded(100000) / 10.0,
+                               random.bounded(1000) / 1.0, QStringLiteral("+%1 minutes").arg(index * 100)});
         order.exec();
     }
     transaction.commit();

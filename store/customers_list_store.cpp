@@ -14,8 +14,9 @@ QList<CustomerListRow> list_customer_rows(SQLite::Database* connection)
 {
     return _with_connection(connection, [](SQLite::Database& db) {
         _count_list_read();
-        SQLite::Statement query(db, "SELECT id, name, phone, messenger, organization, comment, discount_note, "
-                                    "discount_percent FROM customers ORDER BY name, id");
+        SQLite::Statement query(db,
+                                "SELECT id, name, phone, messenger, organization, comment, discount_note, "
+                                "discount_percent FROM customers ORDER BY name, id");
         QList<CustomerListRow> rows;
         while (query.executeStep()) {
             CustomerListRow& row = rows.emplace_back();
@@ -28,8 +29,8 @@ QList<CustomerListRow> list_customer_rows(SQLite::Database* connection)
             row.discount_note = _cell_text(query, 6);
             row.discount_percent = _number(column_value(query.getColumn(7)), 0.0);
             // Folded once here rather than for every row of every search.
-            row.search_text = QStringList{row.name,    row.phone,         row.messenger, row.organization,
-                                          row.comment, row.discount_note}
+            row.search_text = QStringList{row.name,         row.phone,   row.messenger,
+                                          row.organization, row.comment, row.discount_note}
                                   .join(' ')
                                   .toLower();
         }

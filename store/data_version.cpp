@@ -1,8 +1,7 @@
 #include "store/data_version.h"
 
-#include <sqlite3.h>
-
 #include <atomic>
+#include <sqlite3.h>
 
 namespace database {
 

@@ -12,10 +12,11 @@ QList<ProposalListRow> list_proposal_rows(SQLite::Database* connection)
     return _with_connection(connection, [](SQLite::Database& db) {
         _count_list_read();
         // LEFT JOIN keeps a proposal visible even if its customer row were ever missing.
-        SQLite::Statement query(db, "SELECT p.id, p.proposal_number, p.proposal_date, p.valid_until, p.status, "
-                                    "p.total, c.name, c.phone "
-                                    "FROM proposals p LEFT JOIN customers c ON c.id = p.customer_id "
-                                    "ORDER BY p.created_at DESC, p.id DESC");
+        SQLite::Statement query(db,
+                                "SELECT p.id, p.proposal_number, p.proposal_date, p.valid_until, p.status, "
+                                "p.total, c.name, c.phone "
+                                "FROM proposals p LEFT JOIN customers c ON c.id = p.customer_id "
+                                "ORDER BY p.created_at DESC, p.id DESC");
         QList<ProposalListRow> rows;
         while (query.executeStep()) {
             ProposalListRow& row = rows.emplace_back();

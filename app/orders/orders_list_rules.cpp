@@ -58,8 +58,8 @@ std::optional<QDate> stored_form_date(const QString& text)
         }
         digits[next++] = character - u'0';
     }
-    const QDate date(digits[4] * 1000 + digits[5] * 100 + digits[6] * 10 + digits[7], digits[2] * 10 + digits[3],
-                     digits[0] * 10 + digits[1]);
+    const QDate date(digits[4] * 1000 + digits[5] * 100 + digits[6] * 10 + digits[7],
+                     digits[2] * 10 + digits[3], digits[0] * 10 + digits[1]);
     if (!date.isValid()) {
         return std::nullopt;
     }
@@ -210,8 +210,9 @@ void _sort_order_entries(const QList<OrderListEntry>& entries, QList<int>& posit
                 // numbers are not, and the same column is often clicked again.
                 QList<int> order(entries.size());
                 std::iota(order.begin(), order.end(), 0);
-                std::stable_sort(order.begin(), order.end(),
-                                 [&](int left, int right) { return key_of(entries[left]) < key_of(entries[right]); });
+                std::stable_sort(order.begin(), order.end(), [&](int left, int right) {
+                    return key_of(entries[left]) < key_of(entries[right]);
+                });
                 QList<int> rank_of(entries.size());
                 int rank = 0;
                 for (qsizetype index = 0; index < order.size(); ++index) {

@@ -1,7 +1,7 @@
 #include "app/app.h"
 #include "app/customers_frame.h"
-#include "app/new_order_frame.h"
 #include "app/editor/message_boxes.h"
+#include "app/new_order_frame.h"
 #include "app/orders_frame.h"
 #include "app/price_list_frame.h"
 #include "app/proposals_frame.h"
@@ -41,7 +41,8 @@ protected:
         DataRootTest::SetUp();
         database::init_db();
         SQLite::Database db = database::connect();
-        database::execute(db, "INSERT INTO customers (name, phone) VALUES ('Иванов', '+7 900'), ('Петров', '+7 901')");
+        database::execute(
+            db, "INSERT INTO customers (name, phone) VALUES ('Иванов', '+7 900'), ('Петров', '+7 901')");
         const struct
         {
             const char* number;
@@ -50,11 +51,11 @@ protected:
         } orders[] = {{"UV-2026-0001", 500, 1}, {"UV-2026-0002", 1500, 2}, {"UV-2026-0003", 900, 1}};
         int second = 0;
         for (const auto& order : orders) {
-            database::execute(db,
-                              "INSERT INTO orders (order_number, order_date, status, customer_id, total, "
-                              "prepayment, created_at) VALUES (?, '01-12-2026', 'в работе', ?, ?, 0, ?)",
-                              {order.number, order.customer, order.total,
-                               QString("2026-12-01 10:00:0%1").arg(++second)});
+            database::execute(
+                db,
+                "INSERT INTO orders (order_number, order_date, status, customer_id, total, "
+                "prepayment, created_at) VALUES (?, '01-12-2026', 'в работе', ?, ?, 0, ?)",
+                {order.number, order.customer, order.total, QString("2026-12-01 10:00:0%1").arg(++second)});
         }
         database::execute(db, "INSERT INTO proposals (proposal_number, proposal_date, status, customer_id, "
                               "total) VALUES ('KP-2026-0001', '01-12-2026', 'черновик', 1, 100)");
@@ -129,7 +130,8 @@ TEST_F(ListReadingTest, ListsAreReadWhenTheirTabIsFirstShownAndAgainOnlyAfterAWr
 
     // Another screen writes; the list shows it the next time its tab is shown.
     show_tab(shell, shell->new_order);
-    database::save_customer_card({{"id", 1}, {"name", "Иванова"}, {"phone", "+7 900"}, {"discount_percent", 0}});
+    database::save_customer_card(
+        {{"id", 1}, {"name", "Иванова"}, {"phone", "+7 900"}, {"discount_percent", 0}});
     const quint64 before = database::_list_reads();
     show_tab(shell, shell->customers);
     EXPECT_EQ(database::_list_reads(), before + 1);
@@ -152,7 +154,8 @@ TEST_F(ListReadingTest, HeadingClicksSortTheReadRowsAndAStatusChangeOrRefreshRea
     EXPECT_EQ(database::_list_reads(), read) << "a heading click sorts what was read";
 
     // The status change writes; the list shows the new status from a new read.
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(1, 0)).center());
     real_input::click(shell->orders->findChild<QPushButton*>("ready_button"));
     EXPECT_TRUE(m_messages.isEmpty());
     EXPECT_EQ(database::_list_reads(), read + 1);

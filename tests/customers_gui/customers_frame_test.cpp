@@ -109,7 +109,7 @@ TEST_F(CustomersTest, SearchOnTrickyNamesFindsWhatTheLowerCasedFieldsContain)
         {"SMITH", {"Smith John"}},
         {"опт", {"Smith John"}},
         {"345-67", {"Ёлкина Анна"}},
-        {"34567", {}}, // the tab searches the phone as written, separators included
+        {"34567", {}},                          // the tab searches the phone as written, separators included
         {"912", {"елкин пётр", "Ёлкина Анна"}}, // by lower-cased name: е (U+0435) before ё (U+0451)
     };
     for (const auto& row : cases) {

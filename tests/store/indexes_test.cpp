@@ -6,7 +6,6 @@
 #include "tests/store/store_fixture.h"
 
 #include <SQLiteCpp/Transaction.h>
-
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -31,10 +30,11 @@ QStringList index_shapes(SQLite::Database& connection)
 {
     QStringList shapes;
     for (const database::Row& index : database::query_rows(
-             connection, "SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")) {
+             connection,
+             "SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")) {
         QStringList columns;
-        for (const database::Row& column :
-             database::query_rows(connection, QString("PRAGMA index_info(%1)").arg(index["name"].toString()))) {
+        for (const database::Row& column : database::query_rows(
+                 connection, QString("PRAGMA index_info(%1)").arg(index["name"].toString()))) {
             columns.append(column["name"].toString());
         }
         shapes.append(index["tbl_name"].toString() + "(" + columns.join(", ") + ")");

@@ -87,7 +87,9 @@ TEST_F(CustomersStoreTest, TrickyNamesInSearchAndSuggestions)
         {"full folding of ß", "STRASSE", {}, {"Straße GmbH"}},
         {"phone digits without separators", "3456789", {}, {"Ёлкина Анна"}},
         {"phone as written", "345-67", {"Ёлкина Анна"}, {"Ёлкина Анна"}},
-        {"digits of both phones, newest first", "912", {"елкин пётр", "Ёлкина Анна"},
+        {"digits of both phones, newest first",
+         "912",
+         {"елкин пётр", "Ёлкина Анна"},
          {"елкин пётр", "Ёлкина Анна"}},
     };
     for (const Case& row : cases) {
@@ -138,7 +140,8 @@ TEST_F(CustomersStoreTest, SuggestionsLookOnlyAtTheThousandNewestCustomers)
         SQLite::Database connection = database::connect();
         SQLite::Transaction transaction(connection);
         for (int index = 0; index < 1000; ++index) {
-            database::execute(connection, "INSERT INTO customers (name, created_at) VALUES (?, '2026-06-01 10:00:00')",
+            database::execute(connection,
+                              "INSERT INTO customers (name, created_at) VALUES (?, '2026-06-01 10:00:00')",
                               {QString("Клиент %1").arg(index, 4, 10, QChar('0'))});
         }
         transaction.commit();
