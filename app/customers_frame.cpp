@@ -1,16 +1,16 @@
 #include "app/customers_frame.h"
 
-#include "app/rows_table_model.h"
-#include "mockups/editor/entry_limits.h"
-
 #include "app/app.h"
+#include "app/cached_rows_model.h"
 #include "app/customer_edit_dialog.h"
 #include "app/editor/message_boxes.h"
 #include "app/form_helpers.h"
 #include "app/list_columns.h"
 #include "app/new_order_frame.h"
 #include "app/proposals_frame.h"
+#include "mockups/editor/entry_limits.h"
 #include "store/customers_list_store.h"
+#include "store/data_version.h"
 #include "store/store_helpers.h"
 #include "store/text_limits.h"
 
@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -46,33 +47,53 @@ const QColor SPECIAL_BACKGROUND("#fff3c4");
 const QColor EVEN_BACKGROUND("#ffffff");
 const QColor ODD_BACKGROUND("#f7f9fb");
 
-QString text_of(const database::Row& customer, const QString& key)
+enum Column
 {
-    return app::_row_text(customer, key);
+    NAME,
+    PHONE,
+    MESSENGER,
+    ORGANIZATION,
+    DISCOUNT,
+    COMMENT
+};
+
+const QString& text_of(const database::CustomerListRow& customer, int column)
+{
+    switch (column) {
+    case PHONE:
+        return customer.phone;
+    case MESSENGER:
+        return customer.messenger;
+    case ORGANIZATION:
+        return customer.organization;
+    case COMMENT:
+        return customer.comment;
+    default:
+        return customer.name;
+    }
 }
 
-double discount_of(const database::Row& customer)
-{
-    return database::_number(customer.value("discount_percent"), 0.0);
-}
-
-class CustomersModel : public app::RowsTableModel
+class CustomersModel : public app::CachedRowsModel<database::CustomerListRow>
 {
 public:
-    explicit CustomersModel(QObject* parent) : RowsTableModel(CustomersFrame::COLUMNS, TITLES, parent) {}
+    explicit CustomersModel(QObject* parent)
+        : CachedRowsModel(static_cast<int>(TITLES.size()), TITLES, parent)
+    {
+    }
 
 protected:
-    QVariant cell(const database::Row& customer, const QString& key, int row_index, int role) const override
+    QVariant cell(const database::CustomerListRow& customer, int column, int position,
+                  int role) const override
     {
         switch (role) {
         case Qt::DisplayRole:
-            return key == QStringLiteral("discount") ? CustomersFrame::_format_discount(discount_of(customer))
-                                                     : text_of(customer, key);
+            return column == DISCOUNT ? CustomersFrame::_format_discount(customer.discount_percent)
+                                      : text_of(customer, column);
         case Qt::BackgroundRole:
-            if (discount_of(customer) != 0.0) {
+            if (customer.discount_percent != 0.0) {
                 return QBrush(SPECIAL_BACKGROUND);
             }
-            return QBrush(row_index % 2 == 0 ? EVEN_BACKGROUND : ODD_BACKGROUND);
+            return QBrush(position % 2 == 0 ? EVEN_BACKGROUND : ODD_BACKGROUND);
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
         default:
@@ -97,7 +118,15 @@ CustomersFrame::CustomersFrame(QWidget* parent, App* app) : QWidget(parent), m_a
         m_headings.insert(COLUMNS.at(column), TITLES.at(column));
     }
     _build();
-    refresh();
+}
+
+void CustomersFrame::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Read at the first showing, so that building the window reads no customer.
+    if (m_customers == nullptr) {
+        refresh();
+    }
 }
 
 void CustomersFrame::_build()
@@ -169,7 +198,7 @@ void CustomersFrame::_build()
     connect(m_search_entry, &QLineEdit::returnPressed, this, &CustomersFrame::refresh);
     connect(m_search_button, &QPushButton::clicked, this, &CustomersFrame::refresh);
     connect(m_reset_button, &QPushButton::clicked, this, &CustomersFrame::clear_search);
-    connect(m_refresh_button, &QPushButton::clicked, this, &CustomersFrame::refresh);
+    connect(m_refresh_button, &QPushButton::clicked, this, &CustomersFrame::reload);
     connect(m_edit_button, &QPushButton::clicked, this, &CustomersFrame::edit_selected_customer);
     connect(m_new_order_button, &QPushButton::clicked, this, &CustomersFrame::new_order_for_selected);
     connect(m_table, &QTreeView::doubleClicked, this, [this] { new_order_for_selected(); });
@@ -187,53 +216,90 @@ QString CustomersFrame::_format_discount(double discount_percent)
     return QString::number(discount_percent, 'g', 6) + "%";
 }
 
-QList<database::Row> CustomersFrame::_filter_and_sort(const QList<database::Row>& customers,
-                                                      const QString& search, const QString& sort_column,
-                                                      bool descending)
+QList<int> CustomersFrame::_filter_and_sort(const QList<database::CustomerListRow>& customers,
+                                            const QString& search, const QString& sort_column,
+                                            bool descending, QHash<QString, QStringList>* key_cache)
 {
     const QString needle = search.trimmed().toLower();
-    QList<database::Row> kept;
-    for (const database::Row& customer : customers) {
-        if (!needle.isEmpty()) {
-            const QStringList fields = {text_of(customer, "name"),      text_of(customer, "phone"),
-                                        text_of(customer, "messenger"), text_of(customer, "organization"),
-                                        text_of(customer, "comment"),   text_of(customer, "discount_note")};
-            if (!fields.join(' ').toLower().contains(needle)) {
-                continue;
-            }
+    QList<int> kept;
+    for (int position = 0; position < customers.size(); ++position) {
+        if (needle.isEmpty() || customers[position].search_text.contains(needle)) {
+            kept.append(position);
         }
-        kept.append(customer);
     }
     if (sort_column == QStringLiteral("discount")) {
-        std::stable_sort(
-            kept.begin(), kept.end(), [descending](const database::Row& a, const database::Row& b) {
-                return descending ? discount_of(a) > discount_of(b) : discount_of(a) < discount_of(b);
-            });
-    } else {
-        // Keys computed once: lower-casing inside the comparison would redo it for every comparison.
-        QList<std::pair<QString, database::Row>> keyed;
-        keyed.reserve(kept.size());
-        for (const database::Row& customer : kept) {
-            keyed.append({text_of(customer, sort_column).toLower(), customer});
-        }
-        std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto& a, const auto& b) {
-            return descending ? b.first < a.first : a.first < b.first;
+        std::stable_sort(kept.begin(), kept.end(), [&customers, descending](int a, int b) {
+            const double left = customers[a].discount_percent;
+            const double right = customers[b].discount_percent;
+            return descending ? left > right : left < right;
         });
-        kept.clear();
-        for (const auto& entry : keyed) {
-            kept.append(entry.second);
-        }
+        return kept;
     }
+    // Lower-cased once per customer and column, then kept until the customers are read again.
+    QHash<QString, QStringList> local_keys;
+    QHash<QString, QStringList>& keys_by_column = key_cache != nullptr ? *key_cache : local_keys;
+    auto found = keys_by_column.find(sort_column);
+    if (found == keys_by_column.end()) {
+        const int column = std::max(0, static_cast<int>(COLUMNS.indexOf(sort_column)));
+        QStringList keys;
+        keys.reserve(customers.size());
+        for (const database::CustomerListRow& customer : customers) {
+            keys.append(text_of(customer, column).toLower());
+        }
+        found = keys_by_column.insert(sort_column, keys);
+    }
+    const QStringList& keys = found.value();
+    std::stable_sort(kept.begin(), kept.end(), [&keys, descending](int a, int b) {
+        return descending ? keys[b] < keys[a] : keys[a] < keys[b];
+    });
     return kept;
 }
 
 void CustomersFrame::refresh()
 {
-    const QList<database::Row> customers = database::list_customers();
-    m_displayed = _filter_and_sort(customers, m_search_entry->text(), m_sort_column, m_sort_descending);
-    static_cast<CustomersModel*>(m_model)->set_rows(m_displayed);
-    m_count_label->setText(QStringLiteral("Найдено клиентов: %1").arg(m_displayed.size()));
+    _read(false);
+    _present();
+}
+
+void CustomersFrame::reload()
+{
+    _read(true);
+    _present();
+}
+
+void CustomersFrame::_read(bool always)
+{
+    const quint64 version = database::data_version();
+    if (!always && m_customers != nullptr && m_read_version == version) {
+        return;
+    }
+    static_cast<CustomersModel*>(m_model)->clear();
+    m_customers.reset();
+    m_sort_keys.clear();
+    m_customers = std::make_shared<const QList<database::CustomerListRow>>(database::list_customer_rows());
+    m_read_version = version;
+}
+
+void CustomersFrame::_present()
+{
+    if (m_customers == nullptr) {
+        _read(false);
+    }
+    QList<int> shown = _filter_and_sort(*m_customers, m_search_entry->text(), m_sort_column,
+                                        m_sort_descending, &m_sort_keys);
+    m_count_label->setText(QStringLiteral("Найдено клиентов: %1").arg(shown.size()));
+    static_cast<CustomersModel*>(m_model)->set_rows(m_customers, std::move(shown));
     _update_headings();
+}
+
+QList<database::CustomerListRow> CustomersFrame::displayed_customers() const
+{
+    QList<database::CustomerListRow> shown;
+    auto* model = static_cast<CustomersModel*>(m_model);
+    for (int row = 0; row < model->rowCount(); ++row) {
+        shown.append(model->entry_at(row));
+    }
+    return shown;
 }
 
 void CustomersFrame::_update_headings()
@@ -266,7 +332,8 @@ void CustomersFrame::sort_by_column(const QString& column)
         m_sort_column = column;
         m_sort_descending = false;
     }
-    refresh();
+    // The cached customers are sorted anew; a click reads nothing from the file.
+    _present();
 }
 
 void CustomersFrame::_warn(const QString& text)
@@ -277,11 +344,12 @@ void CustomersFrame::_warn(const QString& text)
 std::optional<database::Row> CustomersFrame::_selected_customer()
 {
     const QModelIndexList rows = m_table->selectionModel()->selectedRows();
-    if (rows.isEmpty() || rows.first().row() >= m_displayed.size()) {
+    auto* model = static_cast<CustomersModel*>(m_model);
+    if (rows.isEmpty() || rows.first().row() >= model->rowCount()) {
         _warn("Выберите клиента.");
         return std::nullopt;
     }
-    const qint64 id = m_displayed.at(rows.first().row()).value("id").toLongLong();
+    const qint64 id = model->entry_at(rows.first().row()).id;
     std::optional<database::Row> customer = database::get_customer(id);
     if (!customer) {
         _warn("Клиент не найден.");

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "store/sql_values.h"
+#include "store/customers_list_store.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class App;
@@ -38,7 +39,8 @@ public:
     void edit_selected_customer();
 
     // ---- State ----
-    const QList<database::Row>& displayed_customers() const { return m_displayed; }
+    // The customers in table order.
+    QList<database::CustomerListRow> displayed_customers() const;
     const QString& sort_column() const { return m_sort_column; }
     bool sort_descending() const { return m_sort_descending; }
     QTreeView* table() const { return m_table; }
@@ -46,26 +48,36 @@ public:
 
     // The discount as shown in its column: "12.5%", empty for 0.
     static QString _format_discount(double discount_percent);
-    // The customers that match the search text, sorted; `customers` come in name order.
-    static QList<database::Row> _filter_and_sort(const QList<database::Row>& customers, const QString& search,
-                                                 const QString& sort_column, bool descending);
+    // Positions of the customers that match the search text, sorted; `customers` come in name
+    // order. Sort keys are kept in `key_cache` by column when given.
+    static QList<int> _filter_and_sort(const QList<database::CustomerListRow>& customers,
+                                       const QString& search, const QString& sort_column, bool descending,
+                                       QHash<QString, QStringList>* key_cache = nullptr);
 
 public Q_SLOTS:
-    // Reloads, filters, sorts and redraws.
+    // Filters, sorts and redraws; the customers are read again first when the data changed since
+    // the last read.
     void refresh();
+    // Reads the customers again whatever the data version, then refreshes ("Обновить").
+    void reload();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void _build();
+    void _read(bool always);
+    void _present();
     void _update_headings();
     // The full record of the selected customer, or none after showing why.
     std::optional<database::Row> _selected_customer();
     void _warn(const QString& text);
 
     App* m_app = nullptr;
-    QList<database::Row> m_displayed;
+    std::shared_ptr<const QList<database::CustomerListRow>> m_customers;
+    quint64 m_read_version = 0;
+    QHash<QString, QStringList> m_sort_keys;
     QString m_sort_column = "name";
     bool m_sort_descending = false;
     QHash<QString, QString> m_headings;

@@ -254,7 +254,16 @@ int _list_column_content_width(const QTreeView* view, int column)
     // Bold rows (folders) are wider than the view's own font measures.
     QFont bold = view->font();
     bold.setBold(true);
-    const int rows = rows_content_width(view, QModelIndex(), column, QFontMetrics(bold));
+    const QFontMetrics metrics(bold);
+    const QVariant samples = view->model()->headerData(column, Qt::Horizontal, COLUMN_TEXT_SAMPLES_ROLE);
+    int rows = 0;
+    if (samples.isValid()) {
+        for (const QString& text : samples.toStringList()) {
+            rows = std::max(rows, metrics.horizontalAdvance(text));
+        }
+    } else {
+        rows = rows_content_width(view, QModelIndex(), column, metrics);
+    }
     return std::max(heading, rows) + LIST_CELL_PADDING;
 }
 

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QStringList>
+#include <QtCore/qnamespace.h>
 
 class QTreeView;
 
@@ -10,6 +11,11 @@ namespace app {
 
 // Space a cell or heading needs beside its text (both sides together) for Qt to draw it whole.
 inline constexpr int LIST_CELL_PADDING = 12;
+
+// A model may answer headerData(column, Qt::Horizontal, COLUMN_TEXT_SAMPLES_ROLE) with a QStringList
+// of its column's texts that holds the widest of them: the column is then measured by those
+// instead of by every row, which on a long list is most of a refresh.
+inline constexpr int COLUMN_TEXT_SAMPLES_ROLE = Qt::UserRole + 100;
 
 // Sizes the columns of a list view and keeps them sized as the view, its rows or its headings
 // change. While the view is wide enough every column has its given width (an amount column at

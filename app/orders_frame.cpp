@@ -11,6 +11,7 @@
 #include "app/orders/orders_table_model.h"
 #include "app/wrap_rows.h"
 #include "mockups/editor/entry_limits.h"
+#include "store/data_version.h"
 #include "store/orders_list_store.h"
 #include "store/text_limits.h"
 
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -66,7 +68,14 @@ OrdersFrame::OrdersFrame(QWidget* parent, App* app) : QWidget(parent), m_app(app
         m_titles.insert(column.key, column.title);
     }
     _build();
-    refresh();
+}
+
+void OrdersFrame::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_read_version == 0) {
+        refresh();
+    }
 }
 
 void OrdersFrame::_build()
@@ -207,7 +216,7 @@ QWidget* OrdersFrame::_build_actions(QWidget* parent)
                                 m_in_work_button, m_ready_button, m_issued_button, m_cancelled_button}) {
         layout->addWidget(button);
     }
-    connect(m_refresh_button, &QPushButton::clicked, this, &OrdersFrame::refresh);
+    connect(m_refresh_button, &QPushButton::clicked, this, &OrdersFrame::reload);
     connect(m_open_blank_button, &QPushButton::clicked, this, &OrdersFrame::open_blank);
     connect(m_save_pdf_button, &QPushButton::clicked, this, &OrdersFrame::save_pdf);
     connect(m_edit_button, &QPushButton::clicked, this, &OrdersFrame::edit_selected_order);
@@ -236,17 +245,48 @@ app::OrdersFilter OrdersFrame::current_filter() const
 
 void OrdersFrame::refresh()
 {
+    _read_if_changed(false);
+    _present();
+}
+
+void OrdersFrame::reload()
+{
+    _read_if_changed(true);
+    _present();
+}
+
+void OrdersFrame::_read_if_changed(bool always)
+{
+    const quint64 version = database::data_version();
+    if (!always && m_entries != nullptr && m_read_version == version) {
+        return;
+    }
     // Cleared first: a failed read leaves an empty table rather than stale rows.
     m_model->clear();
     m_row_ids.clear();
-    QList<database::Row> rows = app::_filter_order_rows(database::list_orders_for_list(), current_filter());
-    app::_sort_order_rows(rows, m_sort_column, m_descending);
-    _update_headings();
-    m_totals_label->setText(app::_orders_totals_text(rows));
-    for (const database::Row& row : rows) {
-        m_row_ids.append(row.value("id").toLongLong());
+    m_entries.reset();
+    m_sort_ranks.clear();
+    m_read_version = 0;
+    m_entries = std::make_shared<const QList<app::OrderListEntry>>(
+        app::_order_list_entries(database::list_order_rows()));
+    m_read_version = version;
+}
+
+void OrdersFrame::_present()
+{
+    if (m_entries == nullptr) {
+        _read_if_changed(false);
     }
-    m_model->set_rows(std::move(rows));
+    QList<int> shown = app::_filter_order_entries(*m_entries, current_filter());
+    app::_sort_order_entries(*m_entries, shown, m_sort_column, m_descending, &m_sort_ranks);
+    _update_headings();
+    m_totals_label->setText(app::_orders_totals_text(*m_entries, shown));
+    m_row_ids.clear();
+    m_row_ids.reserve(shown.size());
+    for (const int position : shown) {
+        m_row_ids.append((*m_entries)[position].row.id);
+    }
+    m_model->set_rows(m_entries, std::move(shown));
 }
 
 void OrdersFrame::clear_filters()
@@ -269,7 +309,8 @@ void OrdersFrame::sort_by_column(const QString& column)
         m_sort_column = column;
         m_descending = app::_column_starts_descending(column);
     }
-    refresh();
+    // The cached orders are sorted anew; a click reads nothing from the file.
+    _present();
 }
 
 void OrdersFrame::_update_headings()
@@ -325,7 +366,7 @@ void OrdersFrame::edit_selected_order()
     if (!row) {
         return;
     }
-    const QString status = m_model->row_at(*row).value("status").toString();
+    const QString status = m_model->entry_at(*row).row.status;
     if (!app::EDITABLE_ORDER_STATUSES.contains(status)) {
         app::show_message(this, app::MessageKind::Warning, "Редактирование",
                           QString("Редактировать можно только заказы в статусе: %1.")

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class App;
@@ -47,10 +48,20 @@ public:
     app::OrdersFilter current_filter() const;
 
 public Q_SLOTS:
-    // Reloads, filters, sorts and redraws the table, the sort marker and the totals line.
+    // Filters, sorts and redraws the table, the sort marker and the totals line; the orders are
+    // read again first when the data changed since the last read (or were never read).
     void refresh();
+    // Reads the orders again whatever the data version, then refreshes ("Обновить").
+    void reload();
+
+protected:
+    // The first showing reads the orders, so that building the window reads nothing.
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void _read_if_changed(bool always);
+    // Filters and sorts the cached orders into the table; reads nothing unless never read.
+    void _present();
     void _build();
     QWidget* _build_filters(QWidget* parent);
     QWidget* _build_table(QWidget* parent);
@@ -64,6 +75,10 @@ private:
     QString m_sort_column = "date";
     bool m_descending = true;
     QList<qint64> m_row_ids;
+    std::shared_ptr<const QList<app::OrderListEntry>> m_entries;
+    // The data version the cached orders were read at; 0 while nothing is cached.
+    quint64 m_read_version = 0;
+    app::OrderSortRanks m_sort_ranks;
     QHash<QString, QString> m_titles;
 
     QLineEdit* m_search_entry = nullptr;

@@ -1,11 +1,12 @@
 #include "app/price_list_frame.h"
 
+#include "app/cached_rows_model.h"
 #include "app/editor/message_boxes.h"
 #include "app/form_helpers.h"
 #include "app/list_columns.h"
 #include "app/logging/app_logging.h"
-#include "app/rows_table_model.h"
 #include "mockups/editor/entry_limits.h"
+#include "store/data_version.h"
 #include "store/price_list_store.h"
 #include "store/store_errors.h"
 #include "store/store_helpers.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -49,30 +51,46 @@ constexpr int UNIT_COLUMN = 3;
 const QColor EVEN_BACKGROUND("#ffffff");
 const QColor ODD_BACKGROUND("#f7f9fb");
 
-QString text_of(const database::Row& rule, const QString& key)
+enum Column
 {
-    return app::_row_text(rule, key);
+    CATEGORY,
+    NAME,
+    VALUE,
+    UNIT,
+    NOTE
+};
+
+const QString& text_of(const database::PriceRuleListRow& rule, int column)
+{
+    switch (column) {
+    case NAME:
+        return rule.name;
+    case UNIT:
+        return rule.unit;
+    case NOTE:
+        return rule.note;
+    default:
+        return rule.category;
+    }
 }
 
-double value_of(const database::Row& rule)
-{
-    return database::_number(rule.value("value"), 0.0);
-}
-
-class PriceRulesModel : public app::RowsTableModel
+class PriceRulesModel : public app::CachedRowsModel<database::PriceRuleListRow>
 {
 public:
-    explicit PriceRulesModel(QObject* parent) : RowsTableModel(PriceListFrame::COLUMNS, TITLES, parent) {}
+    explicit PriceRulesModel(QObject* parent)
+        : CachedRowsModel(static_cast<int>(TITLES.size()), TITLES, parent)
+    {
+    }
 
 protected:
-    QVariant cell(const database::Row& rule, const QString& key, int row_index, int role) const override
+    QVariant cell(const database::PriceRuleListRow& rule, int column, int position, int role) const override
     {
-        const bool is_value = key == QStringLiteral("value");
+        const bool is_value = column == VALUE;
         switch (role) {
         case Qt::DisplayRole:
-            return is_value ? PriceListFrame::_format_value(value_of(rule)) : text_of(rule, key);
+            return is_value ? PriceListFrame::_format_value(rule.value) : text_of(rule, column);
         case Qt::BackgroundRole:
-            return QBrush(row_index % 2 == 0 ? EVEN_BACKGROUND : ODD_BACKGROUND);
+            return QBrush(position % 2 == 0 ? EVEN_BACKGROUND : ODD_BACKGROUND);
         case Qt::TextAlignmentRole:
             return QVariant::fromValue((is_value ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         default:
@@ -107,7 +125,15 @@ PriceListFrame::PriceListFrame(QWidget* parent, App* app) : QWidget(parent), m_a
         m_headings.insert(COLUMNS.at(column), TITLES.at(column));
     }
     _build();
-    refresh();
+}
+
+void PriceListFrame::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Read at the first showing, so that building the window reads no rule.
+    if (m_rules == nullptr) {
+        refresh();
+    }
 }
 
 void PriceListFrame::_build()
@@ -215,57 +241,63 @@ QString PriceListFrame::_format_value(double value)
     return text;
 }
 
-QList<database::Row> PriceListFrame::_filter_and_sort(const QList<database::Row>& rules,
-                                                      const QString& section, const QString& search,
-                                                      const QString& sort_column, bool descending)
+QList<int> PriceListFrame::_filter_and_sort(const QList<database::PriceRuleListRow>& rules,
+                                            const QString& section, const QString& search,
+                                            const QString& sort_column, bool descending)
 {
     const bool every_section = section == QString::fromUtf8(ALL_SECTIONS);
     const QString needle = search.trimmed().toLower();
-    QList<database::Row> kept;
-    for (const database::Row& rule : rules) {
-        if (!every_section && text_of(rule, "category") != section) {
+    QList<int> kept;
+    for (int position = 0; position < rules.size(); ++position) {
+        const database::PriceRuleListRow& rule = rules[position];
+        if (!every_section && rule.category != section) {
             continue;
         }
-        if (!needle.isEmpty()) {
-            const QStringList fields = {text_of(rule, "category"), text_of(rule, "name"),
-                                        text_of(rule, "unit"), text_of(rule, "note")};
-            if (!fields.join(' ').toLower().contains(needle)) {
-                continue;
-            }
+        if (!needle.isEmpty() && !rule.search_text.contains(needle)) {
+            continue;
         }
-        kept.append(rule);
+        kept.append(position);
     }
     if (sort_column == QStringLiteral("value")) {
-        std::stable_sort(kept.begin(), kept.end(),
-                         [descending](const database::Row& a, const database::Row& b) {
-                             return descending ? value_of(a) > value_of(b) : value_of(a) < value_of(b);
-                         });
+        std::stable_sort(kept.begin(), kept.end(), [&rules, descending](int a, int b) {
+            return descending ? rules[a].value > rules[b].value : rules[a].value < rules[b].value;
+        });
         return kept;
     }
-    QList<std::pair<QString, database::Row>> keyed;
-    keyed.reserve(kept.size());
-    for (const database::Row& rule : kept) {
-        keyed.append({text_of(rule, sort_column).toLower(), rule});
+    // Keys computed once per shown rule: lower-casing inside the comparison would redo it each time.
+    const int column = std::max(0, static_cast<int>(COLUMNS.indexOf(sort_column)));
+    QList<QString> keys(rules.size());
+    for (const int position : kept) {
+        keys[position] = text_of(rules[position], column).toLower();
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto& a, const auto& b) {
-        return descending ? b.first < a.first : a.first < b.first;
+    std::stable_sort(kept.begin(), kept.end(), [&keys, descending](int a, int b) {
+        return descending ? keys[b] < keys[a] : keys[a] < keys[b];
     });
-    kept.clear();
-    for (const auto& entry : keyed) {
-        kept.append(entry.second);
-    }
     return kept;
 }
 
 void PriceListFrame::refresh()
 {
-    const QList<database::Row> rules = database::list_price_rules_with_ids();
+    const quint64 version = database::data_version();
+    if (m_rules == nullptr || m_read_version != version) {
+        rules_model(m_model)->clear();
+        m_rules.reset();
+        m_rules = std::make_shared<const QList<database::PriceRuleListRow>>(database::list_price_rule_rows());
+        m_read_version = version;
+    }
+    _present();
+}
 
+void PriceListFrame::_present()
+{
+    if (m_rules == nullptr) {
+        refresh();
+        return;
+    }
     std::set<QString> sections;
-    for (const database::Row& rule : rules) {
-        const QString category = text_of(rule, "category");
-        if (!category.trimmed().isEmpty()) {
-            sections.insert(category);
+    for (const database::PriceRuleListRow& rule : *m_rules) {
+        if (!rule.category.trimmed().isEmpty()) {
+            sections.insert(rule.category);
         }
     }
     QStringList choices = {QString::fromUtf8(ALL_SECTIONS)};
@@ -278,11 +310,20 @@ void PriceListFrame::refresh()
         m_section_combo->setCurrentIndex(std::max(0, static_cast<int>(choices.indexOf(current))));
     }
 
-    m_displayed = _filter_and_sort(rules, m_section_combo->currentText(), m_search_entry->text(),
-                                   m_sort_column, m_sort_descending);
-    rules_model(m_model)->set_rows(m_displayed);
-    m_count_label->setText(QStringLiteral("Найдено правил: %1").arg(m_displayed.size()));
+    QList<int> shown = _filter_and_sort(*m_rules, m_section_combo->currentText(), m_search_entry->text(),
+                                        m_sort_column, m_sort_descending);
+    m_count_label->setText(QStringLiteral("Найдено правил: %1").arg(shown.size()));
+    rules_model(m_model)->set_rows(m_rules, std::move(shown));
     _update_headings();
+}
+
+QList<database::PriceRuleListRow> PriceListFrame::displayed_rules() const
+{
+    QList<database::PriceRuleListRow> shown;
+    for (int row = 0; row < rules_model(m_model)->rowCount(); ++row) {
+        shown.append(rules_model(m_model)->entry_at(row));
+    }
+    return shown;
 }
 
 void PriceListFrame::_update_headings()
@@ -316,20 +357,21 @@ void PriceListFrame::sort_by_column(const QString& column)
         m_sort_column = column;
         m_sort_descending = column == QStringLiteral("value");
     }
-    refresh();
+    // The cached rules are sorted anew; a click reads nothing from the file.
+    _present();
 }
 
 void PriceListFrame::_on_row_selected()
 {
     const QModelIndexList rows = m_table->selectionModel()->selectedRows();
     // A refresh clears the selection; the edit target stays.
-    if (rows.isEmpty() || rows.first().row() >= m_displayed.size()) {
+    if (rows.isEmpty() || rows.first().row() >= rules_model(m_model)->rowCount()) {
         return;
     }
-    const database::Row& rule = m_displayed.at(rows.first().row());
-    m_selected_rule_id = rule.value("id").toLongLong();
-    m_value_entry->setText(_format_value(value_of(rule)));
-    m_note_entry->setText(text_of(rule, "note"));
+    const database::PriceRuleListRow& rule = rules_model(m_model)->entry_at(rows.first().row());
+    m_selected_rule_id = rule.id;
+    m_value_entry->setText(_format_value(rule.value));
+    m_note_entry->setText(rule.note);
 }
 
 void PriceListFrame::save_rule()

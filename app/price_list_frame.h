@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/sql_values.h"
+#include "store/price_list_store.h"
 
 #include <QHash>
 #include <QList>
@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class App;
@@ -40,7 +41,8 @@ public:
     void save_rule();
 
     // ---- State ----
-    const QList<database::Row>& displayed_rules() const { return m_displayed; }
+    // The rules in table order.
+    QList<database::PriceRuleListRow> displayed_rules() const;
     std::optional<qint64> selected_rule_id() const { return m_selected_rule_id; }
     const QString& sort_column() const { return m_sort_column; }
     bool sort_descending() const { return m_sort_descending; }
@@ -48,22 +50,28 @@ public:
 
     // A value in its shortest exact form with a decimal point: 700.0, 1.25.
     static QString _format_value(double value);
-    // The rules of the section ("все": any) that match the search, sorted; `rules` come in list order.
-    static QList<database::Row> _filter_and_sort(const QList<database::Row>& rules, const QString& section,
-                                                 const QString& search, const QString& sort_column,
-                                                 bool descending);
+    // Positions of the rules of the section ("все": any) that match the search, sorted; `rules`
+    // come in list order.
+    static QList<int> _filter_and_sort(const QList<database::PriceRuleListRow>& rules, const QString& section,
+                                       const QString& search, const QString& sort_column, bool descending);
 
 public Q_SLOTS:
-    // Reloads the rules and the sections, filters, sorts and redraws.
+    // Rebuilds the sections, filters, sorts and redraws; the rules are read again first when the
+    // data changed since the last read.
     void refresh();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void _present();
     void _build();
     void _update_headings();
     void _on_row_selected();
 
     App* m_app = nullptr;
-    QList<database::Row> m_displayed;
+    std::shared_ptr<const QList<database::PriceRuleListRow>> m_rules;
+    quint64 m_read_version = 0;
     QString m_sort_column = "category";
     bool m_sort_descending = false;
     QHash<QString, QString> m_headings;

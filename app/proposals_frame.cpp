@@ -1,6 +1,7 @@
 #include "app/proposals_frame.h"
 
 #include "app/app.h"
+#include "app/cached_rows_model.h"
 #include "app/editor/document_loader.h"
 #include "app/editor/form_opening.h"
 #include "app/editor/form_pdf.h"
@@ -13,6 +14,7 @@
 #include "app/proposal_expiry.h"
 #include "app/question_box.h"
 #include "mockups/editor/entry_limits.h"
+#include "store/data_version.h"
 #include "store/proposals_list_store.h"
 #include "store/store_errors.h"
 #include "store/text_limits.h"
@@ -31,6 +33,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QTimer>
 #include <QTreeView>
@@ -44,7 +47,7 @@
 namespace app {
 
 // The proposal rows behind the list; each row keeps its proposal id.
-class ProposalsTableModel : public QAbstractTableModel
+class ProposalsTableModel : public CachedRowsModel<database::ProposalListRow>
 {
 public:
     struct Column
@@ -61,73 +64,49 @@ public:
                                                     {"total", "Итого", 90}}};
     static constexpr int TOTAL_COLUMN = 5;
 
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void set_rows(QList<database::Row> rows)
+    explicit ProposalsTableModel(QObject* parent)
+        : CachedRowsModel(static_cast<int>(COLUMNS.size()), headings(), parent)
     {
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
-    }
-    const QList<database::Row>& rows() const { return m_rows; }
-
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
-    }
-    int columnCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(COLUMNS.size());
     }
 
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override
+protected:
+    QVariant cell(const database::ProposalListRow& row, int column, int, int role) const override
     {
-        if (!index.isValid() || index.row() >= m_rows.size()) {
-            return {};
-        }
         if (role == Qt::TextAlignmentRole) {
-            return index.column() == TOTAL_COLUMN ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
-                                                  : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+            return column == TOTAL_COLUMN ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                          : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
         }
         if (role != Qt::DisplayRole) {
             return {};
         }
-        const database::Row& row = m_rows[index.row()];
-        switch (index.column()) {
+        switch (column) {
         case 0:
-            return row.value("proposal_number").toString();
+            return row.proposal_number;
         case 1:
-            return _format_date_for_display(row.value("proposal_date"));
+            return _format_date_for_display(row.proposal_date);
         case 2:
-            return _format_date_for_display(row.value("valid_until"));
+            return _format_date_for_display(row.valid_until);
         case 3:
-            return row.value("status").toString();
+            return row.status;
         case 4:
-            return row.value("customer_name").toString();
+            return row.customer_name;
         case TOTAL_COLUMN:
-            return QString::number(row.value("total").toDouble(), 'f', 2);
+            return QString::number(row.total, 'f', 2);
         default:
             return {};
         }
     }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override
-    {
-        if (orientation != Qt::Horizontal || section < 0 || section >= static_cast<int>(COLUMNS.size())) {
-            return {};
-        }
-        if (role == Qt::DisplayRole) {
-            return QString::fromUtf8(COLUMNS[static_cast<size_t>(section)].heading);
-        }
-        if (role == Qt::TextAlignmentRole) {
-            return section == TOTAL_COLUMN ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
-                                           : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
-        }
-        return {};
-    }
+    bool heading_right_aligned(int column) const override { return column == TOTAL_COLUMN; }
 
 private:
-    QList<database::Row> m_rows;
+    static QStringList headings()
+    {
+        QStringList titles;
+        for (const Column& column : COLUMNS) {
+            titles.append(QString::fromUtf8(column.heading));
+        }
+        return titles;
+    }
 };
 
 } // namespace app
@@ -159,8 +138,16 @@ ProposalsFrame::ProposalsFrame(QWidget* parent, App* app, usage_telemetry::Track
         m_track = m_app->tracker();
     }
     _build_layout();
-    refresh();
     _schedule_pane_ratio();
+}
+
+void ProposalsFrame::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Read at the first showing, so that building the window reads no proposal.
+    if (m_rows == nullptr) {
+        refresh();
+    }
 }
 
 ProposalsFrame::~ProposalsFrame() = default;
@@ -280,7 +267,7 @@ QWidget* ProposalsFrame::_build_list_pane(QWidget* parent)
     connect(m_search_entry, &QLineEdit::returnPressed, this, &ProposalsFrame::refresh);
     connect(m_apply_button, &QPushButton::clicked, this, &ProposalsFrame::refresh);
     connect(m_reset_button, &QPushButton::clicked, this, &ProposalsFrame::clear_filters);
-    connect(m_refresh_button, &QPushButton::clicked, this, &ProposalsFrame::refresh);
+    connect(m_refresh_button, &QPushButton::clicked, this, &ProposalsFrame::reload);
     connect(m_new_proposal_button, &QPushButton::clicked, this, &ProposalsFrame::new_proposal);
     connect(m_edit_button, &QPushButton::clicked, this, &ProposalsFrame::edit_selected_proposal);
     connect(m_open_blank_button, &QPushButton::clicked, this, &ProposalsFrame::open_blank);
@@ -455,10 +442,27 @@ bool ProposalsFrame::eventFilter(QObject* watched, QEvent* event)
 
 void ProposalsFrame::refresh()
 {
-    const QList<database::Row> rows = database::_filter_proposal_rows(
-        database::list_proposals(), m_search_entry->text(), m_status_filter_combo->currentText());
-    m_proposals_model->set_rows(rows);
-    m_count_label->setText(QString("Найдено КП: %1").arg(rows.size()));
+    _read(false);
+}
+
+void ProposalsFrame::reload()
+{
+    _read(true);
+}
+
+void ProposalsFrame::_read(bool always)
+{
+    const quint64 version = database::data_version();
+    if (always || m_rows == nullptr || m_read_version != version) {
+        m_proposals_model->clear();
+        m_rows.reset();
+        m_rows = std::make_shared<const QList<database::ProposalListRow>>(database::list_proposal_rows());
+        m_read_version = version;
+    }
+    QList<int> shown = database::_filter_proposal_rows(*m_rows, m_search_entry->text(),
+                                                       m_status_filter_combo->currentText());
+    m_count_label->setText(QString("Найдено КП: %1").arg(shown.size()));
+    m_proposals_model->set_rows(m_rows, std::move(shown));
     _keep_list_columns_in_sight();
 }
 
@@ -492,9 +496,13 @@ void ProposalsFrame::clear_filters()
     refresh();
 }
 
-const QList<database::Row>& ProposalsFrame::shown_rows() const
+QList<database::ProposalListRow> ProposalsFrame::shown_rows() const
 {
-    return m_proposals_model->rows();
+    QList<database::ProposalListRow> rows;
+    for (int row = 0; row < m_proposals_model->rowCount(); ++row) {
+        rows.append(m_proposals_model->entry_at(row));
+    }
+    return rows;
 }
 
 std::optional<qint64> ProposalsFrame::selected_proposal_id() const
@@ -504,10 +512,10 @@ std::optional<qint64> ProposalsFrame::selected_proposal_id() const
         return std::nullopt;
     }
     const int row = selected.first().row();
-    if (row < 0 || row >= shown_rows().size()) {
+    if (row < 0 || row >= m_proposals_model->rowCount()) {
         return std::nullopt;
     }
-    return shown_rows()[row].value("id").toLongLong();
+    return m_proposals_model->entry_at(row).id;
 }
 
 std::optional<qint64> ProposalsFrame::_require_selection()
@@ -564,12 +572,12 @@ void ProposalsFrame::open_blank()
 
 bool ProposalsFrame::_confirm_expired_conversion(qint64 proposal_id)
 {
-    for (const database::Row& row : shown_rows()) {
-        if (row.value("id").toLongLong() != proposal_id) {
+    for (const database::ProposalListRow& row : shown_rows()) {
+        if (row.id != proposal_id) {
             continue;
         }
-        const std::optional<QDate> expired = app::proposal_expired_on(
-            row.value("status").toString(), row.value("valid_until"), app_clock::today());
+        const std::optional<QDate> expired =
+            app::proposal_expired_on(row.status, QVariant(row.valid_until), app_clock::today());
         return !expired || app::ask_question(this, "КП", app::proposal_expired_question(*expired));
     }
     return true;

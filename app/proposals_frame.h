@@ -1,11 +1,12 @@
 #pragma once
 
-#include "store/sql_values.h"
+#include "store/proposals_list_store.h"
 #include "support/usage_telemetry.h"
 
 #include <QList>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class App;
@@ -49,18 +50,23 @@ public:
     void create_order_from_selected();
 
     // The rows on screen, in their order.
-    const QList<database::Row>& shown_rows() const;
+    QList<database::ProposalListRow> shown_rows() const;
     QMenu* context_menu() const { return m_context_menu; }
 
 public Q_SLOTS:
-    // Rereads the proposals and applies the search and the status filter.
+    // Applies the search and the status filter; the proposals are read again first when the data
+    // changed since the last read.
     void refresh();
+    // Reads the proposals again whatever the data version, then filters ("Обновить").
+    void reload();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void _read(bool always);
     void _build_layout();
     QWidget* _build_list_pane(QWidget* parent);
     void _build_context_menu();
@@ -98,6 +104,8 @@ private:
     QPushButton* m_reset_button = nullptr;
     QTreeView* m_proposals_view = nullptr;
     app::ProposalsTableModel* m_proposals_model = nullptr;
+    std::shared_ptr<const QList<database::ProposalListRow>> m_rows;
+    quint64 m_read_version = 0;
     QLabel* m_count_label = nullptr;
     QPushButton* m_new_proposal_button = nullptr;
     QPushButton* m_edit_button = nullptr;

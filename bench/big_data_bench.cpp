@@ -80,7 +80,7 @@ int main(int argc, char** argv)
            20);
     report("suggest_customers, no match", median_ms([] { database::suggest_customers(QStringLiteral("Щукин")); }),
            20);
-    report("customers tab: list_customers (its search filters these)", median_ms([] { database::list_customers(); }),
+    report("customers tab: list_customer_rows (its search filters these)", median_ms([] { database::list_customer_rows(); }),
            20);
     report("search_customers", median_ms([] { database::search_customers(QStringLiteral("Попова")); }), 20);
     return 0;

@@ -2,6 +2,7 @@
 
 #include "app/logging/app_paths.h"
 #include "app/logging/clock.h"
+#include "store/data_version.h"
 #include "store/database.h"
 #include "store/sql_values.h"
 
@@ -206,6 +207,8 @@ QString restore_backup_file(const QString& source)
     // replacement below leaves the live file whole.
     QDir().mkpath(app_paths::DATA_DIR());
     _copy_file_keeping_times(source, app_paths::DB_PATH());
+    // The file changed under every cached list without a commit of ours.
+    _note_data_changed();
     SQLite::Database connection = connect();
     put_settings(connection, {{QStringLiteral("last_restore_at"), record_time()},
                               {QStringLiteral("last_restore_path"), source}});

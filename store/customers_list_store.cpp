@@ -1,23 +1,40 @@
 #include "store/customers_list_store.h"
 
 #include "store/customers_store.h"
+#include "store/list_reads.h"
 #include "store/store_helpers.h"
 
+#include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 #include <stdexcept>
 
 namespace database {
 
-namespace {
-
-
-} // namespace
-
-QList<Row> list_customers(SQLite::Database* connection)
+QList<CustomerListRow> list_customer_rows(SQLite::Database* connection)
 {
     return _with_connection(connection, [](SQLite::Database& db) {
-        return query_rows(db,
-                          QStringLiteral("SELECT %1 FROM customers ORDER BY name, id").arg(CUSTOMER_COLUMNS));
+        _count_list_read();
+        SQLite::Statement query(db,
+                                "SELECT id, name, phone, messenger, organization, comment, discount_note, "
+                                "discount_percent FROM customers ORDER BY name, id");
+        QList<CustomerListRow> rows;
+        while (query.executeStep()) {
+            CustomerListRow& row = rows.emplace_back();
+            row.id = query.getColumn(0).getInt64();
+            row.name = _cell_text(query, 1);
+            row.phone = _cell_text(query, 2);
+            row.messenger = _cell_text(query, 3);
+            row.organization = _cell_text(query, 4);
+            row.comment = _cell_text(query, 5);
+            row.discount_note = _cell_text(query, 6);
+            row.discount_percent = _number(column_value(query.getColumn(7)), 0.0);
+            // Folded once here rather than for every row of every search.
+            row.search_text = QStringList{row.name,         row.phone,   row.messenger,
+                                          row.organization, row.comment, row.discount_note}
+                                  .join(' ')
+                                  .toLower();
+        }
+        return rows;
     });
 }
 

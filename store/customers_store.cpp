@@ -4,6 +4,7 @@
 #include "store/store_helpers.h"
 
 #include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
 
 namespace database {
 
@@ -23,6 +24,25 @@ QString digits_of(const QString& text)
         }
     }
     return digits;
+}
+
+// SQL functions over one text argument: the matching rule of the suggestions, applied by SQLite so
+// that the query returns only the customers it keeps.
+template <QString (*Transform)(const QString&)>
+void text_function(sqlite3_context* context, int, sqlite3_value** arguments)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
+    const QByteArray result = Transform(QString::fromUtf8(text, sqlite3_value_bytes(arguments[0]))).toUtf8();
+    sqlite3_result_text(context, result.constData(), static_cast<int>(result.size()), SQLITE_TRANSIENT);
+}
+
+void register_matching_functions(SQLite::Database& db)
+{
+    constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(db.getHandle(), "uv_fold", 1, flags, nullptr, &text_function<_full_case_fold>,
+                               nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db.getHandle(), "uv_digits", 1, flags, nullptr, &text_function<digits_of>,
+                               nullptr, nullptr, nullptr);
 }
 
 QString text_field(const Row& customer, const char* key)
@@ -75,30 +95,16 @@ QList<Row> suggest_customers(const QString& query, int limit, SQLite::Database* 
     const QString folded = _full_case_fold(trimmed);
     const QString query_digits = digits_of(trimmed);
     return _with_connection(connection, [&](SQLite::Database& db) {
-        // Rows are built only for the hits: the walk reads the three matched columns straight
-        // from the statement, which keeps a keystroke's lookup cheap.
-        SQLite::Statement recent(
-            db, ("SELECT " + CUSTOMER_SELECT + " FROM customers ORDER BY created_at DESC, name LIMIT ?")
-                    .toStdString());
-        bind_value(recent, 1, SUGGESTION_POOL);
-        QList<Row> found;
-        while (recent.executeStep()) {
-            const auto text_of = [&recent](const char* column) {
-                const SQLite::Column value = recent.getColumn(column);
-                return QString::fromUtf8(value.getText(), value.getBytes());
-            };
-            const bool matches =
-                _full_case_fold(text_of("name")).contains(folded) ||
-                _full_case_fold(text_of("organization")).contains(folded) ||
-                (!query_digits.isEmpty() && digits_of(text_of("phone")).contains(query_digits));
-            if (matches) {
-                found.append(row_from_statement(recent));
-                if (found.size() >= limit) {
-                    break;
-                }
-            }
-        }
-        return found;
+        register_matching_functions(db);
+        // The pool is walked newest first through the index on (created_at DESC, name) and stops at
+        // 1000 rows; substrings of UTF-8 texts are exactly the substrings of their characters.
+        return query_rows(db,
+                          "SELECT " + CUSTOMER_SELECT + " FROM (SELECT " + CUSTOMER_SELECT +
+                              ", created_at FROM customers ORDER BY created_at DESC, name LIMIT ?) "
+                              "WHERE instr(uv_fold(name), ?) > 0 OR instr(uv_fold(organization), ?) > 0 "
+                              "OR (? <> '' AND instr(uv_digits(phone), ?) > 0) "
+                              "ORDER BY created_at DESC, name LIMIT ?",
+                          {SUGGESTION_POOL, folded, folded, query_digits, query_digits, limit});
     });
 }
 

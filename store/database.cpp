@@ -2,7 +2,9 @@
 
 #include "app/logging/app_paths.h"
 #include "store/backups.h"
+#include "store/data_version.h"
 #include "store/defaults.h"
+#include "store/indexes.h"
 #include "store/migrations.h"
 #include "store/schema.h"
 #include "store/store_errors.h"
@@ -17,17 +19,18 @@ namespace database {
 
 SQLite::Database connect()
 {
-    for (const QString& folder :
-         {app_paths::DATA_DIR(), app_paths::EXPORTS_DIR(), app_paths::BACKUPS_DIR(),
-          app_paths::MOCKUP_PRODUCT_DIR(), app_paths::MOCKUP_ARTWORK_DIR(), app_paths::MOCKUP_RENDERED_DIR()}) {
+    for (const QString& folder : {app_paths::DATA_DIR(), app_paths::EXPORTS_DIR(), app_paths::BACKUPS_DIR(),
+                                  app_paths::MOCKUP_PRODUCT_DIR(), app_paths::MOCKUP_ARTWORK_DIR(),
+                                  app_paths::MOCKUP_RENDERED_DIR()}) {
         QDir().mkpath(folder);
     }
     // A lock held elsewhere fails the operation within seconds, so the user hears about it while
     // still at the counter instead of facing a frozen window.
-    SQLite::Database connection(app_paths::DB_PATH().toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
-                                BUSY_TIMEOUT_MS);
+    SQLite::Database connection(app_paths::DB_PATH().toStdString(),
+                                SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, BUSY_TIMEOUT_MS);
     connection.exec("PRAGMA foreign_keys = ON");
     connection.exec("PRAGMA busy_timeout = " + std::to_string(BUSY_TIMEOUT_MS));
+    _watch_commits(connection);
     return connection;
 }
 
@@ -99,6 +102,8 @@ void init_db()
     InitTransaction transaction(connection);
     connection.exec(SCHEMA_SQL);
     _apply_migrations(connection);
+    // After the migrations: an older file gets its columns before anything indexes them.
+    _create_indexes(connection);
     _seed_defaults(connection);
     transaction.commit();
 }

@@ -1,16 +1,27 @@
 #pragma once
 
-#include "store/sql_values.h"
-
 #include <QList>
 #include <QString>
 
 // What the orders list reads and writes: every order with its customer, and the status change.
 namespace database {
 
-// One row per order: id, order_number, order_date, due_date, status, customer_name, phone, total,
-// prepayment; newest created first, then the higher id first.
-QList<Row> list_orders_for_list();
+// One order as the list shows it; dates as stored text, a missing value as empty text or 0.
+struct OrderListRow
+{
+    qint64 id = 0;
+    QString order_number;
+    QString order_date;
+    QString due_date;
+    QString status;
+    QString customer_name;
+    QString phone;
+    double total = 0.0;
+    double prepayment = 0.0;
+};
+
+// Every order with its customer's name and phone; newest created first, then the higher id first.
+QList<OrderListRow> list_order_rows();
 
 // In one transaction: sets the order's status and writes the "status" history entry
 // "{old} -> {new}". Returns the old status. Raises when the order no longer exists.

@@ -1,18 +1,35 @@
 #include "store/price_list_store.h"
 
+#include "store/list_reads.h"
+#include "store/sql_values.h"
 #include "store/store_helpers.h"
 
+#include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 #include <stdexcept>
 
 namespace database {
 
-QList<Row> list_price_rules_with_ids(SQLite::Database* connection)
+QList<PriceRuleListRow> list_price_rule_rows(SQLite::Database* connection)
 {
     return _with_connection(connection, [](SQLite::Database& db) {
-        return query_rows(db,
-                          "SELECT id, code, name, category, value, value_type, unit, note FROM price_rules "
-                          "ORDER BY sort_order, name, id");
+        _count_list_read();
+        SQLite::Statement query(db, "SELECT id, code, name, category, value, value_type, unit, note "
+                                    "FROM price_rules ORDER BY sort_order, name, id");
+        QList<PriceRuleListRow> rows;
+        while (query.executeStep()) {
+            PriceRuleListRow& row = rows.emplace_back();
+            row.id = query.getColumn(0).getInt64();
+            row.code = _cell_text(query, 1);
+            row.name = _cell_text(query, 2);
+            row.category = _cell_text(query, 3);
+            row.value = _number(column_value(query.getColumn(4)), 0.0);
+            row.value_type = _cell_text(query, 5);
+            row.unit = _cell_text(query, 6);
+            row.note = _cell_text(query, 7);
+            row.search_text = QStringList{row.category, row.name, row.unit, row.note}.join(' ').toLower();
+        }
+        return rows;
     });
 }
 

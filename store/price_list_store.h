@@ -1,13 +1,29 @@
 #pragma once
 
-#include "store/sql_values.h"
+#include <QList>
+#include <QString>
 
 #include <SQLiteCpp/Database.h>
 
 namespace database {
 
-// id, code, name, category, value, value_type, unit and note of every rule, by sort order, then name.
-QList<Row> list_price_rules_with_ids(SQLite::Database* connection = nullptr);
+// One price rule as the price-list tab shows and searches it; a missing value as empty text or 0.
+struct PriceRuleListRow
+{
+    qint64 id = 0;
+    QString code;
+    QString name;
+    QString category;
+    double value = 0.0;
+    QString value_type;
+    QString unit;
+    QString note;
+    // Lower-cased category, name, unit and note joined by blanks, what the search looks in.
+    QString search_text;
+};
+
+// Every rule by sort order, then name (then id).
+QList<PriceRuleListRow> list_price_rule_rows(SQLite::Database* connection = nullptr);
 // Sets one rule's value and note (stored as given) in a transaction of its own. Throws when the
 // rule no longer exists; nothing is written then.
 void update_price_rule(qint64 rule_id, double value, const QString& note);

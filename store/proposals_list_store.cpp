@@ -1,41 +1,56 @@
 #include "store/proposals_list_store.h"
 
+#include "store/list_reads.h"
 #include "store/store_helpers.h"
+
+#include <SQLiteCpp/Statement.h>
 
 namespace database {
 
-QList<Row> list_proposals(SQLite::Database* connection)
+QList<ProposalListRow> list_proposal_rows(SQLite::Database* connection)
 {
     return _with_connection(connection, [](SQLite::Database& db) {
+        _count_list_read();
         // LEFT JOIN keeps a proposal visible even if its customer row were ever missing.
-        return query_rows(db, "SELECT p.id, p.proposal_number, p.proposal_date, p.valid_until, p.status, "
-                              "p.total, c.name AS customer_name, c.phone AS phone "
-                              "FROM proposals p LEFT JOIN customers c ON c.id = p.customer_id "
-                              "ORDER BY p.created_at DESC, p.id DESC");
+        SQLite::Statement query(db,
+                                "SELECT p.id, p.proposal_number, p.proposal_date, p.valid_until, p.status, "
+                                "p.total, c.name, c.phone "
+                                "FROM proposals p LEFT JOIN customers c ON c.id = p.customer_id "
+                                "ORDER BY p.created_at DESC, p.id DESC");
+        QList<ProposalListRow> rows;
+        while (query.executeStep()) {
+            ProposalListRow& row = rows.emplace_back();
+            row.id = query.getColumn(0).getInt64();
+            row.proposal_number = _cell_text(query, 1);
+            row.proposal_date = _cell_text(query, 2);
+            row.valid_until = _cell_text(query, 3);
+            row.status = _cell_text(query, 4);
+            row.total = _cell_amount(query, 5);
+            row.customer_name = _cell_text(query, 6);
+            row.phone = _cell_text(query, 7);
+            row.search_text = QStringList{row.proposal_number, row.customer_name, row.phone, row.status}
+                                  .join(' ')
+                                  .toLower();
+        }
+        return rows;
     });
 }
 
-QList<Row> _filter_proposal_rows(const QList<Row>& rows, const QString& search, const QString& status)
+QList<int> _filter_proposal_rows(const QList<ProposalListRow>& rows, const QString& search,
+                                 const QString& status)
 {
     const QString needle = search.trimmed().toLower();
     const bool all_statuses = status == QString::fromUtf8(PROPOSAL_FILTER_ALL);
-    QList<Row> kept;
-    for (const Row& row : rows) {
-        const QString row_status = row.value("status").toString();
-        if (!all_statuses && row_status != status) {
+    QList<int> kept;
+    for (int position = 0; position < rows.size(); ++position) {
+        const ProposalListRow& row = rows[position];
+        if (!all_statuses && row.status != status) {
             continue;
         }
-        if (!needle.isEmpty()) {
-            const QString haystack =
-                QStringList{row.value("proposal_number").toString(), row.value("customer_name").toString(),
-                            row.value("phone").toString(), row_status}
-                    .join(' ')
-                    .toLower();
-            if (!haystack.contains(needle)) {
-                continue;
-            }
+        if (!needle.isEmpty() && !row.search_text.contains(needle)) {
+            continue;
         }
-        kept.append(row);
+        kept.append(position);
     }
     return kept;
 }

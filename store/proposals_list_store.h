@@ -14,13 +14,28 @@ namespace database {
 // The status filter value that lets every status through.
 inline constexpr const char* PROPOSAL_FILTER_ALL = "все";
 
-// Every proposal with id, proposal_number, proposal_date, valid_until, status, total,
-// customer_name and phone; newest created first, then highest id first.
-QList<Row> list_proposals(SQLite::Database* connection = nullptr);
+// One proposal as the list shows it; a missing value as empty text or 0.
+struct ProposalListRow
+{
+    qint64 id = 0;
+    QString proposal_number;
+    QString proposal_date;
+    QString valid_until;
+    QString status;
+    QString customer_name;
+    QString phone;
+    double total = 0.0;
+    // Lower-cased "number name phone status", what the search looks in.
+    QString search_text;
+};
 
-// The rows (in their order) whose lower-cased "number name phone status" contains the trimmed,
-// lower-cased search text, and whose status equals the filter unless it is PROPOSAL_FILTER_ALL.
-QList<Row> _filter_proposal_rows(const QList<Row>& rows, const QString& search, const QString& status);
+// Every proposal with its customer's name and phone; newest created first, then highest id first.
+QList<ProposalListRow> list_proposal_rows(SQLite::Database* connection = nullptr);
+
+// Positions (in order) of the rows whose search text contains the trimmed, lower-cased search
+// text, and whose status equals the filter unless it is PROPOSAL_FILTER_ALL.
+QList<int> _filter_proposal_rows(const QList<ProposalListRow>& rows, const QString& search,
+                                 const QString& status);
 
 // The full customer record of the proposal's customer; none when either is gone.
 std::optional<Row> proposal_customer(qint64 proposal_id, SQLite::Database* connection = nullptr);

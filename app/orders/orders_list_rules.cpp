@@ -8,21 +8,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <utility>
 
 namespace app {
 
 namespace {
-
-QString text_of(const database::Row& row, const char* key)
-{
-    return row.value(key).toString();
-}
-
-double amount_of(const database::Row& row, const char* key)
-{
-    return row.value(key).toDouble();
-}
 
 // Digit runs compare as whole numbers of any length: fewer digits first, then digit by digit.
 int compare_digit_runs(const QString& left, const QString& right)
@@ -34,13 +25,12 @@ int compare_digit_runs(const QString& left, const QString& right)
 }
 
 // Empty sorts as the earliest date, text that is no date as today.
-qint64 date_key(const database::Row& row, const char* key)
+qint64 date_key(const ListDate& date, const QDate& today)
 {
-    const QString text = text_of(row, key);
-    if (text.trimmed().isEmpty()) {
+    if (date.blank) {
         return std::numeric_limits<qint64>::min();
     }
-    return _date_from_text(text).toJulianDay();
+    return date.or_today(today).toJulianDay();
 }
 
 QString two_decimals(double value)
@@ -50,6 +40,39 @@ QString two_decimals(double value)
         value = 0.0;
     }
     return QString::number(value, 'f', 2);
+}
+
+// A date in the stored form dd-MM-yyyy (ASCII digits), which the first input pattern reads the
+// same way; none for any other text or for a day that does not exist.
+std::optional<QDate> stored_form_date(const QString& text)
+{
+    if (text.size() != 10 || text[2] != u'-' || text[5] != u'-') {
+        return std::nullopt;
+    }
+    int digits[8];
+    int next = 0;
+    for (const qsizetype position : {0, 1, 3, 4, 6, 7, 8, 9}) {
+        const char16_t character = text[position].unicode();
+        if (character < u'0' || character > u'9') {
+            return std::nullopt;
+        }
+        digits[next++] = character - u'0';
+    }
+    const QDate date(digits[4] * 1000 + digits[5] * 100 + digits[6] * 10 + digits[7],
+                     digits[2] * 10 + digits[3], digits[0] * 10 + digits[1]);
+    if (!date.isValid()) {
+        return std::nullopt;
+    }
+    return date;
+}
+
+// The filter's bound; none when blank.
+std::optional<QDate> bound_of(const QString& text)
+{
+    if (text.trimmed().isEmpty()) {
+        return std::nullopt;
+    }
+    return _date_from_text(text);
 }
 
 } // namespace
@@ -96,42 +119,77 @@ OrderNumberKey _order_number_sort_key(const QString& number)
     return key;
 }
 
-bool _order_row_matches(const database::Row& row, const OrdersFilter& filter)
+ListDate ListDate::from_text(const QString& text)
 {
-    const QString search = filter.search.trimmed().toLower();
-    if (!search.isEmpty()) {
-        const QString haystack = QStringList{text_of(row, "order_number"), text_of(row, "customer_name"),
-                                             text_of(row, "phone"), text_of(row, "status")}
-                                     .join(' ')
-                                     .toLower();
-        if (!haystack.contains(search)) {
-            return false;
-        }
+    ListDate date;
+    const QString trimmed = text.trimmed();
+    date.blank = trimmed.isEmpty();
+    if (date.blank) {
+        return date;
     }
-    if (filter.status != ALL_STATUSES_FILTER && text_of(row, "status") != filter.status) {
-        return false;
+    // Nearly every stored date is already in the form the list shows: read it without the
+    // general patterns, which on ten years of orders take most of a read.
+    if (std::optional<QDate> stored = stored_form_date(trimmed)) {
+        date.date = stored;
+        date.shown = trimmed;
+        return date;
     }
-    const QString order_date = text_of(row, "order_date");
-    if (order_date.trimmed().isEmpty()) {
-        return true;
-    }
-    const QDate date = _date_from_text(order_date);
-    if (!filter.from_date.trimmed().isEmpty() && date < _date_from_text(filter.from_date)) {
-        return false;
-    }
-    if (!filter.to_date.trimmed().isEmpty() && date > _date_from_text(filter.to_date)) {
-        return false;
-    }
-    return true;
+    date.date = _parse_date_input(trimmed);
+    date.shown = _format_date_for_display(trimmed);
+    return date;
 }
 
-QList<database::Row> _filter_order_rows(const QList<database::Row>& rows, const OrdersFilter& filter)
+OrderListEntry _order_list_entry(database::OrderListRow row)
 {
-    QList<database::Row> kept;
-    for (const database::Row& row : rows) {
-        if (_order_row_matches(row, filter)) {
-            kept.append(row);
+    OrderListEntry entry;
+    entry.search_text =
+        QStringList{row.order_number, row.customer_name, row.phone, row.status}.join(' ').toLower();
+    entry.number_key = _order_number_sort_key(row.order_number);
+    entry.order_date = ListDate::from_text(row.order_date);
+    entry.due_date = ListDate::from_text(row.due_date);
+    entry.total_shown = QString::number(row.total, 'f', 2);
+    entry.prepayment_shown = QString::number(row.prepayment, 'f', 2);
+    entry.customer_key = row.customer_name.toLower();
+    entry.phone_key = row.phone.toLower();
+    entry.status_key = row.status.toLower();
+    entry.row = std::move(row);
+    return entry;
+}
+
+QList<OrderListEntry> _order_list_entries(QList<database::OrderListRow> rows)
+{
+    QList<OrderListEntry> entries;
+    entries.reserve(rows.size());
+    for (database::OrderListRow& row : rows) {
+        entries.append(_order_list_entry(std::move(row)));
+    }
+    return entries;
+}
+
+QList<int> _filter_order_entries(const QList<OrderListEntry>& entries, const OrdersFilter& filter)
+{
+    const QString search = filter.search.trimmed().toLower();
+    const bool any_status = filter.status == ALL_STATUSES_FILTER;
+    // The bounds are read once, not for every row.
+    const std::optional<QDate> from = bound_of(filter.from_date);
+    const std::optional<QDate> to = bound_of(filter.to_date);
+    const QDate today = app_clock::today();
+    QList<int> kept;
+    for (int position = 0; position < entries.size(); ++position) {
+        const OrderListEntry& entry = entries[position];
+        if (!search.isEmpty() && !entry.search_text.contains(search)) {
+            continue;
         }
+        if (!any_status && entry.row.status != filter.status) {
+            continue;
+        }
+        if (!entry.order_date.blank && (from || to)) {
+            const QDate date = entry.order_date.or_today(today);
+            if ((from && date < *from) || (to && date > *to)) {
+                continue;
+            }
+        }
+        kept.append(position);
     }
     return kept;
 }
@@ -141,83 +199,107 @@ bool _column_starts_descending(const QString& column)
     return column == "date" || column == "due" || column == "total" || column == "prepayment";
 }
 
-void _sort_order_rows(QList<database::Row>& rows, const QString& column, bool descending)
+void _sort_order_entries(const QList<OrderListEntry>& entries, QList<int>& positions, const QString& column,
+                         bool descending, OrderSortRanks* ranks)
 {
     const auto sort_by = [&](auto key_of) {
-        using Key = decltype(key_of(rows.first()));
-        QList<std::pair<Key, database::Row>> keyed;
-        keyed.reserve(rows.size());
-        for (const database::Row& row : rows) {
-            keyed.append({key_of(row), row});
+        if (ranks != nullptr) {
+            auto found = ranks->find(column);
+            if (found == ranks->end()) {
+                // Every entry ranked once: texts and order numbers are slow to compare, whole
+                // numbers are not, and the same column is often clicked again.
+                QList<int> order(entries.size());
+                std::iota(order.begin(), order.end(), 0);
+                std::stable_sort(order.begin(), order.end(), [&](int left, int right) {
+                    return key_of(entries[left]) < key_of(entries[right]);
+                });
+                QList<int> rank_of(entries.size());
+                int rank = 0;
+                for (qsizetype index = 0; index < order.size(); ++index) {
+                    if (index > 0 && key_of(entries[order[index - 1]]) < key_of(entries[order[index]])) {
+                        ++rank;
+                    }
+                    rank_of[order[index]] = rank;
+                }
+                found = ranks->insert(column, rank_of);
+            }
+            const QList<int>& rank_of = found.value();
+            std::stable_sort(positions.begin(), positions.end(), [&](int left, int right) {
+                return descending ? rank_of[right] < rank_of[left] : rank_of[left] < rank_of[right];
+            });
+            return;
         }
         // Swapping the operands keeps equal keys in place, so both directions are stable.
-        std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto& left, const auto& right) {
-            return descending ? right.first < left.first : left.first < right.first;
+        std::stable_sort(positions.begin(), positions.end(), [&](int left, int right) {
+            return descending ? key_of(entries[right]) < key_of(entries[left])
+                              : key_of(entries[left]) < key_of(entries[right]);
         });
-        rows.clear();
-        for (auto& entry : keyed) {
-            rows.append(std::move(entry.second));
-        }
     };
-    if (rows.isEmpty()) {
-        return;
-    }
     if (column == "number") {
-        sort_by(
-            [](const database::Row& row) { return _order_number_sort_key(text_of(row, "order_number")); });
-    } else if (column == "date") {
-        sort_by([](const database::Row& row) { return date_key(row, "order_date"); });
-    } else if (column == "due") {
-        sort_by([](const database::Row& row) { return date_key(row, "due_date"); });
-    } else if (column == "total" || column == "prepayment") {
-        const QByteArray key = column.toUtf8();
-        sort_by([&key](const database::Row& row) { return amount_of(row, key.constData()); });
-    } else {
-        const QByteArray key = column == "customer" ? QByteArray("customer_name") : column.toUtf8();
-        sort_by([&key](const database::Row& row) { return text_of(row, key.constData()).toLower(); });
+        sort_by([](const OrderListEntry& entry) -> const OrderNumberKey& { return entry.number_key; });
+    } else if (column == "date" || column == "due") {
+        // Text that is no date sorts as today, so the day keys are taken now rather than at reading.
+        const QDate today = app_clock::today();
+        const bool by_due = column == "due";
+        QList<qint64> days(entries.size());
+        for (const int position : positions) {
+            const OrderListEntry& entry = entries[position];
+            days[position] = date_key(by_due ? entry.due_date : entry.order_date, today);
+        }
+        std::stable_sort(positions.begin(), positions.end(), [&](int left, int right) {
+            return descending ? days[right] < days[left] : days[left] < days[right];
+        });
+    } else if (column == "total") {
+        sort_by([](const OrderListEntry& entry) { return entry.row.total; });
+    } else if (column == "prepayment") {
+        sort_by([](const OrderListEntry& entry) { return entry.row.prepayment; });
+    } else if (column == "customer") {
+        sort_by([](const OrderListEntry& entry) -> const QString& { return entry.customer_key; });
+    } else if (column == "phone") {
+        sort_by([](const OrderListEntry& entry) -> const QString& { return entry.phone_key; });
+    } else if (column == "status") {
+        sort_by([](const OrderListEntry& entry) -> const QString& { return entry.status_key; });
     }
 }
 
-QString _order_row_tag(const database::Row& row)
+QString _order_entry_tag(const OrderListEntry& entry, const QDate& today)
 {
-    const QString status = text_of(row, "status");
-    if (status == "отменён") {
-        return "cancelled";
+    const QString& status = entry.row.status;
+    if (status == u"отменён") {
+        return QStringLiteral("cancelled");
     }
-    if (status == "выдан") {
-        return "issued";
+    if (status == u"выдан") {
+        return QStringLiteral("issued");
     }
-    if (status == "готов") {
-        return "ready";
+    if (status == u"готов") {
+        return QStringLiteral("ready");
     }
-    if (status == "ожидает согласования") {
-        return "approval";
+    if (status == u"ожидает согласования") {
+        return QStringLiteral("approval");
     }
-    const QString due = text_of(row, "due_date");
-    if (due.trimmed().isEmpty()) {
+    if (entry.due_date.blank) {
         return {};
     }
-    const QDate due_date = _date_from_text(due);
-    const QDate today = app_clock::today();
+    const QDate due_date = entry.due_date.or_today(today);
     if (due_date < today) {
-        return "overdue";
+        return QStringLiteral("overdue");
     }
     if (due_date == today) {
-        return "today";
+        return QStringLiteral("today");
     }
     return {};
 }
 
-QString _orders_totals_text(const QList<database::Row>& rows)
+QString _orders_totals_text(const QList<OrderListEntry>& entries, const QList<int>& positions)
 {
     double total = 0.0;
     double prepayment = 0.0;
-    for (const database::Row& row : rows) {
-        total += amount_of(row, "total");
-        prepayment += amount_of(row, "prepayment");
+    for (const int position : positions) {
+        total += entries[position].row.total;
+        prepayment += entries[position].row.prepayment;
     }
     return QString("Найдено: %1   Итого: %2 руб.   Предоплата: %3 руб.   Остаток: %4 руб.")
-        .arg(rows.size())
+        .arg(positions.size())
         .arg(two_decimals(total), two_decimals(prepayment), two_decimals(total - prepayment));
 }
 

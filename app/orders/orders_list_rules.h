@@ -1,10 +1,14 @@
 #pragma once
 
-#include "store/sql_values.h"
+#include "store/orders_list_store.h"
 
+#include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // The rules of the orders list that need no widgets: filtering, sort keys, row colours, totals.
 namespace app {
@@ -35,17 +39,56 @@ struct OrderNumberKey
 
 OrderNumberKey _order_number_sort_key(const QString& number);
 
-bool _order_row_matches(const database::Row& row, const OrdersFilter& filter);
-QList<database::Row> _filter_order_rows(const QList<database::Row>& rows, const OrdersFilter& filter);
+// A stored date text read once: blank, a date, or text that is no date (which counts as today
+// wherever it is compared, so it is resolved only then), and the text as the list shows it.
+struct ListDate
+{
+    bool blank = true;
+    std::optional<QDate> date;
+    QString shown;
+
+    static ListDate from_text(const QString& text);
+    // The date as _date_from_text reads it; call only when not blank.
+    QDate or_today(const QDate& today) const { return date.value_or(today); }
+};
+
+// One order of the list with what filtering, sorting and showing it need, computed once per read.
+struct OrderListEntry
+{
+    database::OrderListRow row;
+    // Lower-cased "number name phone status".
+    QString search_text;
+    OrderNumberKey number_key;
+    ListDate order_date;
+    ListDate due_date;
+    QString total_shown;
+    QString prepayment_shown;
+    QString customer_key;
+    QString phone_key;
+    QString status_key;
+};
+
+OrderListEntry _order_list_entry(database::OrderListRow row);
+QList<OrderListEntry> _order_list_entries(QList<database::OrderListRow> rows);
+
+// Positions (in list order) of the entries that pass the search, status and date range.
+QList<int> _filter_order_entries(const QList<OrderListEntry>& entries, const OrdersFilter& filter);
 
 // Direction of the first click on a column: true for descending.
 bool _column_starts_descending(const QString& column);
-// Stable in both directions: equal keys keep the incoming order.
-void _sort_order_rows(QList<database::Row>& rows, const QString& column, bool descending);
+// By column: the rank of every entry by that column's text or number key (equal keys share a
+// rank), so that sorting again compares whole numbers. Valid while the entries are.
+using OrderSortRanks = QHash<QString, QList<int>>;
+
+// Sorts the positions by the column's key; stable in both directions: equal keys keep the
+// incoming order. With `ranks`, the ranks of a text or number column are taken from there (and
+// computed into it the first time).
+void _sort_order_entries(const QList<OrderListEntry>& entries, QList<int>& positions, const QString& column,
+                         bool descending, OrderSortRanks* ranks = nullptr);
 
 // "cancelled", "issued", "ready", "approval", "overdue", "today" or empty.
-QString _order_row_tag(const database::Row& row);
+QString _order_entry_tag(const OrderListEntry& entry, const QDate& today);
 
-QString _orders_totals_text(const QList<database::Row>& rows);
+QString _orders_totals_text(const QList<OrderListEntry>& entries, const QList<int>& positions);
 
 } // namespace app

@@ -1,14 +1,23 @@
 #include "app/orders/orders_table_model.h"
 
-#include "app/form_values.h"
-#include "app/orders/orders_list_rules.h"
+#include "app/logging/clock.h"
 
 #include <QBrush>
 #include <QColor>
 
-#include <utility>
-
 namespace {
+
+enum Column
+{
+    NUMBER,
+    DATE,
+    DUE,
+    STATUS,
+    CUSTOMER,
+    PHONE,
+    TOTAL,
+    PREPAYMENT
+};
 
 QVariant background_of(const QString& tag)
 {
@@ -41,105 +50,69 @@ QVariant foreground_of(const QString& tag)
     return {};
 }
 
-bool is_amount_column(const QString& key)
+bool is_amount_column(int column)
 {
-    return key == "total" || key == "prepayment";
+    return column == TOTAL || column == PREPAYMENT;
 }
 
-QString cell_text(const database::Row& row, const QString& key)
+QString cell_text(const app::OrderListEntry& entry, int column)
 {
-    if (key == "number") {
-        return row.value("order_number").toString();
-    }
-    if (key == "date") {
-        return app::_format_date_for_display(row.value("order_date"));
-    }
-    if (key == "due") {
-        return app::_format_date_for_display(row.value("due_date"));
-    }
-    if (key == "customer") {
-        return row.value("customer_name").toString();
-    }
-    if (is_amount_column(key)) {
-        return QString::number(row.value(key).toDouble(), 'f', 2);
-    }
-    return row.value(key).toString();
-}
-
-} // namespace
-
-OrdersTableModel::OrdersTableModel(QObject* parent) : QAbstractTableModel(parent) {}
-
-int OrdersTableModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
-}
-
-int OrdersTableModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(app::ORDER_LIST_COLUMNS.size());
-}
-
-QVariant OrdersTableModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_rows.size() ||
-        index.column() >= app::ORDER_LIST_COLUMNS.size()) {
-        return {};
-    }
-    const QString& key = app::ORDER_LIST_COLUMNS.at(index.column());
-    const QString& tag = m_tags.at(index.row());
-    switch (role) {
-    case Qt::DisplayRole:
-        return cell_text(m_rows.at(index.row()), key);
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignVCenter) |
-                                   (is_amount_column(key) ? Qt::AlignRight : Qt::AlignLeft));
-    case Qt::BackgroundRole:
-        return background_of(tag);
-    case Qt::ForegroundRole:
-        return foreground_of(tag);
-    case TAG_ROLE:
-        return tag;
+    const database::OrderListRow& row = entry.row;
+    switch (column) {
+    case NUMBER:
+        return row.order_number;
+    case DATE:
+        return entry.order_date.shown;
+    case DUE:
+        return entry.due_date.shown;
+    case STATUS:
+        return row.status;
+    case CUSTOMER:
+        return row.customer_name;
+    case PHONE:
+        return row.phone;
+    case TOTAL:
+        return entry.total_shown;
+    case PREPAYMENT:
+        return entry.prepayment_shown;
     default:
         return {};
     }
 }
 
-QVariant OrdersTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+} // namespace
+
+OrdersTableModel::OrdersTableModel(QObject* parent)
+    : CachedRowsModel(static_cast<int>(app::ORDER_LIST_COLUMNS.size()), {}, parent)
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= m_headings.size()) {
-        return QAbstractTableModel::headerData(section, orientation, role);
-    }
-    if (role == Qt::DisplayRole) {
-        return m_headings.at(section);
-    }
-    if (role == Qt::TextAlignmentRole) {
-        const bool amount = is_amount_column(app::ORDER_LIST_COLUMNS.value(section));
+}
+
+void OrdersTableModel::_rows_changed()
+{
+    m_today = app_clock::today();
+}
+
+bool OrdersTableModel::heading_right_aligned(int column) const
+{
+    return is_amount_column(column);
+}
+
+QVariant OrdersTableModel::cell(const app::OrderListEntry& entry, int column, int position, int role) const
+{
+    Q_UNUSED(position);
+    switch (role) {
+    case Qt::DisplayRole:
+        return cell_text(entry, column);
+    case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::Alignment(Qt::AlignVCenter) |
-                                   (amount ? Qt::AlignRight : Qt::AlignLeft));
+                                   (is_amount_column(column) ? Qt::AlignRight : Qt::AlignLeft));
+    case Qt::BackgroundRole:
+        return background_of(app::_order_entry_tag(entry, m_today));
+    case Qt::ForegroundRole:
+        return foreground_of(app::_order_entry_tag(entry, m_today));
+    case TAG_ROLE:
+        return app::_order_entry_tag(entry, m_today);
+    default:
+        return {};
     }
-    return {};
-}
-
-void OrdersTableModel::set_rows(QList<database::Row> rows)
-{
-    beginResetModel();
-    m_rows = std::move(rows);
-    m_tags.clear();
-    m_tags.reserve(m_rows.size());
-    for (const database::Row& row : m_rows) {
-        m_tags.append(app::_order_row_tag(row));
-    }
-    endResetModel();
-}
-
-void OrdersTableModel::clear()
-{
-    set_rows({});
-}
-
-void OrdersTableModel::set_headings(const QStringList& headings)
-{
-    m_headings = headings;
-    Q_EMIT headerDataChanged(Qt::Horizontal, 0, static_cast<int>(m_headings.size()) - 1);
 }

@@ -68,9 +68,9 @@ CustomersFrame* CustomersTest::make_frame()
 
 bool CustomersTest::select_customer(qint64 id)
 {
-    const QList<database::Row>& shown = m_frame->displayed_customers();
+    const QList<database::CustomerListRow> shown = m_frame->displayed_customers();
     for (int row = 0; row < shown.size(); ++row) {
-        if (shown[row].value("id").toLongLong() == id) {
+        if (shown[row].id == id) {
             QTreeView* view = m_frame->table();
             view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
                                                     QItemSelectionModel::ClearAndSelect |
@@ -84,8 +84,8 @@ bool CustomersTest::select_customer(qint64 id)
 QStringList CustomersTest::shown_names() const
 {
     QStringList names;
-    for (const database::Row& customer : m_frame->displayed_customers()) {
-        names.append(customer.value("name").toString());
+    for (const database::CustomerListRow& customer : m_frame->displayed_customers()) {
+        names.append(customer.name);
     }
     return names;
 }

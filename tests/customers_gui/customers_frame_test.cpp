@@ -86,6 +86,40 @@ TEST_F(CustomersTest, DiscountFormatIsShortestGeneralForm)
     }
 }
 
+TEST_F(CustomersTest, SearchOnTrickyNamesFindsWhatTheLowerCasedFieldsContain)
+{
+    insert_customer("Ёлкина Анна", "+7 (912) 345-67-89");
+    insert_customer("елкин пётр", "8 912 000");
+    insert_customer("ИВАНОВ Сергей", "", 0, {}, "ООО «Лёд»");
+    insert_customer("Smith John", "", 0, "ОПТ");
+    make_frame();
+    auto* entry = m_frame->findChild<QLineEdit*>("search_entry");
+    ASSERT_NE(entry, nullptr);
+
+    const struct
+    {
+        const char* search;
+        QStringList names;
+    } cases[] = {
+        {"ёлк", {"Ёлкина Анна"}}, // Ё lower-cases to ё, which is not е
+        {"ЕЛК", {"елкин пётр"}},
+        {"ПЁТР", {"елкин пётр"}},
+        {"иванов с", {"ИВАНОВ Сергей"}},
+        {"«лёд»", {"ИВАНОВ Сергей"}},
+        {"SMITH", {"Smith John"}},
+        {"опт", {"Smith John"}},
+        {"345-67", {"Ёлкина Анна"}},
+        {"34567", {}},                          // the tab searches the phone as written, separators included
+        {"912", {"елкин пётр", "Ёлкина Анна"}}, // by lower-cased name: е (U+0435) before ё (U+0451)
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.search);
+        entry->setText(QString::fromUtf8(row.search));
+        QTest::keyClick(entry, Qt::Key_Return);
+        EXPECT_EQ(shown_names(), row.names);
+    }
+}
+
 TEST_F(CustomersTest, SearchLooksAtEveryContactFieldAndTheHiddenDiscountNote)
 {
     insert_customer("Иван Петров", "+7 900 111-22-33", 5, "договор на год", "ООО Ромашка", "любит синий");

@@ -104,10 +104,8 @@ TEST_F(PricesTest, SearchAndSectionFilterNarrowTheList)
         EXPECT_TRUE(shown_codes().contains(row.value("code").toString()))
             << row.value("code").toString().toStdString();
     }
-    for (const database::Row& shown : m_frame->displayed_rules()) {
-        const QString fields = QStringList{shown.value("category").toString(), shown.value("name").toString(),
-                                           shown.value("unit").toString(), shown.value("note").toString()}
-                                   .join(' ');
+    for (const database::PriceRuleListRow& shown : m_frame->displayed_rules()) {
+        const QString fields = QStringList{shown.category, shown.name, shown.unit, shown.note}.join(' ');
         EXPECT_TRUE(fields.contains("руб")) << fields.toStdString();
     }
 
@@ -167,16 +165,16 @@ TEST_F(PricesTest, ValueHeadingSortsLargestFirstThenSmallestFirstKeepingListOrde
         EXPECT_EQ(m_frame->sort_descending(), step.descending);
         EXPECT_EQ(heading("value"), QString::fromUtf8(step.marker));
         EXPECT_EQ(heading("category"), "Раздел");
-        const QList<database::Row>& shown = m_frame->displayed_rules();
+        const QList<database::PriceRuleListRow> shown = m_frame->displayed_rules();
         QStringList tied;
         for (int row = 0; row < shown.size(); ++row) {
             if (row > 0) {
-                const double before = shown[row - 1].value("value").toDouble();
-                const double here = shown[row].value("value").toDouble();
+                const double before = shown[row - 1].value;
+                const double here = shown[row].value;
                 EXPECT_TRUE(step.descending ? before >= here : before <= here) << row;
             }
-            if (shown[row].value("value").toDouble() == 700.0) {
-                tied.append(shown[row].value("code").toString());
+            if (shown[row].value == 700.0) {
+                tied.append(shown[row].code);
             }
         }
         EXPECT_EQ(tied, tied_in_list_order);

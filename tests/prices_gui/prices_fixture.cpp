@@ -44,9 +44,9 @@ void PricesTest::TearDown()
 
 bool PricesTest::select_code(const QString& code)
 {
-    const QList<database::Row>& shown = m_frame->displayed_rules();
+    const QList<database::PriceRuleListRow> shown = m_frame->displayed_rules();
     for (int row = 0; row < shown.size(); ++row) {
-        if (shown[row].value("code").toString() == code) {
+        if (shown[row].code == code) {
             QTreeView* view = m_frame->table();
             const QModelIndex index = view->model()->index(row, 0);
             view->scrollTo(index);
@@ -60,8 +60,8 @@ bool PricesTest::select_code(const QString& code)
 QStringList PricesTest::shown_codes() const
 {
     QStringList codes;
-    for (const database::Row& rule : m_frame->displayed_rules()) {
-        codes.append(rule.value("code").toString());
+    for (const database::PriceRuleListRow& rule : m_frame->displayed_rules()) {
+        codes.append(rule.code);
     }
     return codes;
 }

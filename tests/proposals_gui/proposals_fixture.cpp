@@ -73,9 +73,9 @@ void ProposalsTest::click(const QString& button_name)
 bool ProposalsTest::select_number(const QString& number)
 {
     auto* view = find<QTreeView>("proposals_view");
-    const QList<database::Row>& shown = m_frame->shown_rows();
+    const QList<database::ProposalListRow> shown = m_frame->shown_rows();
     for (int row = 0; row < shown.size(); ++row) {
-        if (shown[row].value("proposal_number").toString() == number) {
+        if (shown[row].proposal_number == number) {
             view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
                                                     QItemSelectionModel::ClearAndSelect |
                                                         QItemSelectionModel::Rows);
@@ -88,8 +88,8 @@ bool ProposalsTest::select_number(const QString& number)
 QStringList ProposalsTest::shown_numbers() const
 {
     QStringList numbers;
-    for (const database::Row& row : m_frame->shown_rows()) {
-        numbers.append(row.value("proposal_number").toString());
+    for (const database::ProposalListRow& row : m_frame->shown_rows()) {
+        numbers.append(row.proposal_number);
     }
     return numbers;
 }

@@ -172,7 +172,7 @@ TEST_F(ProposalsTest, SavingInTheEmbeddedEditorRefreshesTheList)
     ASSERT_TRUE(m_messages.empty()) << m_messages.front().text.toStdString();
     EXPECT_EQ(rows("SELECT status FROM proposals WHERE id = ?", {ids.first}).first().value("status"),
               "отклонено");
-    EXPECT_EQ(m_frame->shown_rows().last().value("status").toString(), "отклонено");
+    EXPECT_EQ(m_frame->shown_rows().last().status, "отклонено");
 }
 
 TEST_F(ProposalsTest, RightClickSelectsTheRowUnderThePointerAndOpensTheMenu)
@@ -236,7 +236,7 @@ TEST_F(ProposalsTest, CreatingAnOrderCopiesTheProposalAndOpensItInTheOrderEditor
     EXPECT_EQ(proposal.value("status").toString(), "принято");
     EXPECT_EQ(proposal.value("converted_order_id").toLongLong(), order_id);
     // The list was refreshed and the main editor holds the new order in front.
-    EXPECT_EQ(m_frame->shown_rows()[1].value("status").toString(), "принято");
+    EXPECT_EQ(m_frame->shown_rows()[1].status, "принято");
     EXPECT_EQ(m_app->new_order->editing_order_id(), order_id);
     EXPECT_EQ(m_app->notebook()->currentWidget(), m_app->new_order);
     EXPECT_FALSE(m_frame->editor->editing_order_id().has_value());

@@ -64,6 +64,41 @@ TEST_F(CustomersStoreTest, CyrillicCaseInSearchVersusSuggestions)
     }
 }
 
+TEST_F(CustomersStoreTest, TrickyNamesInSearchAndSuggestions)
+{
+    add_customer("Ёлкина Анна", "+7 (912) 345-67-89", "", "2026-12-01 10:00:00");
+    add_customer("елкин пётр", "8-912-000", "", "2026-12-02 10:00:00");
+    add_customer("ИВАНОВ Сергей", "", "ООО «Лёд»", "2026-12-03 10:00:00");
+    add_customer("Straße GmbH", "", "", "2026-12-04 10:00:00");
+
+    struct Case
+    {
+        const char* name;
+        QString query;
+        QStringList search;
+        QStringList suggest;
+    };
+    const Case cases[] = {
+        {"ё is not е", "ёлк", {}, {"Ёлкина Анна"}},
+        {"е is not ё", "елк", {"елкин пётр"}, {"елкин пётр"}},
+        {"capital Ё", "Ёлк", {"Ёлкина Анна"}, {"Ёлкина Анна"}},
+        {"all capitals", "ИВАНОВ", {"ИВАНОВ Сергей"}, {"ИВАНОВ Сергей"}},
+        {"organization, Cyrillic case differs", "лёд", {}, {"ИВАНОВ Сергей"}},
+        {"full folding of ß", "STRASSE", {}, {"Straße GmbH"}},
+        {"phone digits without separators", "3456789", {}, {"Ёлкина Анна"}},
+        {"phone as written", "345-67", {"Ёлкина Анна"}, {"Ёлкина Анна"}},
+        {"digits of both phones, newest first",
+         "912",
+         {"елкин пётр", "Ёлкина Анна"},
+         {"елкин пётр", "Ёлкина Анна"}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(names_of(database::search_customers(row.query)), row.search);
+        EXPECT_EQ(names_of(database::suggest_customers(row.query)), row.suggest);
+    }
+}
+
 TEST_F(CustomersStoreTest, SuggestionsMatchPhoneDigitsAcrossSeparators)
 {
     add_customer("Клиент", "+7 (912) 000-00-00");
@@ -95,6 +130,29 @@ TEST_F(CustomersStoreTest, SuggestionsNewestFirstUpToLimit)
     EXPECT_EQ(found.first().keys(),
               QStringList({"comment", "discount_can_reduce_minimum", "discount_note", "discount_percent",
                            "id", "messenger", "name", "organization", "phone"}));
+}
+
+TEST_F(CustomersStoreTest, SuggestionsLookOnlyAtTheThousandNewestCustomers)
+{
+    // The oldest customer matches but is the 1001st newest; ties on the time go by name.
+    add_customer("Архипов", "+7 999 111", "", "2026-01-01 09:00:00");
+    {
+        SQLite::Database connection = database::connect();
+        SQLite::Transaction transaction(connection);
+        for (int index = 0; index < 1000; ++index) {
+            database::execute(connection,
+                              "INSERT INTO customers (name, created_at) VALUES (?, '2026-06-01 10:00:00')",
+                              {QString("Клиент %1").arg(index, 4, 10, QChar('0'))});
+        }
+        transaction.commit();
+    }
+    EXPECT_TRUE(database::suggest_customers("архипов").isEmpty());
+    EXPECT_TRUE(database::suggest_customers("999 111").isEmpty());
+    EXPECT_EQ(names_of(database::suggest_customers("клиент 099", 3)),
+              (QStringList{"Клиент 0990", "Клиент 0991", "Клиент 0992"}));
+
+    add_customer("Архипова", "", "", "2026-12-01 09:00:00");
+    EXPECT_EQ(names_of(database::suggest_customers("архипов")), QStringList{"Архипова"});
 }
 
 TEST_F(CustomersStoreTest, FindByPhoneIsExactAndPrefersLowestId)

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "app/list_columns.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QStringList>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+// A read-only table over a list screen's cached rows. The rows are shared with the screen's cache
+// (a view may still ask for them while the screen that filled it is being destroyed), and a list of
+// positions in them says which rows show, in which order, so filtering and sorting copy no row.
+template <typename Entry> class CachedRowsModel : public QAbstractTableModel
+{
+public:
+    using Rows = std::shared_ptr<const QList<Entry>>;
+
+    CachedRowsModel(int columns, QStringList headings, QObject* parent = nullptr)
+        : QAbstractTableModel(parent), m_columns(columns), m_headings(std::move(headings))
+    {
+    }
+
+    void set_rows(Rows rows, QList<int> shown)
+    {
+        beginResetModel();
+        m_rows = std::move(rows);
+        m_shown = m_rows ? std::move(shown) : QList<int>();
+        m_samples.clear();
+        _rows_changed();
+        endResetModel();
+    }
+    void clear() { set_rows({}, {}); }
+    void set_headings(const QStringList& headings)
+    {
+        m_headings = headings;
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
+    }
+    const QStringList& headings() const { return m_headings; }
+    // The entry shown in the view's row.
+    const Entry& entry_at(int row) const { return (*m_rows)[m_shown.at(row)]; }
+    const QList<int>& shown() const { return m_shown; }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(m_shown.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_columns;
+    }
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override
+    {
+        if (!index.isValid() || index.row() >= m_shown.size() || index.column() >= m_columns) {
+            return {};
+        }
+        return cell(entry_at(index.row()), index.column(), index.row(), role);
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override
+    {
+        if (orientation != Qt::Horizontal || section < 0 || section >= m_columns) {
+            return QAbstractTableModel::headerData(section, orientation, role);
+        }
+        if (role == Qt::DisplayRole) {
+            return m_headings.value(section);
+        }
+        if (role == Qt::TextAlignmentRole) {
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignVCenter) |
+                                       (heading_right_aligned(section) ? Qt::AlignRight : Qt::AlignLeft));
+        }
+        if (role == COLUMN_TEXT_SAMPLES_ROLE) {
+            return text_samples(section);
+        }
+        return {};
+    }
+
+protected:
+    // The value of one cell for one role; `position` is the row's place in the view (-1 when the
+    // text alone is wanted).
+    virtual QVariant cell(const Entry& entry, int column, int position, int role) const = 0;
+    // Whether the column's heading stands on the right, as an amount column's may.
+    virtual bool heading_right_aligned(int column) const
+    {
+        Q_UNUSED(column);
+        return false;
+    }
+    // Called inside the reset, after new rows arrived.
+    virtual void _rows_changed() {}
+
+private:
+    // One text of each shape (the text with its digits as 0): digits are equally wide in the
+    // fonts of a desktop, so texts of one shape are, and the widest text is among these. Kept
+    // until the rows change, since the column fitter asks on every heading change.
+    QStringList text_samples(int column) const
+    {
+        auto found = m_samples.constFind(column);
+        if (found != m_samples.cend()) {
+            return found.value();
+        }
+        // Shapes are told apart by a hash of their characters, so no row's text is copied.
+        QHash<quint64, QString> by_shape;
+        // Walked in the order the rows were read, not as sorted: a sorted walk jumps across the
+        // whole cache and costs more than the measuring.
+        std::vector<bool> is_shown(static_cast<size_t>(m_rows ? m_rows->size() : 0));
+        for (const int index : m_shown) {
+            is_shown[static_cast<size_t>(index)] = true;
+        }
+        for (qsizetype index = 0; index < qsizetype(is_shown.size()); ++index) {
+            if (!is_shown[static_cast<size_t>(index)]) {
+                continue;
+            }
+            const QString text = cell((*m_rows)[index], column, -1, Qt::DisplayRole).toString();
+            quint64 shape = 14695981039346656037ULL;
+            for (const QChar character : text) {
+                const char16_t code = character >= u'1' && character <= u'9' ? u'0' : character.unicode();
+                shape = (shape ^ code) * 1099511628211ULL;
+            }
+            if (!by_shape.contains(shape)) {
+                by_shape.insert(shape, text);
+            }
+        }
+        return m_samples.insert(column, by_shape.values()).value();
+    }
+
+    int m_columns = 0;
+    mutable QHash<int, QStringList> m_samples;
+    QStringList m_headings;
+    Rows m_rows;
+    QList<int> m_shown;
+};
+
+} // namespace app

@@ -1,0 +1,174 @@
+// Refresh, sort and search times of the list tabs on 50,000 generated orders and customers.
+// Not a test: prints medians of several runs.
+#include "app/customers_frame.h"
+#include "app/orders/orders_list_rules.h"
+#include "app/orders_frame.h"
+#include "store/customers_store.h"
+#include "store/database.h"
+#include "store/orders_list_store.h"
+#include "store/sql_values.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <SQLiteCpp/Transaction.h>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int ROWS = 50000;
+constexpr int RUNS = 7;
+
+const char* const FIRST_NAMES[] = {"Иван", "Мария", "Пётр", "Анна", "Олег", "Елена", "Сергей", "Ольга"};
+const char* const LAST_NAMES[] = {"Иванов", "Смирнова", "Кузнецов", "Попова", "Соколов", "Лебедева"};
+const char* const STATUSES[] = {"новый", "в работе", "ожидает согласования", "готов", "выдан", "отменён"};
+
+void generate()
+{
+    database::init_db();
+    SQLite::Database connection = database::connect();
+    SQLite::Transaction transaction(connection);
+    QRandomGenerator random(20261221);
+    SQLite::Statement customer(connection,
+                               "INSERT INTO customers (name, phone, organization, comment, created_at) "
+                               "VALUES (?, ?, ?, ?, datetime('2016-01-01', ?))");
+    for (int index = 0; index < ROWS; ++index) {
+        const QString name = QString::fromUtf8(LAST_NAMES[index % 6]) + ' ' +
+                             QString::fromUtf8(FIRST_NAMES[index % 8]) + ' ' + QString::number(index);
+        const QString phone = QStringLiteral("+7 (9%1) %2-%3-%4")
+                                  .arg(index % 100, 2, 10, QChar('0'))
+                                  .arg(random.bounded(1000), 3, 10, QChar('0'))
+                                  .arg(random.bounded(100), 2, 10, QChar('0'))
+                                  .arg(random.bounded(100), 2, 10, QChar('0'));
+        customer.reset();
+        database::bind_values(
+            customer, {name, phone, index % 5 == 0 ? QStringLiteral("ООО Ромашка") : QString(),
+                       QStringLiteral("постоянный клиент"), QStringLiteral("+%1 minutes").arg(index * 90)});
+        customer.exec();
+    }
+    SQLite::Statement order(
+        connection, "INSERT INTO orders (order_number, order_date, due_date, status, customer_id, total, "
+                    "prepayment, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, datetime('2016-01-01', ?))");
+    const QDate first(2016, 1, 1);
+    int year = 0;
+    int sequence = 0;
+    for (int index = 0; index < ROWS; ++index) {
+        const QDate day = first.addDays(index / 14);
+        if (day.year() != year) {
+            year = day.year();
+            sequence = 0;
+        }
+        order.reset();
+        database::bind_values(order,
+                              {QStringLiteral("UV-%1-%2").arg(year).arg(++sequence, 4, 10, QChar('0')),
+                               day.toString("dd-MM-yyyy"), day.addDays(5).toString("dd-MM-yyyy"),
+                               QString::fromUtf8(STATUSES[random.bounded(6)]),
+                               static_cast<qint64>(random.bounded(ROWS) + 1), random.bounded(100000) / 10.0,
+                               random.bounded(1000) / 1.0, QStringLiteral("+%1 minutes").arg(index * 100)});
+        order.exec();
+    }
+    transaction.commit();
+}
+
+double median_ms(const std::function<void()>& step)
+{
+    std::vector<double> times;
+    for (int run = 0; run < RUNS; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        step();
+        QApplication::processEvents();
+        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void report(const char* what, double ms)
+{
+    std::printf("%-58s %9.2f ms\n", what, ms);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir root;
+    qputenv("LOCALAPPDATA", root.path().toUtf8());
+    QApplication application(argc, argv);
+    generate();
+    {
+        QElapsedTimer timer;
+        timer.start();
+        OrdersFrame orders(nullptr, nullptr);
+        report("orders: build the tab (not shown)", static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        orders.resize(1366, 768);
+        timer.restart();
+        orders.show();
+        QApplication::processEvents();
+        report("orders: first showing", static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        report("orders: refresh, nothing changed (tab shown again)", median_ms([&] { orders.refresh(); }));
+        const char* const headings[] = {"total", "number", "customer", "due", "date"};
+        for (const char* column : headings) {
+            const QByteArray label = QByteArray("orders: heading click (sort by ") + column + ")";
+            report(label.constData(), median_ms([&] { orders.sort_by_column(column); }));
+        }
+        report("orders: status change, then refresh", median_ms([&] {
+                   database::set_order_status(orders.row_ids().value(0, 1), "готов");
+                   orders.refresh();
+               }));
+        orders.findChild<QLineEdit*>("search_entry")->setText("смирн");
+        report("orders: search \"смирн\" applied", median_ms([&] { orders.refresh(); }));
+    }
+    report("orders: the query alone (list_order_rows)", median_ms([] { database::list_order_rows(); }));
+    {
+        const QList<database::OrderListRow> rows = database::list_order_rows();
+        report("orders: sort keys of every row (_order_list_entries)",
+               median_ms([&] { app::_order_list_entries(rows); }));
+    }
+    {
+        const QList<app::OrderListEntry> entries = app::_order_list_entries(database::list_order_rows());
+        const char* const columns[] = {"date", "total", "number", "customer"};
+        app::OrderSortRanks ranks;
+        for (const char* column : columns) {
+            const QByteArray ranked = QByteArray("orders: filter and sort alone, ranked, by ") + column;
+            bool descending = false;
+            report(ranked.constData(), median_ms([&] {
+                       QList<int> shown = app::_filter_order_entries(entries, {});
+                       app::_sort_order_entries(entries, shown, column, descending = !descending, &ranks);
+                   }));
+            const QByteArray label = QByteArray("orders: filter and sort alone, by ") + column;
+            report(label.constData(), median_ms([&] {
+                       QList<int> shown = app::_filter_order_entries(entries, {});
+                       app::_sort_order_entries(entries, shown, column, true);
+                   }));
+        }
+    }
+    {
+        CustomersFrame customers(nullptr, nullptr);
+        customers.resize(1366, 768);
+        customers.show();
+        QApplication::processEvents();
+        auto* search = customers.findChild<QLineEdit*>("search_entry");
+        const char* const queries[] = {"смирн", "Щукин", "912"};
+        for (const char* query : queries) {
+            search->setText(QString::fromUtf8(query));
+            const QByteArray label = QByteArray("customers tab: search \"") + query + "\"";
+            report(label.constData(), median_ms([&] { customers.refresh(); }));
+        }
+    }
+    const char* const suggestions[] = {"смирн", "Щукин", "912 3"};
+    for (const char* query : suggestions) {
+        const QByteArray label = QByteArray("suggest_customers(\"") + query + "\")";
+        report(label.constData(), median_ms([&] { database::suggest_customers(QString::fromUtf8(query)); }));
+    }
+    return 0;
+}
