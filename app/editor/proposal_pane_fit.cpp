@@ -46,7 +46,8 @@ ProposalPaneFit::ProposalPaneFit(QWidget* editor, QScrollArea* panel, QSplitter*
 {
     editor->installEventFilter(this);
     // Rows that break into lines change what the left part needs without resizing the editor.
-    panel->widget()->installEventFilter(this);
+    m_content = panel->widget();
+    m_content->installEventFilter(this);
     connect(pane, &QSplitter::splitterMoved, this, [this] {
         if (!m_placing) {
             m_moved_by_hand = true;
@@ -115,7 +116,8 @@ bool ProposalPaneFit::eventFilter(QObject* watched, QEvent* event)
 {
     const bool editor_changed =
         watched == m_editor && (event->type() == QEvent::Resize || event->type() == QEvent::Show);
-    const bool content_changed = watched == m_panel->widget() && event->type() == QEvent::LayoutRequest;
+    // Compared by address only: the panel may be half destroyed when its content's last events come.
+    const bool content_changed = watched == m_content && event->type() == QEvent::LayoutRequest;
     if ((editor_changed || content_changed) && !m_place_pending) {
         // After the parts have followed the new width.
         m_place_pending = true;

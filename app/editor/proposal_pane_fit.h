@@ -43,6 +43,7 @@ private:
 
     QWidget* m_editor;
     QScrollArea* m_panel;
+    const QObject* m_content = nullptr;
     QSplitter* m_pane;
     VerticalScrollArea* m_left;
     QWidget* m_right;
