@@ -47,7 +47,7 @@ ProposalPaneFit::ProposalPaneFit(QWidget* editor, QScrollArea* panel, QSplitter*
     editor->installEventFilter(this);
     // Rows that break into lines change what the left part needs without resizing the editor.
     m_content = panel->widget();
-    m_content->installEventFilter(this);
+    panel->widget()->installEventFilter(this);
     connect(pane, &QSplitter::splitterMoved, this, [this] {
         if (!m_placing) {
             m_moved_by_hand = true;
