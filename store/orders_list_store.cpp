@@ -39,6 +39,9 @@ QList<OrderListRow> list_order_rows()
 {
     SQLite::Database connection = connect();
     _count_list_read();
+    // Pages mapped rather than copied in one by one: a fresh connection starts with an empty page
+    // cache, and ten years of orders and customers are thousands of pages.
+    connection.exec("PRAGMA mmap_size = 268435456");
     // Counted first, so the list is allocated once rather than grown through ten years of orders.
     SQLite::Statement count(connection, "SELECT count(*) FROM orders");
     count.executeStep();
