@@ -265,10 +265,10 @@ void OrdersFrame::_read_if_changed(bool always)
     m_model->clear();
     m_row_ids.clear();
     m_entries.reset();
-    m_sort_ranks.clear();
+    m_keys.clear();
     m_read_version = 0;
-    m_entries = std::make_shared<const QList<app::OrderListEntry>>(
-        app::_order_list_entries(database::list_order_rows()));
+    m_entries =
+        std::make_shared<QList<app::OrderListEntry>>(app::_order_list_entries(database::list_order_rows()));
     m_read_version = version;
 }
 
@@ -277,8 +277,8 @@ void OrdersFrame::_present()
     if (m_entries == nullptr) {
         _read_if_changed(false);
     }
-    QList<int> shown = app::_filter_order_entries(*m_entries, current_filter());
-    app::_sort_order_entries(*m_entries, shown, m_sort_column, m_descending, &m_sort_ranks);
+    QList<int> shown = app::_filter_order_entries(*m_entries, current_filter(), &m_keys.search_texts);
+    app::_sort_order_entries(*m_entries, shown, m_sort_column, m_descending, &m_keys.ranks);
     _update_headings();
     m_totals_label->setText(app::_orders_totals_text(*m_entries, shown));
     m_row_ids.clear();
@@ -387,6 +387,29 @@ void OrdersFrame::set_selected_status(const QString& status)
         app::show_message(this, app::MessageKind::Warning, "Статус", "Выберите заказ.");
         return;
     }
+    const int position = m_model->shown().at(*row);
+    const quint64 before = database::data_version();
+    const bool cache_current = m_entries != nullptr && m_read_version == before;
     database::set_order_status(m_row_ids.at(*row), status);
+    // The cache stays whole when the status change is the only commit since it was read: then the
+    // one order is all that changed in what the list shows. Any other commit means a full read.
+    if (cache_current && database::data_version() == before + 1 && _reread_entry(position)) {
+        m_read_version = before + 1;
+    }
     refresh();
+}
+
+bool OrdersFrame::_reread_entry(int position)
+{
+    const qint64 order_id = (*m_entries)[position].row.id;
+    std::optional<database::OrderListRow> stored = database::read_order_row(order_id);
+    if (!stored) {
+        return false;
+    }
+    app::OrderListEntry updated = app::_order_list_entry(std::move(*stored));
+    // Changed in place: the model shares the rows, and refresh() resets it right after.
+    app::OrderListEntry& cached = (*m_entries)[position];
+    m_keys.replace(position, cached, updated);
+    cached = std::move(updated);
+    return true;
 }

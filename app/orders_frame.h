@@ -60,6 +60,9 @@ protected:
 
 private:
     void _read_if_changed(bool always);
+    // Puts the order as stored now in place of its cached entry (at `position` in the cache).
+    // False when it is gone, and the cache is then to be read whole.
+    bool _reread_entry(int position);
     // Filters and sorts the cached orders into the table; reads nothing unless never read.
     void _present();
     void _build();
@@ -75,10 +78,10 @@ private:
     QString m_sort_column = "date";
     bool m_descending = true;
     QList<qint64> m_row_ids;
-    std::shared_ptr<const QList<app::OrderListEntry>> m_entries;
+    std::shared_ptr<QList<app::OrderListEntry>> m_entries;
     // The data version the cached orders were read at; 0 while nothing is cached.
     quint64 m_read_version = 0;
-    app::OrderSortRanks m_sort_ranks;
+    app::OrderListKeys m_keys;
     QHash<QString, QString> m_titles;
 
     QLineEdit* m_search_entry = nullptr;

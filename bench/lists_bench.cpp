@@ -10,9 +10,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include <SQLiteCpp/Transaction.h>
 #include <algorithm>
@@ -124,6 +126,14 @@ int main(int argc, char** argv)
         report("orders: status change, then refresh", median_ms([&] {
                    database::set_order_status(orders.row_ids().value(0, 1), "готов");
                    orders.refresh();
+               }));
+        // As the status buttons do it: the selected order's status, then its row alone read again.
+        auto* view = orders.findChild<QTreeView*>("orders_view");
+        report("orders: status button on the selected order", median_ms([&] {
+                   view->selectionModel()->select(view->model()->index(0, 0),
+                                                  QItemSelectionModel::ClearAndSelect |
+                                                      QItemSelectionModel::Rows);
+                   orders.set_selected_status("готов");
                }));
         orders.findChild<QLineEdit*>("search_entry")->setText("смирн");
         report("orders: search \"смирн\" applied", median_ms([&] { orders.refresh(); }));

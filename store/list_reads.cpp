@@ -2,6 +2,7 @@
 
 #include <SQLiteCpp/Column.h>
 #include <atomic>
+#include <sqlite3.h>
 
 namespace database {
 
@@ -23,11 +24,14 @@ void _count_list_read()
 
 QString _cell_text(const SQLite::Statement& statement, int column)
 {
+    // The type asked once: every question to SQLite takes its connection's lock, and a list asks
+    // hundreds of thousands of them.
     const SQLite::Column cell = statement.getColumn(column);
-    if (cell.isNull()) {
+    const int type = cell.getType();
+    if (type == SQLITE_NULL) {
         return {};
     }
-    if (cell.isText()) {
+    if (type == SQLITE3_TEXT) {
         return QString::fromUtf8(cell.getText(), cell.getBytes());
     }
     // Numbers read as the key/value records show them, not in SQLite's own text form.
@@ -37,7 +41,8 @@ QString _cell_text(const SQLite::Statement& statement, int column)
 double _cell_amount(const SQLite::Statement& statement, int column)
 {
     const SQLite::Column cell = statement.getColumn(column);
-    if (cell.isInteger() || cell.isFloat()) {
+    const int type = cell.getType();
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
         return cell.getDouble();
     }
     return column_value(cell).toDouble();

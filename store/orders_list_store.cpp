@@ -8,31 +8,62 @@
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 #include <stdexcept>
+#include <string>
 
 namespace database {
+
+namespace {
+
+const char* const ORDER_ROW_COLUMNS = "SELECT o.id, o.order_number, o.order_date, o.due_date, o.status, "
+                                      "c.name, c.phone, o.total, o.prepayment "
+                                      "FROM orders o JOIN customers c ON c.id = o.customer_id ";
+
+OrderListRow order_row_from(const SQLite::Statement& query)
+{
+    OrderListRow row;
+    row.id = query.getColumn(0).getInt64();
+    row.order_number = _cell_text(query, 1);
+    row.order_date = _cell_text(query, 2);
+    row.due_date = _cell_text(query, 3);
+    row.status = _cell_text(query, 4);
+    row.customer_name = _cell_text(query, 5);
+    row.phone = _cell_text(query, 6);
+    row.total = _cell_amount(query, 7);
+    row.prepayment = _cell_amount(query, 8);
+    return row;
+}
+
+} // namespace
 
 QList<OrderListRow> list_order_rows()
 {
     SQLite::Database connection = connect();
     _count_list_read();
-    SQLite::Statement query(connection, "SELECT o.id, o.order_number, o.order_date, o.due_date, o.status, "
-                                        "c.name, c.phone, o.total, o.prepayment "
-                                        "FROM orders o JOIN customers c ON c.id = o.customer_id "
-                                        "ORDER BY o.created_at DESC, o.id DESC");
+    // Pages mapped rather than copied in one by one: a fresh connection starts with an empty page
+    // cache, and ten years of orders and customers are thousands of pages.
+    connection.exec("PRAGMA mmap_size = 268435456");
+    // Counted first, so the list is allocated once rather than grown through ten years of orders.
+    SQLite::Statement count(connection, "SELECT count(*) FROM orders");
+    count.executeStep();
     QList<OrderListRow> rows;
+    rows.reserve(count.getColumn(0).getInt64());
+    SQLite::Statement query(connection,
+                            std::string(ORDER_ROW_COLUMNS) + "ORDER BY o.created_at DESC, o.id DESC");
     while (query.executeStep()) {
-        OrderListRow& row = rows.emplace_back();
-        row.id = query.getColumn(0).getInt64();
-        row.order_number = _cell_text(query, 1);
-        row.order_date = _cell_text(query, 2);
-        row.due_date = _cell_text(query, 3);
-        row.status = _cell_text(query, 4);
-        row.customer_name = _cell_text(query, 5);
-        row.phone = _cell_text(query, 6);
-        row.total = _cell_amount(query, 7);
-        row.prepayment = _cell_amount(query, 8);
+        rows.append(order_row_from(query));
     }
     return rows;
+}
+
+std::optional<OrderListRow> read_order_row(qint64 order_id)
+{
+    SQLite::Database connection = connect();
+    SQLite::Statement query(connection, std::string(ORDER_ROW_COLUMNS) + "WHERE o.id = ?");
+    query.bind(1, static_cast<int64_t>(order_id));
+    if (!query.executeStep()) {
+        return std::nullopt;
+    }
+    return order_row_from(query);
 }
 
 QString set_order_status(qint64 order_id, const QString& status)

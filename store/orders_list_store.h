@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // What the orders list reads and writes: every order with its customer, and the status change.
 namespace database {
 
@@ -22,6 +24,8 @@ struct OrderListRow
 
 // Every order with its customer's name and phone; newest created first, then the higher id first.
 QList<OrderListRow> list_order_rows();
+// The one order as list_order_rows reads it; none when the order (or its customer) is gone.
+std::optional<OrderListRow> read_order_row(qint64 order_id);
 
 // In one transaction: sets the order's status and writes the "status" history entry
 // "{old} -> {new}". Returns the old status. Raises when the order no longer exists.

@@ -9,7 +9,9 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace app {
 
@@ -73,6 +75,32 @@ std::optional<QDate> bound_of(const QString& text)
         return std::nullopt;
     }
     return _date_from_text(text);
+}
+
+// Calls `use` with the key function of a text or number column (whose result it returns); true
+// for a column without such a key. Keys are made from the row when asked for, never stored.
+template <typename Use> bool with_sort_key(const QString& column, Use use)
+{
+    if (column == "number") {
+        return use(
+            [](const OrderListEntry& entry) { return _order_number_sort_key(entry.row.order_number); });
+    }
+    if (column == "total") {
+        return use([](const OrderListEntry& entry) { return entry.row.total; });
+    }
+    if (column == "prepayment") {
+        return use([](const OrderListEntry& entry) { return entry.row.prepayment; });
+    }
+    if (column == "customer") {
+        return use([](const OrderListEntry& entry) { return entry.row.customer_name.toLower(); });
+    }
+    if (column == "phone") {
+        return use([](const OrderListEntry& entry) { return entry.row.phone.toLower(); });
+    }
+    if (column == "status") {
+        return use([](const OrderListEntry& entry) { return entry.row.status.toLower(); });
+    }
+    return true;
 }
 
 } // namespace
@@ -142,18 +170,33 @@ ListDate ListDate::from_text(const QString& text)
 OrderListEntry _order_list_entry(database::OrderListRow row)
 {
     OrderListEntry entry;
-    entry.search_text =
-        QStringList{row.order_number, row.customer_name, row.phone, row.status}.join(' ').toLower();
-    entry.number_key = _order_number_sort_key(row.order_number);
     entry.order_date = ListDate::from_text(row.order_date);
     entry.due_date = ListDate::from_text(row.due_date);
     entry.total_shown = QString::number(row.total, 'f', 2);
     entry.prepayment_shown = QString::number(row.prepayment, 'f', 2);
-    entry.customer_key = row.customer_name.toLower();
-    entry.phone_key = row.phone.toLower();
-    entry.status_key = row.status.toLower();
     entry.row = std::move(row);
     return entry;
+}
+
+QString _order_search_text(const OrderListEntry& entry)
+{
+    const database::OrderListRow& row = entry.row;
+    return QStringList{row.order_number, row.customer_name, row.phone, row.status}.join(' ').toLower();
+}
+
+void OrderListKeys::replace(qsizetype position, const OrderListEntry& previous, const OrderListEntry& updated)
+{
+    if (position < search_texts.size()) {
+        search_texts[position] = _order_search_text(updated);
+    }
+    for (auto column = ranks.begin(); column != ranks.end();) {
+        const bool same = with_sort_key(column.key(), [&](auto key_of) {
+            const auto before = key_of(previous);
+            const auto after = key_of(updated);
+            return !(before < after) && !(after < before);
+        });
+        column = same ? std::next(column) : ranks.erase(column);
+    }
 }
 
 QList<OrderListEntry> _order_list_entries(QList<database::OrderListRow> rows)
@@ -166,7 +209,8 @@ QList<OrderListEntry> _order_list_entries(QList<database::OrderListRow> rows)
     return entries;
 }
 
-QList<int> _filter_order_entries(const QList<OrderListEntry>& entries, const OrdersFilter& filter)
+QList<int> _filter_order_entries(const QList<OrderListEntry>& entries, const OrdersFilter& filter,
+                                 QList<QString>* search_texts)
 {
     const QString search = filter.search.trimmed().toLower();
     const bool any_status = filter.status == ALL_STATUSES_FILTER;
@@ -174,10 +218,20 @@ QList<int> _filter_order_entries(const QList<OrderListEntry>& entries, const Ord
     const std::optional<QDate> from = bound_of(filter.from_date);
     const std::optional<QDate> to = bound_of(filter.to_date);
     const QDate today = app_clock::today();
+    QList<QString> own_texts;
+    QList<QString>* texts = search_texts != nullptr ? search_texts : &own_texts;
+    if (!search.isEmpty() && texts->size() != entries.size()) {
+        texts->clear();
+        texts->reserve(entries.size());
+        for (const OrderListEntry& entry : entries) {
+            texts->append(_order_search_text(entry));
+        }
+    }
     QList<int> kept;
+    kept.reserve(entries.size());
     for (int position = 0; position < entries.size(); ++position) {
         const OrderListEntry& entry = entries[position];
-        if (!search.isEmpty() && !entry.search_text.contains(search)) {
+        if (!search.isEmpty() && !texts->at(position).contains(search)) {
             continue;
         }
         if (!any_status && entry.row.status != filter.status) {
@@ -202,42 +256,7 @@ bool _column_starts_descending(const QString& column)
 void _sort_order_entries(const QList<OrderListEntry>& entries, QList<int>& positions, const QString& column,
                          bool descending, OrderSortRanks* ranks)
 {
-    const auto sort_by = [&](auto key_of) {
-        if (ranks != nullptr) {
-            auto found = ranks->find(column);
-            if (found == ranks->end()) {
-                // Every entry ranked once: texts and order numbers are slow to compare, whole
-                // numbers are not, and the same column is often clicked again.
-                QList<int> order(entries.size());
-                std::iota(order.begin(), order.end(), 0);
-                std::stable_sort(order.begin(), order.end(), [&](int left, int right) {
-                    return key_of(entries[left]) < key_of(entries[right]);
-                });
-                QList<int> rank_of(entries.size());
-                int rank = 0;
-                for (qsizetype index = 0; index < order.size(); ++index) {
-                    if (index > 0 && key_of(entries[order[index - 1]]) < key_of(entries[order[index]])) {
-                        ++rank;
-                    }
-                    rank_of[order[index]] = rank;
-                }
-                found = ranks->insert(column, rank_of);
-            }
-            const QList<int>& rank_of = found.value();
-            std::stable_sort(positions.begin(), positions.end(), [&](int left, int right) {
-                return descending ? rank_of[right] < rank_of[left] : rank_of[left] < rank_of[right];
-            });
-            return;
-        }
-        // Swapping the operands keeps equal keys in place, so both directions are stable.
-        std::stable_sort(positions.begin(), positions.end(), [&](int left, int right) {
-            return descending ? key_of(entries[right]) < key_of(entries[left])
-                              : key_of(entries[left]) < key_of(entries[right]);
-        });
-    };
-    if (column == "number") {
-        sort_by([](const OrderListEntry& entry) -> const OrderNumberKey& { return entry.number_key; });
-    } else if (column == "date" || column == "due") {
+    if (column == "date" || column == "due") {
         // Text that is no date sorts as today, so the day keys are taken now rather than at reading.
         const QDate today = app_clock::today();
         const bool by_due = column == "due";
@@ -249,17 +268,54 @@ void _sort_order_entries(const QList<OrderListEntry>& entries, QList<int>& posit
         std::stable_sort(positions.begin(), positions.end(), [&](int left, int right) {
             return descending ? days[right] < days[left] : days[left] < days[right];
         });
-    } else if (column == "total") {
-        sort_by([](const OrderListEntry& entry) { return entry.row.total; });
-    } else if (column == "prepayment") {
-        sort_by([](const OrderListEntry& entry) { return entry.row.prepayment; });
-    } else if (column == "customer") {
-        sort_by([](const OrderListEntry& entry) -> const QString& { return entry.customer_key; });
-    } else if (column == "phone") {
-        sort_by([](const OrderListEntry& entry) -> const QString& { return entry.phone_key; });
-    } else if (column == "status") {
-        sort_by([](const OrderListEntry& entry) -> const QString& { return entry.status_key; });
+        return;
     }
+    with_sort_key(column, [&](auto key_of) {
+        using Key = std::decay_t<decltype(key_of(entries.front()))>;
+        if (ranks != nullptr) {
+            auto found = ranks->find(column);
+            if (found == ranks->end()) {
+                // Every entry ranked once: texts and order numbers are slow to compare, whole
+                // numbers are not, and the same column is often clicked again.
+                std::vector<Key> keys;
+                keys.reserve(static_cast<size_t>(entries.size()));
+                for (const OrderListEntry& entry : entries) {
+                    keys.push_back(key_of(entry));
+                }
+                QList<int> order(entries.size());
+                std::iota(order.begin(), order.end(), 0);
+                std::stable_sort(order.begin(), order.end(), [&](int left, int right) {
+                    return keys[static_cast<size_t>(left)] < keys[static_cast<size_t>(right)];
+                });
+                QList<int> rank_of(entries.size());
+                int rank = 0;
+                for (qsizetype index = 0; index < order.size(); ++index) {
+                    if (index > 0 && keys[static_cast<size_t>(order[index - 1])] <
+                                         keys[static_cast<size_t>(order[index])]) {
+                        ++rank;
+                    }
+                    rank_of[order[index]] = rank;
+                }
+                found = ranks->insert(column, rank_of);
+            }
+            const QList<int>& rank_of = found.value();
+            std::stable_sort(positions.begin(), positions.end(), [&](int left, int right) {
+                return descending ? rank_of[right] < rank_of[left] : rank_of[left] < rank_of[right];
+            });
+            return true;
+        }
+        std::vector<Key> keys(static_cast<size_t>(entries.size()));
+        for (const int position : positions) {
+            keys[static_cast<size_t>(position)] = key_of(entries[position]);
+        }
+        // Swapping the operands keeps equal keys in place, so both directions are stable.
+        std::stable_sort(positions.begin(), positions.end(), [&](int left, int right) {
+            const Key& first = keys[static_cast<size_t>(left)];
+            const Key& second = keys[static_cast<size_t>(right)];
+            return descending ? second < first : first < second;
+        });
+        return true;
+    });
 }
 
 QString _order_entry_tag(const OrderListEntry& entry, const QDate& today)

@@ -52,33 +52,51 @@ struct ListDate
     QDate or_today(const QDate& today) const { return date.value_or(today); }
 };
 
-// One order of the list with what filtering, sorting and showing it need, computed once per read.
+// One order of the list with what filtering and showing it need, computed once per read. Sort keys
+// and search texts are not here: a list is shown in its reading order until a heading is clicked,
+// so they are made per column when first needed (see OrderListKeys).
 struct OrderListEntry
 {
     database::OrderListRow row;
-    // Lower-cased "number name phone status".
-    QString search_text;
-    OrderNumberKey number_key;
     ListDate order_date;
     ListDate due_date;
     QString total_shown;
     QString prepayment_shown;
-    QString customer_key;
-    QString phone_key;
-    QString status_key;
 };
 
 OrderListEntry _order_list_entry(database::OrderListRow row);
 QList<OrderListEntry> _order_list_entries(QList<database::OrderListRow> rows);
 
-// Positions (in list order) of the entries that pass the search, status and date range.
-QList<int> _filter_order_entries(const QList<OrderListEntry>& entries, const OrdersFilter& filter);
-
-// Direction of the first click on a column: true for descending.
-bool _column_starts_descending(const QString& column);
 // By column: the rank of every entry by that column's text or number key (equal keys share a
 // rank), so that sorting again compares whole numbers. Valid while the entries are.
 using OrderSortRanks = QHash<QString, QList<int>>;
+
+// What a read's entries were given when first needed: the search text of every entry (lower-cased
+// "number name phone status") and the ranks of the sorted columns.
+struct OrderListKeys
+{
+    QList<QString> search_texts;
+    OrderSortRanks ranks;
+
+    void clear()
+    {
+        search_texts.clear();
+        ranks.clear();
+    }
+    // The entry at `position` was replaced by `updated`: its search text is made again and the
+    // ranks of every column whose key it changed are dropped.
+    void replace(qsizetype position, const OrderListEntry& previous, const OrderListEntry& updated);
+};
+
+QString _order_search_text(const OrderListEntry& entry);
+
+// Positions (in list order) of the entries that pass the search, status and date range. With
+// `search_texts`, the texts are taken from there (and made into it the first time).
+QList<int> _filter_order_entries(const QList<OrderListEntry>& entries, const OrdersFilter& filter,
+                                 QList<QString>* search_texts = nullptr);
+
+// Direction of the first click on a column: true for descending.
+bool _column_starts_descending(const QString& column);
 
 // Sorts the positions by the column's key; stable in both directions: equal keys keep the
 // incoming order. With `ranks`, the ranks of a text or number column are taken from there (and

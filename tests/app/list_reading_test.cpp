@@ -138,7 +138,7 @@ TEST_F(ListReadingTest, ListsAreReadWhenTheirTabIsFirstShownAndAgainOnlyAfterAWr
     EXPECT_EQ(column_texts(shell->customers->table(), 0), (QStringList{"Иванова", "Петров"}));
 }
 
-TEST_F(ListReadingTest, HeadingClicksSortTheReadRowsAndAStatusChangeOrRefreshReadsAgain)
+TEST_F(ListReadingTest, HeadingClicksSortTheReadRowsAStatusChangeRereadsItsOrderAndRefreshReadsAll)
 {
     App* shell = open_window();
     show_tab(shell, shell->orders);
@@ -153,19 +153,19 @@ TEST_F(ListReadingTest, HeadingClicksSortTheReadRowsAndAStatusChangeOrRefreshRea
     EXPECT_EQ(column_texts(view, 0), (QStringList{"UV-2026-0001", "UV-2026-0002", "UV-2026-0003"}));
     EXPECT_EQ(database::_list_reads(), read) << "a heading click sorts what was read";
 
-    // The status change writes; the list shows the new status from a new read.
+    // The status change writes; the list shows the new status, read for that order alone.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                       view->visualRect(view->model()->index(1, 0)).center());
     real_input::click(shell->orders->findChild<QPushButton*>("ready_button"));
     EXPECT_TRUE(m_messages.isEmpty());
-    EXPECT_EQ(database::_list_reads(), read + 1);
+    EXPECT_EQ(database::_list_reads(), read);
     EXPECT_EQ(column_texts(view, 3), (QStringList{"в работе", "готов", "в работе"}));
     EXPECT_EQ(column_texts(view, 0), (QStringList{"UV-2026-0001", "UV-2026-0002", "UV-2026-0003"}))
         << "the sort is kept";
 
     // "Обновить" reads whatever the data version says.
     real_input::click(shell->orders->findChild<QPushButton*>("refresh_button"));
-    EXPECT_EQ(database::_list_reads(), read + 2);
+    EXPECT_EQ(database::_list_reads(), read + 1);
 
     // The customers tab sorts its read rows too.
     show_tab(shell, shell->customers);
