@@ -23,8 +23,11 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
@@ -211,30 +214,37 @@ void measure_orders_list(int runs)
                          settle(&orders);
                      }),
            50);
-    const QStringList columns{"total", "number", "customer", "due", "date", "status"};
+    // Real clicks: a heading, a status button, "Обновить", as the user gives them.
+    auto* view = orders.findChild<QTreeView*>("orders_view");
+    QHeaderView* header = view->header();
     int click = 0;
-    row_ms("\"Список заказов\": heading click (sort), by a new column each time",
+    row_ms("\"Список заказов\": heading click (sort), another column each time",
            median_ms(runs,
                      [&] {
-                         orders.sort_by_column(columns.at(click++ % columns.size()));
+                         const int section = header->logicalIndex(click++ % header->count());
+                         const QPoint centre(header->sectionViewportPosition(section) +
+                                                 header->sectionSize(section) / 2,
+                                             header->height() / 2);
+                         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
                          settle(&orders);
                      }),
            50);
-    auto* view = orders.findChild<QTreeView*>("orders_view");
-    const QStringList statuses{"готов", "в работе"};
+    const QList<QPushButton*> status_buttons{orders.findChild<QPushButton*>("ready_button"),
+                                             orders.findChild<QPushButton*>("in_work_button")};
     int pressed = 0;
     row_ms("\"Список заказов\": status button on the selected order",
            median_ms(runs,
                      [&] {
                          view->setCurrentIndex(view->model()->index(0, 0));
-                         orders.set_selected_status(statuses.at(pressed++ % 2));
+                         QTest::mouseClick(status_buttons.at(pressed++ % 2), Qt::LeftButton);
                          settle(&orders);
                      }),
            50);
+    auto* refresh_button = orders.findChild<QPushButton*>("refresh_button");
     row_ms("\"Список заказов\": \"Обновить\" (read again)",
            median_ms(runs,
                      [&] {
-                         orders.reload();
+                         QTest::mouseClick(refresh_button, Qt::LeftButton);
                          settle(&orders);
                      }),
            50);
