@@ -1,43 +1,370 @@
-// Ten years of a shop's data, generated through the store, and the store calls a user waits on,
-// each the median of several runs against its goal. Arguments: [customers] [orders] (50000 each).
+// Ten years of a shop's data, generated through the store, and what a user waits on with it: the two
+// list tabs, search, suggestions, start-up, a big save, render and opening a big order, each the
+// median of several runs printed against its goal. Steps whose memory counts run in a fresh process
+// each. Arguments: [customers] [orders] [runs] (50000 50000 7); the database is cached (see README).
+#include "app/app.h"
+#include "app/customers_frame.h"
+#include "app/editor/message_boxes.h"
+#include "app/gui_application.h"
+#include "app/logging/app_logging.h"
+#include "app/logging/app_paths.h"
+#include "app/new_order_frame.h"
+#include "app/orders_frame.h"
+#include "app/start_window.h"
+#include "bench/child_runs.h"
+#include "bench/data_cache.h"
 #include "bench/data_generator.h"
-#include "store/customers_list_store.h"
+#include "bench/render_scene.h"
+#include "documents/order_form.h"
 #include "store/customers_store.h"
 #include "store/database.h"
 
-#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr int RUNS = 7;
+using bench_child::Result;
 
-double median_ms(const std::function<void()>& body)
+double elapsed_ms(const QElapsedTimer& timer)
+{
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+// Lets the window lay out and paint what the step changed, as the user would see it.
+void settle(QWidget* widget)
+{
+    QApplication::processEvents();
+    widget->repaint();
+}
+
+double median_ms(int runs, const std::function<void()>& step)
 {
     std::vector<double> times;
-    for (int run = 0; run < RUNS; ++run) {
+    for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
-        body();
-        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        step();
+        times.push_back(elapsed_ms(timer));
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
 
-void report(const char* what, double ms, double goal_ms)
+// Padded by characters, not bytes: the labels are partly Cyrillic.
+QByteArray label(const char* what)
 {
-    if (goal_ms > 0) {
-        std::printf("%-58s %9.2f ms   goal < %5.0f ms   %s\n", what, ms, goal_ms, ms < goal_ms ? "met" : "NOT MET");
+    return QString::fromUtf8(what).leftJustified(64).toUtf8();
+}
+
+void row(const char* what, const QString& figure, const QString& goal, bool met)
+{
+    std::printf("%s %14s   %-10s %s\n", label(what).constData(), qPrintable(figure), qPrintable(goal),
+                met ? "met" : "NOT MET");
+    std::fflush(stdout);
+}
+
+void row_ms(const char* what, double ms, double goal_ms)
+{
+    row(what, QString::number(ms, 'f', 1) + " ms", QStringLiteral("< %1 ms").arg(goal_ms),
+        ms >= 0 && ms < goal_ms);
+}
+
+void note(const char* what, const QString& figure)
+{
+    std::printf("%s %14s\n", label(what).constData(), qPrintable(figure));
+    std::fflush(stdout);
+}
+
+// ---- Steps run in a child process ----
+
+// From the log to the first idle main window, as the program starts.
+Result startup_job()
+{
+    QElapsedTimer timer;
+    timer.start();
+    app_logging::setup_logging();
+    app_logging::log_action("startup.begin",
+                            app_logging::format_details(
+                                {{"version", app_paths::APP_VERSION}, {"db_path", app_paths::DB_PATH()}}));
+    app::StartedWindow started = app::start_main_window();
+    started.window->show();
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    loop.exec();
+    const double ms = elapsed_ms(timer);
+    started.sender->stop(0);
+    return {ms, -1};
+}
+
+// A new order of 20 items, four of them with a mockup rendered at full size, saved and its form
+// written, as the editor does on "Сохранить".
+Result save_job(const QString& mockup)
+{
+    QRandomGenerator random(static_cast<quint32>(getpid()));
+    database::DocumentDraft draft = bench_data::make_order_draft(
+        random, static_cast<int>(random.bounded(1000)), QStringLiteral("UV-2031-%1").arg(getpid()), 20, 4);
+    for (pricing_engine::ItemRecord& item : draft.items) {
+        QVariantList mockups = item.value("mockups").toList();
+        for (QVariant& entry : mockups) {
+            QVariantMap record = entry.toMap();
+            record["rendered_image_path"] = mockup;
+            entry = record;
+        }
+        item["mockups"] = mockups;
+    }
+    bench_child::reset_peak_rss();
+    const double before = bench_child::rss_mb();
+    QElapsedTimer timer;
+    timer.start();
+    const qint64 id = database::save_document(draft).document_id;
+    const database::DocumentDetails details = database::load_order_details(id);
+    const QString form =
+        order_form::build_order_html(details.document, details.customer, details.employee, details.items);
+    const double ms = elapsed_ms(timer);
+    const double peak = bench_child::peak_rss_mb();
+    const auto bytes = static_cast<double>(QFileInfo(form).size());
+    QFile::remove(form);
+    return {ms, peak - before, bytes};
+}
+
+// Both list tabs built, shown and painted on the big database: the memory they hold.
+Result lists_memory_job()
+{
+    // Fonts, style and the platform's first paint are the program's, not the lists'.
+    QTreeView warm_up;
+    warm_up.show();
+    settle(&warm_up);
+    const double before = bench_child::rss_mb();
+    QElapsedTimer timer;
+    timer.start();
+    OrdersFrame orders(nullptr, nullptr);
+    CustomersFrame customers(nullptr, nullptr);
+    orders.resize(1366, 768);
+    customers.resize(1366, 768);
+    orders.show();
+    customers.show();
+    settle(&orders);
+    settle(&customers);
+    const double ms = elapsed_ms(timer);
+    return {ms, bench_child::rss_mb() - before};
+}
+
+Result image_job(const QStringList& job)
+{
+    bench_child::reset_peak_rss();
+    const double before = bench_child::rss_mb();
+    QElapsedTimer timer;
+    timer.start();
+    const QString written = job.at(0) == "render"
+                                ? mockup_editor::render_mockup(bench_scene::record(job.at(1), job.at(2)))
+                                : bench_scene::decode_and_encode(job.at(1));
+    const double ms = elapsed_ms(timer);
+    const double peak = bench_child::peak_rss_mb();
+    QFile::remove(written);
+    return {ms, peak - before};
+}
+
+Result run_job(const QStringList& job)
+{
+    const QString& kind = job.at(0);
+    if (kind == "startup") {
+        return startup_job();
+    }
+    if (kind == "save") {
+        return save_job(job.at(1));
+    }
+    if (kind == "lists_memory") {
+        return lists_memory_job();
+    }
+    return image_job(job);
+}
+
+// ---- Steps measured here ----
+
+void measure_orders_list(int runs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    OrdersFrame orders(nullptr, nullptr);
+    orders.resize(1366, 768);
+    orders.show();
+    settle(&orders);
+    row_ms("\"Список заказов\": first showing (read, model, paint)", elapsed_ms(timer), 50);
+    row_ms("\"Список заказов\": refresh, nothing changed (tab shown again)",
+           median_ms(runs,
+                     [&] {
+                         orders.refresh();
+                         settle(&orders);
+                     }),
+           50);
+    // Real clicks: a heading, a status button, "Обновить", as the user gives them.
+    auto* view = orders.findChild<QTreeView*>("orders_view");
+    QHeaderView* header = view->header();
+    int click = 0;
+    row_ms("\"Список заказов\": heading click (sort), another column each time",
+           median_ms(runs,
+                     [&] {
+                         const int section = header->logicalIndex(click++ % header->count());
+                         const QPoint centre(header->sectionViewportPosition(section) +
+                                                 header->sectionSize(section) / 2,
+                                             header->height() / 2);
+                         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
+                         settle(&orders);
+                     }),
+           50);
+    const QList<QPushButton*> status_buttons{orders.findChild<QPushButton*>("ready_button"),
+                                             orders.findChild<QPushButton*>("in_work_button")};
+    int pressed = 0;
+    row_ms("\"Список заказов\": status button on the selected order",
+           median_ms(runs,
+                     [&] {
+                         view->setCurrentIndex(view->model()->index(0, 0));
+                         QTest::mouseClick(status_buttons.at(pressed++ % 2), Qt::LeftButton);
+                         settle(&orders);
+                     }),
+           50);
+    auto* refresh_button = orders.findChild<QPushButton*>("refresh_button");
+    row_ms("\"Список заказов\": \"Обновить\" (read again)",
+           median_ms(runs,
+                     [&] {
+                         QTest::mouseClick(refresh_button, Qt::LeftButton);
+                         settle(&orders);
+                     }),
+           50);
+}
+
+void measure_customers(int runs)
+{
+    CustomersFrame customers(nullptr, nullptr);
+    customers.resize(1366, 768);
+    customers.show();
+    settle(&customers);
+    auto* search = customers.findChild<QLineEdit*>("search_entry");
+    const struct
+    {
+        const char* label;
+        const char* text;
+    } queries[] = {{"customers tab search \"смирн\" (a sixth of them)", "смирн"},
+                   {"customers tab search \"Щукин\" (nobody)", "Щукин"},
+                   {"customers tab search \"912\" (phone digits)", "912"}};
+    for (const auto& query : queries) {
+        int turn = 0;
+        row_ms(query.label,
+               median_ms(runs,
+                         [&] {
+                             // Alternating with an empty search, so every run filters afresh.
+                             search->setText(turn++ % 2 == 0 ? QString::fromUtf8(query.text) : QString());
+                             customers.refresh();
+                             settle(&customers);
+                         }),
+               20);
+    }
+    const struct
+    {
+        const char* label;
+        const char* text;
+    } suggestions[] = {{"suggest_customers(\"смирн\")", "смирн"},
+                       {"suggest_customers(\"Щукин\"), no match", "Щукин"},
+                       {"suggest_customers(\"912 3\"), phone", "912 3"}};
+    for (const auto& query : suggestions) {
+        row_ms(query.label,
+               median_ms(runs, [&] { database::suggest_customers(QString::fromUtf8(query.text)); }), 20);
+    }
+}
+
+void measure_startup(const QString& big_root, int runs)
+{
+    QTemporaryDir empty_root;
+    qputenv("LOCALAPPDATA", empty_root.path().toUtf8());
+    database::init_db();
+    const Result empty = bench_child::median({"startup"}, runs);
+    qputenv("LOCALAPPDATA", big_root.toUtf8());
+    const Result big = bench_child::median({"startup"}, runs);
+    note("start-up to the first idle window, empty database", QString::number(empty.ms, 'f', 1) + " ms");
+    note("start-up to the first idle window, big database", QString::number(big.ms, 'f', 1) + " ms");
+    row("start-up: big minus empty database", QString::number(big.ms - empty.ms, 'f', 1) + " ms", "< 300 ms",
+        empty.ms >= 0 && big.ms - empty.ms < 300);
+}
+
+void measure_order(int runs, const QString& mockup)
+{
+    const Result save = bench_child::median({"save", mockup}, runs);
+    row_ms("order save, 20 items, 4 mockups, form written", save.ms, 100);
+    note("order save: size of the form written",
+         QStringLiteral("%1 MB").arg(save.bytes / 1024.0 / 1024.0, 0, 'f', 1));
+    row("order save: memory spike (peak above before)", QString::number(save.memory_mb, 'f', 1) + " MB",
+        "< 40 MB", save.memory_mb >= 0 && save.memory_mb < 40);
+
+    QRandomGenerator random(7);
+    database::DocumentDraft draft = bench_data::make_order_draft(random, 3, "UV-2032-0001", 20, 4);
+    draft.header.status = "новый";
+    const qint64 id = database::save_document(draft).document_id;
+    row_ms("opening an order of 20 items with zones, mockups (store)",
+           median_ms(runs, [&] { database::load_order_details(id); }), 100);
+    NewOrderFrame editor(nullptr);
+    editor.resize(1366, 768);
+    editor.show();
+    settle(&editor);
+    row_ms("opening it in the editor (load_order_for_edit, painted)",
+           median_ms(runs,
+                     [&] {
+                         editor.load_order_for_edit(id);
+                         settle(&editor);
+                     }),
+           100);
+}
+
+void measure_render(const QDir& scene, int runs)
+{
+    const QString photo = scene.filePath("photo.jpg");
+    const QString logo = scene.filePath("logo.png");
+    const Result render = bench_child::median({"render", photo, logo}, runs);
+    note("render_mockup (5000 px photo, 2000 px logo, 30 deg, 1800 px)",
+         QStringLiteral("%1 ms, %2 MB").arg(render.ms, 0, 'f', 0).arg(render.memory_mb, 0, 'f', 0));
+    const QString sample = mockup_editor::render_mockup(bench_scene::record(photo, logo));
+    const auto size = static_cast<double>(QFileInfo(sample).size());
+    note("render_mockup: PNG size", QStringLiteral("%1 bytes").arg(size, 0, 'f', 0));
+    // The encoder the renders had before their own: libvips, zlib level 6, every filter tried.
+    const QString former = scene.filePath("former_encoder.png");
+    vips::VImage::new_from_file(QFile::encodeName(sample).constData())
+        .pngsave(
+            QFile::encodeName(former).constData(),
+            vips::VImage::option()->set("compression", 6)->set("filter", int(VIPS_FOREIGN_PNG_FILTER_ALL)));
+    const auto former_size = static_cast<double>(QFileInfo(former).size());
+    QFile::remove(former);
+    QFile::remove(sample);
+    row("render_mockup: PNG size against the former encoder, same pixels",
+        QStringLiteral("%1%").arg((size / former_size - 1) * 100, 0, 'f', 1), "<= +10%",
+        size <= former_size * 1.1);
+    const double pillow = bench_scene::pillow_ms(scene, runs);
+    if (pillow > 0) {
+        note("Pillow, same scene, optimize=True", QString::number(pillow, 'f', 0) + " ms");
+        note("Pillow: PNG size",
+             QStringLiteral("%1 bytes").arg(QFileInfo(scene.filePath("pillow.png")).size()));
+        row("render_mockup: times faster than Pillow", QString::number(pillow / render.ms, 'f', 2) + "x",
+            ">= 3x", render.ms > 0 && pillow / render.ms >= 3);
     } else {
-        std::printf("%-58s %9.2f ms   (no goal)\n", what, ms);
+        const Result floor = bench_child::median({"floor", photo}, runs);
+        note("libvips floor: decode the photo, encode 1800 px PNG",
+             QString::number(floor.ms, 'f', 0) + " ms");
+        note("Pillow not found: render / floor", QString::number(render.ms / floor.ms, 'f', 2) + "x");
     }
 }
 
@@ -45,43 +372,70 @@ void report(const char* what, double ms, double goal_ms)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    bench_data::GeneratorOptions options;
-    if (argc > 1) {
-        options.customers = std::max(1, std::atoi(argv[1]));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    if (argc > 2) {
-        options.orders = std::max(1, std::atoi(argv[2]));
-    }
-    QTemporaryDir root;
-    qputenv("LOCALAPPDATA", root.path().toUtf8());
-
-    QElapsedTimer generation;
-    generation.start();
-    const bench_data::GeneratedData data = bench_data::generate(options);
-    std::printf("generated %lld customers, %lld orders (%d items each) in %.1f s\n",
-                static_cast<long long>(data.customer_ids.size()), static_cast<long long>(data.order_ids.size()),
-                options.items_per_order, static_cast<double>(generation.elapsed()) / 1000.0);
-
-    QRandomGenerator random(options.seed + 1);
-    int saved = 0;
-    qint64 big_order = 0;
-    const double save_ms = median_ms([&] {
-        ++saved;
-        const QString number = QStringLiteral("UV-2030-%1").arg(saved, 4, 10, QChar('0'));
-        const database::DocumentDraft draft = bench_data::make_order_draft(random, saved, number, 20, 4);
-        big_order = database::save_document(draft).document_id;
+    // No reports leave a measuring run, and no developer switches change it.
+    qputenv("UV_VESTRA_DEV", "0");
+    qputenv("UV_VESTRA_REPORTING_URL", "");
+    // Qt's notes about the offscreen platform would break up the table.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) {
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+        }
     });
-    report("order save, 20 items, 4 mockups (store only, no form)", save_ms, 100);
-    report("opening an order of 20 items with zones and mockups",
-           median_ms([&] { database::load_order_details(big_order); }), 0);
-    report("suggest_customers, name", median_ms([] { database::suggest_customers(QStringLiteral("смирн")); }), 20);
-    report("suggest_customers, phone digits", median_ms([] { database::suggest_customers(QStringLiteral("912")); }),
-           20);
-    report("suggest_customers, no match", median_ms([] { database::suggest_customers(QStringLiteral("Щукин")); }),
-           20);
-    report("customers tab: list_customer_rows (its search filters these)", median_ms([] { database::list_customer_rows(); }),
-           20);
-    report("search_customers", median_ms([] { database::search_customers(QStringLiteral("Попова")); }), 20);
+    GuiApplication application(argc, argv);
+    app::set_message_function([](QWidget*, app::MessageKind, const QString& title, const QString& text) {
+        std::fprintf(stderr, "message: %s: %s\n", qPrintable(title), qPrintable(text));
+    });
+    const QStringList args = QCoreApplication::arguments();
+    const int child_status = bench_child::serve_if_child(args, run_job);
+    if (child_status >= 0) {
+        return child_status;
+    }
+    bench_data::GeneratorOptions options;
+    options.customers = std::max(1, args.value(1, "50000").toInt());
+    options.orders = std::max(1, args.value(2, "50000").toInt());
+    const int runs = std::max(1, args.value(3, "7").toInt());
+    const int child_runs = std::max(1, (runs + 1) / 2);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+
+    QElapsedTimer whole;
+    whole.start();
+    double generation_seconds = 0;
+    const QString cached = bench_data::cached_database(options, &generation_seconds);
+    if (generation_seconds > 0) {
+        std::printf("generated %d customers, %d orders (%d items each) in %.1f s into %s\n",
+                    options.customers, options.orders, options.items_per_order, generation_seconds,
+                    qPrintable(cached));
+    } else {
+        std::printf("reused %s\n", qPrintable(cached));
+    }
+    const QDir scene(bench_data::cache_dir());
+    bench_scene::make_inputs(scene);
+
+    QTemporaryDir root;
+    bench_data::install_database(cached, root.path());
+    // The mockups of the big save: the real scene rendered, as large as a render gives.
+    const QString mockup = scene.filePath("mockup.png");
+    if (!QFile::exists(mockup)) {
+        const QString rendered = mockup_editor::render_mockup(
+            bench_scene::record(scene.filePath("photo.jpg"), scene.filePath("logo.png")));
+        QFile::copy(rendered, mockup);
+        QFile::remove(rendered);
+    }
+    std::printf("Medians of %d runs here, %d fresh processes each for start-up, save, memory and render.\n\n",
+                runs, child_runs);
+
+    measure_orders_list(runs);
+    measure_customers(runs);
+    measure_startup(root.path(), child_runs);
+    measure_order(child_runs, mockup);
+    const Result lists = bench_child::median({"lists_memory"}, child_runs);
+    row("memory of the two list screens (shown, above before)",
+        QString::number(lists.memory_mb, 'f', 1) + " MB", "< 80 MB",
+        lists.memory_mb >= 0 && lists.memory_mb < 80);
+    measure_render(scene, child_runs);
+    std::printf("\nwhole run %.1f s\n", static_cast<double>(whole.elapsed()) / 1000.0);
     return 0;
 }

@@ -9,6 +9,9 @@
 // functions, so the measurements run against rows the program itself would have written.
 namespace bench_data {
 
+// Raised whenever the made-up data changes, so that a cached database of the old data is not reused.
+inline constexpr int GENERATOR_VERSION = 1;
+
 struct GeneratorOptions
 {
     int customers = 50000;
