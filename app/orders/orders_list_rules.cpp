@@ -4,6 +4,7 @@
 #include "app/logging/clock.h"
 
 #include <QDate>
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -201,10 +202,27 @@ void OrderListKeys::replace(qsizetype position, const OrderListEntry& previous, 
 
 QList<OrderListEntry> _order_list_entries(QList<database::OrderListRow> rows)
 {
+    // Dates, statuses and amounts repeat across ten years of orders: each distinct text is kept once
+    // and shared, which keeps the list's memory down.
+    QHash<QString, QString> pool;
+    const auto shared = [&pool](QString& text) {
+        const auto found = pool.constFind(text);
+        if (found != pool.constEnd()) {
+            text = *found;
+        } else {
+            pool.insert(text, text);
+        }
+    };
     QList<OrderListEntry> entries;
     entries.reserve(rows.size());
     for (database::OrderListRow& row : rows) {
-        entries.append(_order_list_entry(std::move(row)));
+        shared(row.order_date);
+        shared(row.due_date);
+        shared(row.status);
+        OrderListEntry entry = _order_list_entry(std::move(row));
+        shared(entry.total_shown);
+        shared(entry.prepayment_shown);
+        entries.append(std::move(entry));
     }
     return entries;
 }
