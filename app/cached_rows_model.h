@@ -29,6 +29,10 @@ public:
     void set_rows(Rows rows, QList<int> shown)
     {
         beginResetModel();
+        // The shapes belong to the rows read: a new filter or order keeps them, a new read not.
+        if (rows != m_rows) {
+            m_shapes.clear();
+        }
         m_rows = std::move(rows);
         m_shown = m_rows ? std::move(shown) : QList<int>();
         m_samples.clear();
@@ -36,6 +40,16 @@ public:
         endResetModel();
     }
     void clear() { set_rows({}, {}); }
+    // The screen changed the read row at index in place (the rows are shared): its shapes are made
+    // again; set_rows follows as usual.
+    void row_changed(qsizetype index)
+    {
+        for (auto column = m_shapes.begin(); column != m_shapes.end(); ++column) {
+            if (index >= 0 && size_t(index) < column.value().size()) {
+                column.value()[size_t(index)] = shape_of(index, column.key());
+            }
+        }
+    }
     void set_headings(const QStringList& headings)
     {
         m_headings = headings;
@@ -102,33 +116,52 @@ private:
         if (found != m_samples.cend()) {
             return found.value();
         }
-        // Shapes are told apart by a hash of their characters, so no row's text is copied.
-        QHash<quint64, QString> by_shape;
+        const std::vector<quint64>& shapes = row_shapes(column);
         // Walked in the order the rows were read, not as sorted: a sorted walk jumps across the
         // whole cache and costs more than the measuring.
-        std::vector<bool> is_shown(static_cast<size_t>(m_rows ? m_rows->size() : 0));
+        std::vector<bool> is_shown(shapes.size());
         for (const int index : m_shown) {
             is_shown[static_cast<size_t>(index)] = true;
         }
-        for (qsizetype index = 0; index < qsizetype(is_shown.size()); ++index) {
-            if (!is_shown[static_cast<size_t>(index)]) {
-                continue;
-            }
-            const QString text = cell((*m_rows)[index], column, -1, Qt::DisplayRole).toString();
-            quint64 shape = 14695981039346656037ULL;
-            for (const QChar character : text) {
-                const char16_t code = character >= u'1' && character <= u'9' ? u'0' : character.unicode();
-                shape = (shape ^ code) * 1099511628211ULL;
-            }
-            if (!by_shape.contains(shape)) {
-                by_shape.insert(shape, text);
+        QHash<quint64, QString> by_shape;
+        for (size_t index = 0; index < shapes.size(); ++index) {
+            if (is_shown[index] && !by_shape.contains(shapes[index])) {
+                by_shape.insert(shapes[index],
+                                cell((*m_rows)[qsizetype(index)], column, -1, Qt::DisplayRole).toString());
             }
         }
         return m_samples.insert(column, by_shape.values()).value();
     }
 
+    // The shape of every read row's text in the column, made once per read: filtering and sorting
+    // ask again with other rows shown, and making the texts is what costs.
+    const std::vector<quint64>& row_shapes(int column) const
+    {
+        auto found = m_shapes.find(column);
+        if (found != m_shapes.end()) {
+            return found.value();
+        }
+        std::vector<quint64> shapes(static_cast<size_t>(m_rows ? m_rows->size() : 0));
+        for (size_t index = 0; index < shapes.size(); ++index) {
+            shapes[index] = shape_of(qsizetype(index), column);
+        }
+        return m_shapes.insert(column, std::move(shapes)).value();
+    }
+
+    quint64 shape_of(qsizetype index, int column) const
+    {
+        const QString text = cell((*m_rows)[index], column, -1, Qt::DisplayRole).toString();
+        quint64 shape = 14695981039346656037ULL;
+        for (const QChar character : text) {
+            const char16_t code = character >= u'1' && character <= u'9' ? u'0' : character.unicode();
+            shape = (shape ^ code) * 1099511628211ULL;
+        }
+        return shape;
+    }
+
     int m_columns = 0;
     mutable QHash<int, QStringList> m_samples;
+    mutable QHash<int, std::vector<quint64>> m_shapes;
     QStringList m_headings;
     Rows m_rows;
     QList<int> m_shown;

@@ -411,5 +411,6 @@ bool OrdersFrame::_reread_entry(int position)
     app::OrderListEntry& cached = (*m_entries)[position];
     m_keys.replace(position, cached, updated);
     cached = std::move(updated);
+    m_model->row_changed(position);
     return true;
 }

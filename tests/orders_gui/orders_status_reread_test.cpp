@@ -29,6 +29,13 @@ QStringList shown_state(OrdersFrame* frame)
         state.append(cells.join(" | "));
     }
     state.append(frame->findChild<QLabel*>("totals_label")->text());
+    // What the columns are sized by: a row changed in place must count as a fresh read would.
+    for (int column = 0; column < model->columnCount(); ++column) {
+        QStringList samples =
+            model->headerData(column, Qt::Horizontal, app::COLUMN_TEXT_SAMPLES_ROLE).toStringList();
+        samples.sort();
+        state.append(samples.join(" / "));
+    }
     return state;
 }
 
