@@ -3,6 +3,7 @@
 // PNG sizes of renders of the shipped photos and of a noisy scene. Every run is a child process of its
 // own, so the peak memory printed is that run's alone. Usage: image_costs_bench [runs, default 3]
 #include "app/logging/app_paths.h"
+#include "bench/render_scene.h"
 #include "documents/order_form.h"
 #include "mockups/mockup_editor.h"
 
@@ -226,46 +227,8 @@ void report(const char* what, const Run& run, const char* goal = "")
 // The same scene in Pillow with its optimisation on; seconds, or -1 without Pillow.
 double pillow_seconds(const QDir& dir, int runs)
 {
-    const QString script = QStringLiteral(R"(
-import sys, time, math
-from PIL import Image, ImageOps
-photo_path, logo_path, out = sys.argv[1:4]
-best = []
-for _ in range(int(sys.argv[4])):
-    t = time.perf_counter()
-    photo = ImageOps.exif_transpose(Image.open(photo_path)).convert('RGBA')
-    art = Image.open(logo_path).convert('RGBA')
-    art = art.crop(art.getchannel('A').getbbox())
-    ppx, ppy = photo.width / 500.0, photo.height / 500.0
-    bw, bh = max(1, round(200 * ppx)), max(1, round(200 * ppy))
-    s = min(bw / art.width, bh / art.height)
-    w, h = min(bw, max(1, round(art.width * s))), min(bh, max(1, round(art.height * s)))
-    layer = Image.new('RGBA', (bw, bh), (0, 0, 0, 0))
-    layer.paste(art.resize((w, h), Image.LANCZOS), ((bw - w) // 2, (bh - h) // 2))
-    layer = layer.rotate(-30, resample=Image.BICUBIC, expand=True)
-    cx, cy = 250 * ppx, 250 * ppy
-    photo.alpha_composite(layer, (round(cx - layer.width / 2), round(cy - layer.height / 2)))
-    photo.thumbnail((1800, 1800), Image.LANCZOS)
-    photo.convert('RGB').save(out, 'PNG', optimize=True)
-    best.append(time.perf_counter() - t)
-best.sort()
-print(best[len(best) // 2])
-)");
-    // The system's Python first: Debian's python3-pil is installed for it.
-    for (const char* interpreter : {"/usr/bin/python3", "python3"}) {
-        QProcess python;
-        python.start(interpreter, {"-c", script, dir.filePath("photo.jpg"), dir.filePath("logo.png"),
-                                   dir.filePath("pillow.png"), QString::number(runs)});
-        if (!python.waitForFinished(600'000) || python.exitCode() != 0) {
-            continue;
-        }
-        bool ok = false;
-        const double seconds = python.readAllStandardOutput().trimmed().toDouble(&ok);
-        if (ok) {
-            return seconds;
-        }
-    }
-    return -1;
+    const double ms = bench_scene::pillow_ms(dir, runs);
+    return ms < 0 ? -1 : ms / 1000.0;
 }
 
 qint64 rendered_size(const QString& photo, const QString& logo)
