@@ -396,6 +396,9 @@ void ProposalsFrame::_place_divider()
         QWidget* list_pane = m_pane->widget(0);
         const int total = m_pane->height() - m_pane->handleWidth();
         const int list = std::min(list_pane->minimumSizeHint().height(), total / 2);
+        if (m_pane->sizes().value(0) == list) {
+            return;
+        }
         m_placing_divider = true;
         m_pane->setSizes({list, total - list});
         m_placing_divider = false;

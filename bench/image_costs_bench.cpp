@@ -42,19 +42,6 @@ void save(const VImage& image, const QString& path, vips::VOption* options = nul
     image.write_to_file(QFile::encodeName(path).constData(), options);
 }
 
-mockup_editor::MockupRecord scene_record(const QString& photo, const QString& artwork)
-{
-    return {
-        {"zone_sort_order", 1},        {"zone_name", "Зона 1"},      {"view_name", "Лицевая сторона"},
-        {"product_image_path", photo}, {"artwork_path", artwork},    {"rendered_image_path", ""},
-        {"product_width_mm", 500.0},   {"product_height_mm", 500.0}, {"area_x_mm", 50.0},
-        {"area_y_mm", 50.0},           {"area_width_mm", 400.0},     {"area_height_mm", 400.0},
-        {"print_x_mm", 150.0},         {"print_y_mm", 150.0},        {"print_width_mm", 200.0},
-        {"print_height_mm", 200.0},    {"rotation_deg", 30.0},       {"artwork_fit_mode", "fit"},
-        {"is_placeholder", 0},
-    };
-}
-
 // The pictures every run reads, made once.
 void make_inputs(const QDir& dir)
 {
@@ -116,11 +103,11 @@ QString run_job(const QStringList& job)
         return mockup_editor::copy_image(job.at(1), "product");
     }
     if (kind == "render") {
-        return mockup_editor::render_mockup(scene_record(job.at(1), job.at(2)));
+        return mockup_editor::render_mockup(bench_scene::record(job.at(1), job.at(2)));
     }
     if (kind == "preview") {
         mockup_editor::MockupPreview preview;
-        preview.compose_to_fit(scene_record(job.at(1), job.at(2)), QSize(1000, 1000), true);
+        preview.compose_to_fit(bench_scene::record(job.at(1), job.at(2)), QSize(1000, 1000), true);
         return QString();
     }
     if (kind == "form") {
@@ -233,7 +220,7 @@ double pillow_seconds(const QDir& dir, int runs)
 
 qint64 rendered_size(const QString& photo, const QString& logo)
 {
-    const QString path = mockup_editor::render_mockup(scene_record(photo, logo));
+    const QString path = mockup_editor::render_mockup(bench_scene::record(photo, logo));
     const qint64 size = QFileInfo(path).size();
     QFile::remove(path);
     return size;
@@ -296,7 +283,8 @@ int main(int argc, char** argv)
         std::printf("Pillow not available; render / floor = %.2f\n", render.seconds / floor.seconds);
     }
 
-    const QString noisy_mockup = mockup_editor::render_mockup(scene_record(dir.filePath("noise.png"), logo));
+    const QString noisy_mockup =
+        mockup_editor::render_mockup(bench_scene::record(dir.filePath("noise.png"), logo));
     std::printf("\nForm of 20 items with 4 mockups of %lld bytes each:\n", QFileInfo(noisy_mockup).size());
     const Run baseline = median({"none"}, runs);
     report("empty job (process baseline)", baseline);

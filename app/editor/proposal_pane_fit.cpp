@@ -106,6 +106,10 @@ void ProposalPaneFit::place()
     const QList<int> sizes = m_pane->sizes();
     const int total = sizes.value(0) + sizes.value(1);
     const int right = std::clamp(right_width(), 0, total);
+    // Content layout changes call this often; the divider moves only when its place changed.
+    if (sizes.value(1) == right) {
+        return;
+    }
     m_placing = true;
     // The splitter keeps each part at least at its least width.
     m_pane->setSizes({total - right, right});
