@@ -26,8 +26,11 @@ SQLite::Database connect()
     }
     // A lock held elsewhere fails the operation within seconds, so the user hears about it while
     // still at the counter instead of facing a frozen window.
+    // Each connection stays on the thread that made it, so SQLite's own per-call locking is only
+    // overhead (a list read asks it hundreds of thousands of times).
     SQLite::Database connection(app_paths::DB_PATH().toStdString(),
-                                SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, BUSY_TIMEOUT_MS);
+                                SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX,
+                                BUSY_TIMEOUT_MS);
     connection.exec("PRAGMA foreign_keys = ON");
     connection.exec("PRAGMA busy_timeout = " + std::to_string(BUSY_TIMEOUT_MS));
     _watch_commits(connection);

@@ -7,9 +7,12 @@
 #include <QHash>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -17,15 +20,6 @@
 namespace app {
 
 namespace {
-
-// Digit runs compare as whole numbers of any length: fewer digits first, then digit by digit.
-int compare_digit_runs(const QString& left, const QString& right)
-{
-    if (left.size() != right.size()) {
-        return left.size() < right.size() ? -1 : 1;
-    }
-    return left.compare(right);
-}
 
 // Empty sorts as the earliest date, text that is no date as today.
 qint64 date_key(const ListDate& date, const QDate& today)
@@ -104,47 +98,146 @@ template <typename Use> bool with_sort_key(const QString& column, Use use)
     return true;
 }
 
-} // namespace
-
-bool OrderNumberKey::operator<(const OrderNumberKey& other) const
+template <typename Key> QList<int> ranks_by_keys(const std::vector<Key>& keys)
 {
-    const qsizetype common = std::min(parts.size(), other.parts.size());
-    for (qsizetype index = 0; index < common; ++index) {
-        const int result = index % 2 == 0 ? parts[index].compare(other.parts[index])
-                                          : compare_digit_runs(parts[index], other.parts[index]);
-        if (result != 0) {
-            return result < 0;
+    const auto count = static_cast<qsizetype>(keys.size());
+    QList<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int left, int right) {
+        return keys[static_cast<size_t>(left)] < keys[static_cast<size_t>(right)];
+    });
+    QList<int> rank_of(count);
+    int rank = 0;
+    for (qsizetype index = 0; index < count; ++index) {
+        if (index > 0 &&
+            keys[static_cast<size_t>(order[index - 1])] < keys[static_cast<size_t>(order[index])]) {
+            ++rank;
         }
+        rank_of[order[index]] = rank;
     }
-    return parts.size() < other.parts.size();
+    return rank_of;
 }
+
+// The rank of every entry by its key (equal keys share a rank), from keys laid out side by side in
+// one buffer: ten years of keys scattered over the heap make every comparison a cache miss, which
+// costs more than the comparing.
+template <typename Char>
+QList<int> ranks_by_flat_keys(const std::basic_string<Char>& buffer, const std::vector<size_t>& starts)
+{
+    using View = std::basic_string_view<Char>;
+    const auto count = static_cast<qsizetype>(starts.size()) - 1;
+    std::vector<View> keys;
+    keys.reserve(static_cast<size_t>(count));
+    for (qsizetype index = 0; index < count; ++index) {
+        const size_t start = starts[static_cast<size_t>(index)];
+        keys.emplace_back(buffer.data() + start, starts[static_cast<size_t>(index) + 1] - start);
+    }
+    return ranks_by_keys(keys);
+}
+
+// Appends the text lower-cased as QString::toLower does it. Latin and Russian letters are mapped
+// here; a text with any other letter goes through Qt, whose rules include the special cases.
+void append_lowered(std::u16string& buffer, const QString& text)
+{
+    const size_t start = buffer.size();
+    for (const QChar character : text) {
+        char16_t unit = character.unicode();
+        if (unit >= u'A' && unit <= u'Z') {
+            unit += 0x20;
+        } else if (unit >= 0x0410 && unit <= 0x042F) {
+            unit += 0x20;
+        } else if (unit >= 0x0400 && unit <= 0x040F) {
+            unit += 0x50;
+        } else if (unit >= 0x80 && !(unit >= 0x0430 && unit <= 0x045F)) {
+            buffer.resize(start);
+            const QString lowered = text.toLower();
+            buffer.append(reinterpret_cast<const char16_t*>(lowered.constData()),
+                          static_cast<size_t>(lowered.size()));
+            return;
+        }
+        buffer.push_back(unit);
+    }
+}
+
+// The text a text column sorts by, before lower-casing.
+const QString& text_of_column(const OrderListEntry& entry, const QString& column)
+{
+    if (column == "customer") {
+        return entry.row.customer_name;
+    }
+    return column == "phone" ? entry.row.phone : entry.row.status;
+}
+
+template <typename KeyOf>
+QList<int> column_ranks(const QList<OrderListEntry>& entries, const QString& column, KeyOf key_of)
+{
+    using Key = std::decay_t<decltype(key_of(entries.front()))>;
+    std::vector<size_t> starts;
+    starts.reserve(static_cast<size_t>(entries.size()) + 1);
+    if constexpr (std::is_same_v<Key, OrderNumberKey>) {
+        std::u32string buffer;
+        for (const OrderListEntry& entry : entries) {
+            starts.push_back(buffer.size());
+            buffer += key_of(entry).code;
+        }
+        starts.push_back(buffer.size());
+        return ranks_by_flat_keys(buffer, starts);
+    } else if constexpr (std::is_same_v<Key, QString>) {
+        // Lower-cased straight into the buffer: a QString per key is the scattering to avoid.
+        std::u16string buffer;
+        for (const OrderListEntry& entry : entries) {
+            starts.push_back(buffer.size());
+            append_lowered(buffer, text_of_column(entry, column));
+        }
+        starts.push_back(buffer.size());
+        return ranks_by_flat_keys(buffer, starts);
+    } else {
+        std::vector<Key> keys;
+        keys.reserve(static_cast<size_t>(entries.size()));
+        for (const OrderListEntry& entry : entries) {
+            keys.push_back(key_of(entry));
+        }
+        return ranks_by_keys(keys);
+    }
+}
+
+} // namespace
 
 OrderNumberKey _order_number_sort_key(const QString& number)
 {
+    // Characters are shifted above the run mark; a digit run's length comes first, so fewer digits
+    // sort first and equal lengths compare digit by digit.
+    constexpr char32_t RUN_END = 1;
+    constexpr char32_t SHIFT = 2;
     OrderNumberKey key;
-    QString run;
-    bool in_digits = false;
-    const auto close_run = [&] {
-        if (in_digits) {
-            // "0009" and "9" are the same number.
-            qsizetype first = 0;
-            while (first < run.size() - 1 && run[first] == u'0') {
-                ++first;
-            }
-            run = run.mid(first);
+    const QString lowered = number.toLower();
+    key.code.reserve(static_cast<size_t>(lowered.size()) + 4);
+    const auto is_digit = [](QChar character) { return character >= u'0' && character <= u'9'; };
+    qsizetype position = 0;
+    while (true) {
+        while (position < lowered.size() && !is_digit(lowered[position])) {
+            key.code.push_back(char32_t(lowered[position++].unicode()) + SHIFT);
         }
-        key.parts.append(run);
-        run.clear();
-    };
-    for (const QChar character : number.toLower()) {
-        const bool digit = character >= u'0' && character <= u'9';
-        if (digit != in_digits) {
-            close_run();
-            in_digits = digit;
+        key.code.push_back(RUN_END);
+        if (position >= lowered.size()) {
+            break;
         }
-        run.append(character);
+        qsizetype end = position;
+        while (end < lowered.size() && is_digit(lowered[end])) {
+            ++end;
+        }
+        // "0009" and "9" are the same number.
+        while (position < end - 1 && lowered[position] == u'0') {
+            ++position;
+        }
+        key.code.push_back(char32_t(end - position) + SHIFT);
+        for (; position < end; ++position) {
+            key.code.push_back(char32_t(lowered[position].unicode()) + SHIFT);
+        }
+        if (position >= lowered.size()) {
+            break;
+        }
     }
-    close_run();
     return key;
 }
 
@@ -202,26 +295,43 @@ void OrderListKeys::replace(qsizetype position, const OrderListEntry& previous, 
 
 QList<OrderListEntry> _order_list_entries(QList<database::OrderListRow> rows)
 {
-    // Dates, statuses and amounts repeat across ten years of orders: each distinct text is kept once
-    // and shared, which keeps the list's memory down.
-    QHash<QString, QString> pool;
-    const auto shared = [&pool](QString& text) {
-        const auto found = pool.constFind(text);
-        if (found != pool.constEnd()) {
-            text = *found;
-        } else {
-            pool.insert(text, text);
+    // Dates, statuses and amounts repeat across ten years of orders: each distinct text is read,
+    // formatted and kept once, and shared by every row that has it.
+    QHash<QString, ListDate> dates;
+    QHash<quint64, QString> amounts;
+    QHash<QString, QString> statuses;
+    const auto date_of = [&dates](QString& text) {
+        auto found = dates.constFind(text);
+        if (found == dates.constEnd()) {
+            found = dates.insert(text, ListDate::from_text(text));
         }
+        text = found.key();
+        return found.value();
+    };
+    const auto amount_text = [&amounts](double value) {
+        // By the bits, so that -0.0 keeps its own text.
+        const auto bits = std::bit_cast<quint64>(value);
+        auto found = amounts.constFind(bits);
+        if (found == amounts.constEnd()) {
+            found = amounts.insert(bits, QString::number(value, 'f', 2));
+        }
+        return found.value();
     };
     QList<OrderListEntry> entries;
     entries.reserve(rows.size());
     for (database::OrderListRow& row : rows) {
-        shared(row.order_date);
-        shared(row.due_date);
-        shared(row.status);
-        OrderListEntry entry = _order_list_entry(std::move(row));
-        shared(entry.total_shown);
-        shared(entry.prepayment_shown);
+        OrderListEntry entry;
+        entry.order_date = date_of(row.order_date);
+        entry.due_date = date_of(row.due_date);
+        entry.total_shown = amount_text(row.total);
+        entry.prepayment_shown = amount_text(row.prepayment);
+        const auto status = statuses.constFind(row.status);
+        if (status != statuses.constEnd()) {
+            row.status = status.value();
+        } else {
+            statuses.insert(row.status, row.status);
+        }
+        entry.row = std::move(row);
         entries.append(std::move(entry));
     }
     return entries;
@@ -278,13 +388,15 @@ void _sort_order_entries(const QList<OrderListEntry>& entries, QList<int>& posit
         // Text that is no date sorts as today, so the day keys are taken now rather than at reading.
         const QDate today = app_clock::today();
         const bool by_due = column == "due";
-        QList<qint64> days(entries.size());
+        std::vector<qint64> days(static_cast<size_t>(entries.size()));
         for (const int position : positions) {
             const OrderListEntry& entry = entries[position];
-            days[position] = date_key(by_due ? entry.due_date : entry.order_date, today);
+            days[static_cast<size_t>(position)] = date_key(by_due ? entry.due_date : entry.order_date, today);
         }
         std::stable_sort(positions.begin(), positions.end(), [&](int left, int right) {
-            return descending ? days[right] < days[left] : days[left] < days[right];
+            const qint64 first = days[static_cast<size_t>(left)];
+            const qint64 second = days[static_cast<size_t>(right)];
+            return descending ? second < first : first < second;
         });
         return;
     }
@@ -295,26 +407,7 @@ void _sort_order_entries(const QList<OrderListEntry>& entries, QList<int>& posit
             if (found == ranks->end()) {
                 // Every entry ranked once: texts and order numbers are slow to compare, whole
                 // numbers are not, and the same column is often clicked again.
-                std::vector<Key> keys;
-                keys.reserve(static_cast<size_t>(entries.size()));
-                for (const OrderListEntry& entry : entries) {
-                    keys.push_back(key_of(entry));
-                }
-                QList<int> order(entries.size());
-                std::iota(order.begin(), order.end(), 0);
-                std::stable_sort(order.begin(), order.end(), [&](int left, int right) {
-                    return keys[static_cast<size_t>(left)] < keys[static_cast<size_t>(right)];
-                });
-                QList<int> rank_of(entries.size());
-                int rank = 0;
-                for (qsizetype index = 0; index < order.size(); ++index) {
-                    if (index > 0 && keys[static_cast<size_t>(order[index - 1])] <
-                                         keys[static_cast<size_t>(order[index])]) {
-                        ++rank;
-                    }
-                    rank_of[order[index]] = rank;
-                }
-                found = ranks->insert(column, rank_of);
+                found = ranks->insert(column, column_ranks(entries, column, key_of));
             }
             const QList<int>& rank_of = found.value();
             std::stable_sort(positions.begin(), positions.end(), [&](int left, int right) {

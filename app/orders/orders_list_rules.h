@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <string>
 
 // The rules of the orders list that need no widgets: filtering, sort keys, row colours, totals.
 namespace app {
@@ -28,13 +29,15 @@ struct OrdersFilter
 inline const QStringList ORDER_LIST_COLUMNS{"number",   "date",  "due",   "status",
                                             "customer", "phone", "total", "prepayment"};
 
-// The order number cut into runs: non-digit text at even places, digit runs (without leading
-// zeros) at odd places, starting with a possibly empty text run.
+// The order number cut into runs of non-digits and digits (starting with a possibly empty text
+// run), kept as one sequence that compares in the natural order by its code units: every text run
+// is its characters followed by a mark below any character, every digit run its length (without
+// leading zeros) followed by its digits. Comparing it is one pass, not a run-by-run walk.
 struct OrderNumberKey
 {
-    QStringList parts;
-    bool operator<(const OrderNumberKey& other) const;
-    bool operator==(const OrderNumberKey& other) const { return !(*this < other) && !(other < *this); }
+    std::u32string code;
+    bool operator<(const OrderNumberKey& other) const { return code < other.code; }
+    bool operator==(const OrderNumberKey& other) const { return code == other.code; }
 };
 
 OrderNumberKey _order_number_sort_key(const QString& number);

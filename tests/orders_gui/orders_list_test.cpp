@@ -5,14 +5,16 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
-#include <QPushButton>
 #include <QBrush>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeView>
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <numeric>
 
 namespace orders_gui {
 namespace {
@@ -202,6 +204,8 @@ TEST(OrderNumberSortKey, ComparesDigitRunsAsNumbers)
         {"uv-1", "uv-99999999999999999999999"},
         {"A-1", "b-1"},
         {"9", "a"},
+        {"ab9", "abc"},
+        {"a-9", "a-09b"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(std::string(row.smaller) + " < " + row.larger);
@@ -306,6 +310,43 @@ TEST_F(OrdersGuiTest, ReturnInAFilterEntryAppliesTheFilterAndNothingElse)
         EXPECT_EQ(entry->text(), row.text);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_TRUE(m_messages.empty());
+    }
+}
+
+} // namespace
+} // namespace orders_gui
+
+namespace orders_gui {
+namespace {
+
+TEST(OrderTextSort, RanksFollowQtLowerCasingInEveryAlphabet)
+{
+    // Russian and Latin letters are lower-cased on a fast path, the rest by Qt: both must agree
+    // with a plain sort of the lower-cased texts, stable for equal keys.
+    const QStringList names{"Ёлкин", "ёлкин", "Яковлев", "ЕЛКИН", "Äpfel", "apfel", "İlker", "ilker",
+                            "Zeta",  "zeta",  "Ωmega",   "ωmega", "",      "Ѐрик",  "ѐрик",  "Öz"};
+    QList<app::OrderListEntry> entries;
+    for (const QString& name : names) {
+        app::OrderListEntry entry;
+        entry.row.customer_name = name;
+        entries.append(entry);
+    }
+    QList<int> expected(entries.size());
+    std::iota(expected.begin(), expected.end(), 0);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](int left, int right) { return names[left].toLower() < names[right].toLower(); });
+    for (const bool descending : {false, true}) {
+        QList<int> positions(entries.size());
+        std::iota(positions.begin(), positions.end(), 0);
+        app::OrderSortRanks ranks;
+        app::_sort_order_entries(entries, positions, "customer", descending, &ranks);
+        QList<int> wanted = expected;
+        if (descending) {
+            std::stable_sort(wanted.begin(), wanted.end(), [&](int left, int right) {
+                return names[right].toLower() < names[left].toLower();
+            });
+        }
+        EXPECT_EQ(positions, wanted) << (descending ? "descending" : "ascending");
     }
 }
 
