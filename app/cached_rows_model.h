@@ -13,6 +13,20 @@
 
 namespace app {
 
+// The shape of a cell's text: the text with its digits 1-9 as 0 (see CachedRowsModel).
+inline quint64 _text_shape(const QString& text)
+{
+    quint64 shape = 14695981039346656037ULL;
+    for (const QChar character : text) {
+        const char16_t code = character >= u'1' && character <= u'9' ? u'0' : character.unicode();
+        shape = (shape ^ code) * 1099511628211ULL;
+    }
+    return shape;
+}
+
+// The text shape of every read row, by column.
+using RowShapes = QHash<int, std::vector<quint64>>;
+
 // A read-only table over a list screen's cached rows. The rows are shared with the screen's cache
 // (a view may still ask for them while the screen that filled it is being destroyed), and a list of
 // positions in them says which rows show, in which order, so filtering and sorting copy no row.
@@ -26,12 +40,14 @@ public:
     {
     }
 
-    void set_rows(Rows rows, QList<int> shown)
+    // `shapes`, when given, are those of the new rows made elsewhere (each column's text shapes,
+    // as the cells' texts give them).
+    void set_rows(Rows rows, QList<int> shown, RowShapes shapes = {})
     {
         beginResetModel();
         // The shapes belong to the rows read: a new filter or order keeps them, a new read not.
         if (rows != m_rows) {
-            m_shapes.clear();
+            m_shapes = std::move(shapes);
         }
         m_rows = std::move(rows);
         m_shown = m_rows ? std::move(shown) : QList<int>();
@@ -150,18 +166,12 @@ private:
 
     quint64 shape_of(qsizetype index, int column) const
     {
-        const QString text = cell((*m_rows)[index], column, -1, Qt::DisplayRole).toString();
-        quint64 shape = 14695981039346656037ULL;
-        for (const QChar character : text) {
-            const char16_t code = character >= u'1' && character <= u'9' ? u'0' : character.unicode();
-            shape = (shape ^ code) * 1099511628211ULL;
-        }
-        return shape;
+        return _text_shape(cell((*m_rows)[index], column, -1, Qt::DisplayRole).toString());
     }
 
     int m_columns = 0;
     mutable QHash<int, QStringList> m_samples;
-    mutable QHash<int, std::vector<quint64>> m_shapes;
+    mutable RowShapes m_shapes;
     QStringList m_headings;
     Rows m_rows;
     QList<int> m_shown;

@@ -8,6 +8,7 @@
 #include "app/form_helpers.h"
 #include "app/list_columns.h"
 #include "app/new_order_frame.h"
+#include "app/orders/orders_read_ahead.h"
 #include "app/orders/orders_table_model.h"
 #include "app/wrap_rows.h"
 #include "mockups/editor/entry_limits.h"
@@ -73,7 +74,7 @@ OrdersFrame::OrdersFrame(QWidget* parent, App* app) : QWidget(parent), m_app(app
 void OrdersFrame::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_read_version == 0) {
+    if (!m_presented) {
         refresh();
     }
 }
@@ -255,8 +256,46 @@ void OrdersFrame::reload()
     _present();
 }
 
+OrdersFrame::~OrdersFrame()
+{
+    // Waited for here, while the frame its report is queued to still stands.
+    m_ahead.reset();
+}
+
+void OrdersFrame::read_ahead()
+{
+    if (m_read_version != 0 || m_ahead != nullptr) {
+        return;
+    }
+    m_ahead = std::make_unique<app::OrdersReadAhead>([this] {
+        QMetaObject::invokeMethod(
+            this, [this] { _take_read_ahead(); }, Qt::QueuedConnection);
+    });
+}
+
+bool OrdersFrame::read_ahead_done() const
+{
+    return m_ahead != nullptr && m_ahead->done();
+}
+
+void OrdersFrame::_take_read_ahead()
+{
+    if (m_ahead == nullptr) {
+        return;
+    }
+    const std::unique_ptr<app::OrdersReadAhead> ahead = std::move(m_ahead);
+    std::optional<app::OrdersReadAhead::Result> result = ahead->take();
+    if (result && m_entries == nullptr) {
+        m_entries = std::make_shared<QList<app::OrderListEntry>>(std::move(result->entries));
+        m_entries_shapes = std::move(result->shapes);
+        m_keys.clear();
+        m_read_version = result->own_version;
+    }
+}
+
 void OrdersFrame::_read_if_changed(bool always)
 {
+    _take_read_ahead();
     const quint64 version = database::data_version();
     if (!always && m_entries != nullptr && m_read_version == version) {
         return;
@@ -265,6 +304,7 @@ void OrdersFrame::_read_if_changed(bool always)
     m_model->clear();
     m_row_ids.clear();
     m_entries.reset();
+    m_entries_shapes.clear();
     m_keys.clear();
     m_read_version = 0;
     m_entries =
@@ -286,7 +326,9 @@ void OrdersFrame::_present()
     for (const int position : shown) {
         m_row_ids.append((*m_entries)[position].row.id);
     }
-    m_model->set_rows(m_entries, std::move(shown));
+    // Shapes made with the read go to the model with its rows, once.
+    m_model->set_rows(m_entries, std::move(shown), std::exchange(m_entries_shapes, {}));
+    m_presented = true;
 }
 
 void OrdersFrame::clear_filters()

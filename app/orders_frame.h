@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/cached_rows_model.h"
 #include "app/orders/orders_list_rules.h"
 #include "support/usage_telemetry.h"
 
@@ -11,6 +12,9 @@
 #include <optional>
 
 class App;
+namespace app {
+class OrdersReadAhead;
+}
 class OrdersTableModel;
 class QComboBox;
 class QLabel;
@@ -27,6 +31,15 @@ class OrdersFrame : public QWidget
 public:
     // app reaches the editor tab, the tab switcher and the usage reporter; may be null.
     OrdersFrame(QWidget* parent, App* app);
+    ~OrdersFrame() override;
+
+    // Reads the orders on a thread of its own while the window waits for the user; the first
+    // showing takes them if the database is still as read. Nothing when already read.
+    void read_ahead();
+    // True while a read made ahead is not yet taken.
+    bool reading_ahead() const { return m_ahead != nullptr; }
+    // True when that read is done but not yet taken.
+    bool read_ahead_done() const;
 
     // Replaces where usage events go (tests); by default the main window's reporter.
     void set_track_function(usage_telemetry::Tracker track) { m_track = std::move(track); }
@@ -60,6 +73,8 @@ protected:
 
 private:
     void _read_if_changed(bool always);
+    // Waits for the read made ahead and keeps its orders unless something was read since.
+    void _take_read_ahead();
     // Puts the order as stored now in place of its cached entry (at `position` in the cache).
     // False when it is gone, and the cache is then to be read whole.
     bool _reread_entry(int position);
@@ -79,8 +94,13 @@ private:
     bool m_descending = true;
     QList<qint64> m_row_ids;
     std::shared_ptr<QList<app::OrderListEntry>> m_entries;
+    // The text shapes of m_entries when they came with the read, until the model takes them.
+    app::RowShapes m_entries_shapes;
+    std::unique_ptr<app::OrdersReadAhead> m_ahead;
     // The data version the cached orders were read at; 0 while nothing is cached.
     quint64 m_read_version = 0;
+    // Whether the table was ever filled (the first showing fills it).
+    bool m_presented = false;
     app::OrderListKeys m_keys;
     QHash<QString, QString> m_titles;
 

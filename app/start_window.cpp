@@ -4,6 +4,7 @@
 #include "app/gui_application.h"
 #include "app/logging/app_logging.h"
 #include "app/logging/app_paths.h"
+#include "app/orders_frame.h"
 #include "app/window_setup.h"
 #include "store/database.h"
 #include "support/feedback_sender.h"
@@ -47,7 +48,9 @@ StartedWindow start_main_window()
     window->resize(1180, 760);
     window->setMinimumSize(980, 650);
     app::_maximize_window(window);
-    new App(window, std::move(telemetry), std::move(feedback));
+    auto* main = new App(window, std::move(telemetry), std::move(feedback));
+    // Once the window is up: the orders list, the one opened most, then opens without a wait.
+    QTimer::singleShot(0, main->orders, [main] { main->orders->read_ahead(); });
     // Again once every screen is built and laid out: some window managers forget the first.
     QTimer::singleShot(0, window, [window] { app::_maximize_window(window); });
     return started;

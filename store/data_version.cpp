@@ -1,13 +1,23 @@
 #include "store/data_version.h"
 
+#include <SQLiteCpp/Exception.h>
+#include <SQLiteCpp/Statement.h>
 #include <atomic>
 #include <sqlite3.h>
+#include <utility>
 
 namespace database {
 
 namespace {
 
 std::atomic<quint64> g_version{1};
+
+qint64 file_version(SQLite::Database& connection)
+{
+    SQLite::Statement query(connection, "PRAGMA data_version");
+    query.executeStep();
+    return query.getColumn(0).getInt64();
+}
 
 int on_commit(void*)
 {
@@ -32,6 +42,25 @@ void _watch_commits(SQLite::Database& connection)
 {
     // SQLite calls the hook only for transactions that wrote, so reads leave the version alone.
     sqlite3_commit_hook(connection.getHandle(), &on_commit, nullptr);
+}
+
+ReadStamp::ReadStamp(std::shared_ptr<SQLite::Database> connection, quint64 own_version)
+    : m_connection(std::move(connection)), m_file_version(file_version(*m_connection)),
+      m_own_version(own_version)
+{
+}
+
+bool ReadStamp::still_current() const
+{
+    if (m_connection == nullptr || data_version() != m_own_version) {
+        return false;
+    }
+    try {
+        return file_version(*m_connection) == m_file_version;
+    } catch (const SQLite::Exception&) {
+        // A database that cannot be asked now is read again, and that read says why.
+        return false;
+    }
 }
 
 } // namespace database

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <SQLiteCpp/Database.h>
+#include <memory>
 
 namespace database {
 
@@ -14,5 +15,27 @@ quint64 data_version();
 void _note_data_changed();
 // Makes every commit on the connection count as a change.
 void _watch_commits(SQLite::Database& connection);
+
+// Whether a read still holds what the database holds, asked later of SQLite itself: the data version
+// of the connection the read was made on changes with every commit of any other connection, of
+// this program or another, and this program's own count covers a file put in place of the
+// database. A read made on one thread may be asked about on another, one at a time.
+class ReadStamp
+{
+public:
+    ReadStamp() = default;
+    // Stamps a read made in the open transaction on `connection`, with `own_version` taken before
+    // the transaction began.
+    ReadStamp(std::shared_ptr<SQLite::Database> connection, quint64 own_version);
+
+    // False for an empty stamp, and when the database cannot be asked.
+    bool still_current() const;
+    quint64 own_version() const { return m_own_version; }
+
+private:
+    std::shared_ptr<SQLite::Database> m_connection;
+    qint64 m_file_version = 0;
+    quint64 m_own_version = 0;
+};
 
 } // namespace database

@@ -1,21 +1,27 @@
 #include "store/orders_list_store.h"
 
+#include "store/data_version.h"
 #include "store/database.h"
 #include "store/history_store.h"
 #include "store/list_reads.h"
 #include "store/sql_values.h"
 
+#include <QHash>
+
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace database {
 
 namespace {
 
 const char* const ORDER_ROW_COLUMNS = "SELECT o.id, o.order_number, o.order_date, o.due_date, o.status, "
-                                      "c.name, c.phone, o.total, o.prepayment "
+                                      "c.name, c.phone, o.total, o.prepayment, o.customer_id "
                                       "FROM orders o JOIN customers c ON c.id = o.customer_id ";
 
 OrderListRow order_row_from(const SQLite::Statement& query)
@@ -35,13 +41,21 @@ OrderListRow order_row_from(const SQLite::Statement& query)
 
 } // namespace
 
-QList<OrderListRow> list_order_rows()
+QList<OrderListRow> list_order_rows(ReadStamp* stamp)
 {
-    SQLite::Database connection = connect();
+    const quint64 own_version = data_version();
+    auto shared_connection = std::make_shared<SQLite::Database>(connect());
+    SQLite::Database& connection = *shared_connection;
     _count_list_read();
     // Pages mapped rather than copied in one by one: a fresh connection starts with an empty page
     // cache, and ten years of orders and customers are thousands of pages.
     connection.exec("PRAGMA mmap_size = 268435456");
+    std::optional<SQLite::Transaction> reading;
+    ReadStamp read_stamp;
+    if (stamp != nullptr) {
+        reading.emplace(connection, SQLite::TransactionBehavior::DEFERRED);
+        read_stamp = ReadStamp(shared_connection, own_version);
+    }
     // Counted first, so the list is allocated once rather than grown through ten years of orders.
     SQLite::Statement count(connection, "SELECT count(*) FROM orders");
     count.executeStep();
@@ -49,8 +63,23 @@ QList<OrderListRow> list_order_rows()
     rows.reserve(count.getColumn(0).getInt64());
     SQLite::Statement query(connection,
                             std::string(ORDER_ROW_COLUMNS) + "ORDER BY o.created_at DESC, o.id DESC");
+    // A customer's name and phone are kept once for all of their orders.
+    QHash<qint64, std::pair<QString, QString>> customers;
     while (query.executeStep()) {
-        rows.append(order_row_from(query));
+        OrderListRow row = order_row_from(query);
+        const qint64 customer_id = query.getColumn(9).getInt64();
+        const auto known = customers.constFind(customer_id);
+        if (known != customers.constEnd()) {
+            row.customer_name = known->first;
+            row.phone = known->second;
+        } else {
+            customers.insert(customer_id, {row.customer_name, row.phone});
+        }
+        rows.append(std::move(row));
+    }
+    if (reading) {
+        reading->commit();
+        *stamp = std::move(read_stamp);
     }
     return rows;
 }

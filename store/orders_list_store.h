@@ -22,8 +22,12 @@ struct OrderListRow
     double prepayment = 0.0;
 };
 
+class ReadStamp;
+
 // Every order with its customer's name and phone; newest created first, then the higher id first.
-QList<OrderListRow> list_order_rows();
+// With `stamp`, the read is made in one transaction and stamped, so that whether it is still
+// current can be asked later (a read made ahead on another thread).
+QList<OrderListRow> list_order_rows(ReadStamp* stamp = nullptr);
 // The one order as list_order_rows reads it; none when the order (or its customer) is gone.
 std::optional<OrderListRow> read_order_row(qint64 order_id);
 

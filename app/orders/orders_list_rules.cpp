@@ -241,31 +241,38 @@ OrderNumberKey _order_number_sort_key(const QString& number)
     return key;
 }
 
-ListDate ListDate::from_text(const QString& text)
+ListDate ListDate::from_text(const QString& text, QString* shown)
 {
     ListDate date;
     const QString trimmed = text.trimmed();
     date.blank = trimmed.isEmpty();
     if (date.blank) {
+        if (shown != nullptr) {
+            *shown = QString();
+        }
         return date;
     }
     // Nearly every stored date is already in the form the list shows: read it without the
     // general patterns, which on ten years of orders take most of a read.
     if (std::optional<QDate> stored = stored_form_date(trimmed)) {
-        date.date = stored;
-        date.shown = trimmed;
+        date.date = *stored;
+        if (shown != nullptr) {
+            *shown = trimmed;
+        }
         return date;
     }
-    date.date = _parse_date_input(trimmed);
-    date.shown = _format_date_for_display(trimmed);
+    date.date = _parse_date_input(trimmed).value_or(QDate());
+    if (shown != nullptr) {
+        *shown = _format_date_for_display(trimmed);
+    }
     return date;
 }
 
 OrderListEntry _order_list_entry(database::OrderListRow row)
 {
     OrderListEntry entry;
-    entry.order_date = ListDate::from_text(row.order_date);
-    entry.due_date = ListDate::from_text(row.due_date);
+    entry.order_date = ListDate::from_text(row.order_date, &row.order_date);
+    entry.due_date = ListDate::from_text(row.due_date, &row.due_date);
     entry.total_shown = QString::number(row.total, 'f', 2);
     entry.prepayment_shown = QString::number(row.prepayment, 'f', 2);
     entry.row = std::move(row);
@@ -297,16 +304,19 @@ QList<OrderListEntry> _order_list_entries(QList<database::OrderListRow> rows)
 {
     // Dates, statuses and amounts repeat across ten years of orders: each distinct text is read,
     // formatted and kept once, and shared by every row that has it.
-    QHash<QString, ListDate> dates;
+    QHash<QString, std::pair<ListDate, QString>> dates;
     QHash<quint64, QString> amounts;
     QHash<QString, QString> statuses;
+    // The stored text is replaced by the shown one.
     const auto date_of = [&dates](QString& text) {
         auto found = dates.constFind(text);
         if (found == dates.constEnd()) {
-            found = dates.insert(text, ListDate::from_text(text));
+            QString shown;
+            const ListDate date = ListDate::from_text(text, &shown);
+            found = dates.insert(text, {date, shown});
         }
-        text = found.key();
-        return found.value();
+        text = found->second;
+        return found->first;
     };
     const auto amount_text = [&amounts](double value) {
         // By the bits, so that -0.0 keeps its own text.

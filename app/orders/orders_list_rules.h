@@ -43,21 +43,23 @@ struct OrderNumberKey
 OrderNumberKey _order_number_sort_key(const QString& number);
 
 // A stored date text read once: blank, a date, or text that is no date (which counts as today
-// wherever it is compared, so it is resolved only then), and the text as the list shows it.
+// wherever it is compared, so it is resolved only then).
 struct ListDate
 {
     bool blank = true;
-    std::optional<QDate> date;
-    QString shown;
+    // Invalid for text that is no date.
+    QDate date;
 
-    static ListDate from_text(const QString& text);
+    // The date read from the stored text; with `shown`, also the text as the list shows it.
+    static ListDate from_text(const QString& text, QString* shown = nullptr);
     // The date as _date_from_text reads it; call only when not blank.
-    QDate or_today(const QDate& today) const { return date.value_or(today); }
+    QDate or_today(const QDate& today) const { return date.isValid() ? date : today; }
 };
 
-// One order of the list with what filtering and showing it need, computed once per read. Sort keys
-// and search texts are not here: a list is shown in its reading order until a heading is clicked,
-// so they are made per column when first needed (see OrderListKeys).
+// One order of the list with what filtering and showing it need, computed once per read. The row's
+// two dates hold the texts as the list shows them. Sort keys and search texts are not here: a list
+// is shown in its reading order until a heading is clicked, so they are made per column when first
+// needed (see OrderListKeys).
 struct OrderListEntry
 {
     database::OrderListRow row;

@@ -55,16 +55,18 @@ bool is_amount_column(int column)
     return column == TOTAL || column == PREPAYMENT;
 }
 
-QString cell_text(const app::OrderListEntry& entry, int column)
+} // namespace
+
+QString OrdersTableModel::text_of(const app::OrderListEntry& entry, int column)
 {
     const database::OrderListRow& row = entry.row;
     switch (column) {
     case NUMBER:
         return row.order_number;
     case DATE:
-        return entry.order_date.shown;
+        return row.order_date;
     case DUE:
-        return entry.due_date.shown;
+        return row.due_date;
     case STATUS:
         return row.status;
     case CUSTOMER:
@@ -80,7 +82,19 @@ QString cell_text(const app::OrderListEntry& entry, int column)
     }
 }
 
-} // namespace
+app::RowShapes OrdersTableModel::shapes_of(const QList<app::OrderListEntry>& entries)
+{
+    app::RowShapes shapes;
+    for (int column = 0; column < static_cast<int>(app::ORDER_LIST_COLUMNS.size()); ++column) {
+        std::vector<quint64> column_shapes;
+        column_shapes.reserve(static_cast<size_t>(entries.size()));
+        for (const app::OrderListEntry& entry : entries) {
+            column_shapes.push_back(app::_text_shape(text_of(entry, column)));
+        }
+        shapes.insert(column, std::move(column_shapes));
+    }
+    return shapes;
+}
 
 OrdersTableModel::OrdersTableModel(QObject* parent)
     : CachedRowsModel(static_cast<int>(app::ORDER_LIST_COLUMNS.size()), {}, parent)
@@ -102,7 +116,7 @@ QVariant OrdersTableModel::cell(const app::OrderListEntry& entry, int column, in
     Q_UNUSED(position);
     switch (role) {
     case Qt::DisplayRole:
-        return cell_text(entry, column);
+        return text_of(entry, column);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::Alignment(Qt::AlignVCenter) |
                                    (is_amount_column(column) ? Qt::AlignRight : Qt::AlignLeft));

@@ -15,6 +15,12 @@ public:
 
     explicit OrdersTableModel(QObject* parent = nullptr);
 
+    // The text the column shows for the entry.
+    static QString text_of(const app::OrderListEntry& entry, int column);
+    // The text shapes of every entry in every column, as the model would make them; needs no
+    // model, so a read made on another thread brings them along.
+    static app::RowShapes shapes_of(const QList<app::OrderListEntry>& entries);
+
 protected:
     QVariant cell(const app::OrderListEntry& entry, int column, int position, int role) const override;
     bool heading_right_aligned(int column) const override;

@@ -1,3 +1,5 @@
+#include "app/logging/app_paths.h"
+#include "store/data_version.h"
 #include "store/database.h"
 #include "store/orders_list_store.h"
 #include "store/sql_values.h"
@@ -60,6 +62,42 @@ TEST_F(OrdersListStoreTest, OneOrderIsReadAsTheWholeListReadsIt)
         expect_same_row(*one, row);
     }
     EXPECT_FALSE(database::read_order_row(rows[0].id + 100).has_value());
+}
+
+TEST_F(OrdersListStoreTest, AStampedReadKnowsWhenAnyConnectionCommittedSince)
+{
+    database::init_db();
+    const auto insert_order = [](SQLite::Database& connection, const char* number) {
+        database::execute(connection, "INSERT INTO customers (name, phone) VALUES ('Анна', '1')");
+        database::execute(connection,
+                          "INSERT INTO orders (order_number, order_date, status, customer_id) "
+                          "VALUES (?, '01-12-2026', 'новый', ?)",
+                          {number, static_cast<qlonglong>(connection.getLastInsertRowid())});
+    };
+    database::ReadStamp empty;
+    EXPECT_FALSE(empty.still_current());
+    database::ReadStamp stamp;
+    EXPECT_TRUE(database::list_order_rows(&stamp).isEmpty());
+    EXPECT_TRUE(stamp.still_current());
+    EXPECT_TRUE(stamp.still_current()) << "asking changes nothing";
+    {
+        // Another program: a connection of its own, none of this program's commit counting.
+        SQLite::Database other(app_paths::DB_PATH().toStdString(), SQLite::OPEN_READWRITE);
+        insert_order(other, "UV-1");
+    }
+    EXPECT_FALSE(stamp.still_current());
+
+    EXPECT_EQ(database::list_order_rows(&stamp).size(), 1);
+    EXPECT_TRUE(stamp.still_current());
+    {
+        SQLite::Database own = database::connect();
+        insert_order(own, "UV-2");
+    }
+    EXPECT_FALSE(stamp.still_current());
+
+    EXPECT_EQ(database::list_order_rows(&stamp).size(), 2);
+    database::_note_data_changed(); // a file put in place of the database
+    EXPECT_FALSE(stamp.still_current());
 }
 
 } // namespace
