@@ -3,6 +3,7 @@
 // PNG sizes of renders of the shipped photos and of a noisy scene. Every run is a child process of its
 // own, so the peak memory printed is that run's alone. Usage: image_costs_bench [runs, default 3]
 #include "app/logging/app_paths.h"
+#include "bench/child_runs.h"
 #include "bench/render_scene.h"
 #include "documents/order_form.h"
 #include "mockups/mockup_editor.h"
@@ -12,25 +13,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 using vips::VImage;
 
 namespace {
-
-struct Run
-{
-    double seconds = 0;
-    double peak_mb = 0;
-};
 
 VImage srgb(const VImage& image)
 {
@@ -134,81 +126,14 @@ QString run_job(const QStringList& job)
     return QString();
 }
 
-// The peak resident memory of this process image so far, in MB. (The rusage of a child would also
-// count the pages it had before exec, copied from the parent.)
-double peak_rss_mb()
+// A run's time and its peak resident memory (the whole process image's, not above a baseline).
+void report(const char* what, const bench_child::Result& run, const char* goal = "")
 {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) {
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-        }
-    }
-    return -1;
-}
-
-// One job in a child process: its wall time and its peak resident memory, both measured inside.
-Run measure(const QStringList& job)
-{
-    int channel[2];
-    if (pipe(channel) != 0) {
-        return {};
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        // A fresh program image: the parent's pages must not count towards the child's memory.
-        std::vector<QByteArray> args = {QFile::encodeName(QCoreApplication::applicationFilePath()), "--job",
-                                        QByteArray::number(channel[1])};
-        for (const QString& part : job) {
-            args.push_back(part.toUtf8());
-        }
-        std::vector<char*> argv;
-        for (QByteArray& arg : args) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(channel[1]);
-    Run run{-1, -1};
-    if (read(channel[0], &run, sizeof run) != sizeof run) {
-        run = {-1, -1};
-    }
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return run;
-}
-
-Run median(const QStringList& job, int runs)
-{
-    std::vector<Run> all;
-    for (int i = 0; i < runs; ++i) {
-        all.push_back(measure(job));
-    }
-    const auto mid = [&all](auto field) {
-        std::vector<double> values;
-        for (const Run& run : all) {
-            values.push_back(run.*field);
-        }
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
-    return {mid(&Run::seconds), mid(&Run::peak_mb)};
-}
-
-void report(const char* what, const Run& run, const char* goal = "")
-{
-    if (run.seconds < 0) {
+    if (run.ms < 0) {
         std::printf("%-44s FAILED\n", what);
         return;
     }
-    std::printf("%-44s %8.3f s %8.0f MB   %s\n", what, run.seconds, run.peak_mb, goal);
+    std::printf("%-44s %8.3f s %8.0f MB   %s\n", what, run.ms / 1000.0, run.memory_mb, goal);
 }
 
 // The same scene in Pillow with its optimisation on; seconds, or -1 without Pillow.
@@ -232,23 +157,18 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() > 2 && args.at(1) == "--job") {
-        const int channel = args.at(2).toInt();
+    const int served = bench_child::serve_if_child(args, [](const QStringList& job) {
         QElapsedTimer timer;
         timer.start();
-        double seconds = -1;
-        try {
-            const QString written = run_job(args.mid(3));
-            seconds = double(timer.nsecsElapsed()) / 1e9;
-            if (!written.isEmpty()) {
-                QFile::remove(written);
-            }
-        } catch (const std::exception& failure) {
-            std::fprintf(stderr, "%s\n", failure.what());
+        const QString written = run_job(job);
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        if (!written.isEmpty()) {
+            QFile::remove(written);
         }
-        const Run run{seconds, peak_rss_mb()};
-        const ssize_t sent = write(channel, &run, sizeof run);
-        return sent == sizeof run ? 0 : 1;
+        return bench_child::Result{ms, bench_child::peak_rss_mb()};
+    });
+    if (served >= 0) {
+        return served;
     }
     const int runs = args.size() > 1 ? std::max(1, args.at(1).toInt()) : 3;
 
@@ -263,33 +183,34 @@ int main(int argc, char** argv)
     std::printf("Medians of %d runs, each in its own process. big.png: 10000 x 10000, %lld bytes\n\n", runs,
                 QFileInfo(big).size());
 
-    report("copy_image, 100 MP PNG", median({"copy", big}, runs), "goal < 3 s, < 300 MB");
-    report("render_mockup, 100 MP PNG as the photo", median({"render", big, logo}, runs),
+    report("copy_image, 100 MP PNG", bench_child::median({"copy", big}, runs), "goal < 3 s, < 300 MB");
+    report("render_mockup, 100 MP PNG as the photo", bench_child::median({"render", big, logo}, runs),
            "goal < 5 s, < 400 MB");
-    report("render_mockup, 100 MP PNG as the artwork", median({"render", photo, big}, runs));
-    report("preview redraw, 100 MP PNG as the photo", median({"preview", big, logo}, runs));
-    report("preview redraw, 100 MP PNG as the artwork", median({"preview", photo, big}, runs));
+    report("render_mockup, 100 MP PNG as the artwork", bench_child::median({"render", photo, big}, runs));
+    report("preview redraw, 100 MP PNG as the photo", bench_child::median({"preview", big, logo}, runs));
+    report("preview redraw, 100 MP PNG as the artwork", bench_child::median({"preview", photo, big}, runs));
     std::printf("\n");
 
-    const Run render = median({"render", photo, logo}, runs);
-    const Run floor = median({"floor", photo}, runs);
+    const bench_child::Result render = bench_child::median({"render", photo, logo}, runs);
+    const bench_child::Result floor = bench_child::median({"floor", photo}, runs);
     report("render_mockup, 5000 px JPEG + 2000 px logo, 30 deg", render);
     report("floor: decode the photo, encode 1800 px PNG", floor);
     const double pillow = pillow_seconds(dir, runs);
     if (pillow > 0) {
         std::printf("%-44s %8.3f s              ratio %.2fx (goal >= 3x)\n", "Pillow, same scene", pillow,
-                    pillow / render.seconds);
+                    pillow / (render.ms / 1000.0));
     } else {
-        std::printf("Pillow not available; render / floor = %.2f\n", render.seconds / floor.seconds);
+        std::printf("Pillow not available; render / floor = %.2f\n", render.ms / floor.ms);
     }
 
     const QString noisy_mockup =
         mockup_editor::render_mockup(bench_scene::record(dir.filePath("noise.png"), logo));
     std::printf("\nForm of 20 items with 4 mockups of %lld bytes each:\n", QFileInfo(noisy_mockup).size());
-    const Run baseline = median({"none"}, runs);
+    const bench_child::Result baseline = bench_child::median({"none"}, runs);
     report("empty job (process baseline)", baseline);
-    report("order form written, images streamed", median({"form", noisy_mockup}, runs));
-    report("order form as one text (the former writer)", median({"form_as_one_text", noisy_mockup}, runs));
+    report("order form written, images streamed", bench_child::median({"form", noisy_mockup}, runs));
+    report("order form as one text (the former writer)",
+           bench_child::median({"form_as_one_text", noisy_mockup}, runs));
 
     std::printf("\nPNG sizes of renders (bytes):\n");
     mockup_editor::_ensure_vips();
