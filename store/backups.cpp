@@ -46,6 +46,14 @@ void put_settings(SQLite::Database& connection, const QList<QPair<QString, QStri
     transaction.commit();
 }
 
+// Written after the copy, so a backup never holds its own record.
+void record_backup(const QString& path)
+{
+    SQLite::Database connection = connect();
+    put_settings(connection, {{QStringLiteral("last_backup_at"), record_time()},
+                              {QStringLiteral("last_backup_path"), path}});
+}
+
 [[noreturn]] void reject(const QString& source, const QString& why)
 {
     throw BackupFileRejectedError(QStringLiteral("Файл «%1» нельзя восстановить: %2")
@@ -173,10 +181,7 @@ QString create_backup(const QString& reason)
     if (path.isEmpty()) {
         return path;
     }
-    // Written after the copy, so a backup never holds its own record.
-    SQLite::Database connection = connect();
-    put_settings(connection, {{QStringLiteral("last_backup_at"), record_time()},
-                              {QStringLiteral("last_backup_path"), path}});
+    record_backup(path);
     return path;
 }
 
@@ -189,19 +194,15 @@ QString restore_backup_file(const QString& source)
     }
     check_restorable(source);
     const QString safety_copy = _copy_db_backup_file(QStringLiteral("before_restore"));
-    try {
+    if (!safety_copy.isEmpty()) {
         // Recording the copy is the first write: a database another program holds fails here, and the
         // copy just made would only be a stray file without the restore it was to guard.
-        if (!safety_copy.isEmpty()) {
-            SQLite::Database live = connect();
-            put_settings(live, {{QStringLiteral("last_backup_at"), record_time()},
-                                {QStringLiteral("last_backup_path"), safety_copy}});
-        }
-    } catch (...) {
-        if (!safety_copy.isEmpty()) {
+        try {
+            record_backup(safety_copy);
+        } catch (...) {
             QFile::remove(safety_copy);
+            throw;
         }
-        throw;
     }
     // From here the copy is recorded in the live file and stays, like any recorded backup; a failed
     // replacement below leaves the live file whole.
