@@ -22,7 +22,7 @@ qint64 file_version(SQLite::Database& connection)
 int on_commit(void*)
 {
     // Counted before the commit completes: a commit that then fails costs one needless reread.
-    g_version.fetch_add(1, std::memory_order_relaxed);
+    _note_data_changed();
     return 0;
 }
 
