@@ -33,6 +33,11 @@ struct KindTables
     QString missing_message;
 };
 
+bool is_proposal(const QString& kind)
+{
+    return kind == QLatin1String(PROPOSAL_KIND);
+}
+
 const KindTables& tables_for(const QString& kind)
 {
     static const KindTables order{ORDER_KIND, "orders",        "order_items",     "order_item_zones",
@@ -40,13 +45,14 @@ const KindTables& tables_for(const QString& kind)
     static const KindTables proposal{PROPOSAL_KIND,         "proposals",   "proposal_items",
                                      "proposal_item_zones", "proposal_id", "proposal_item_id",
                                      "КП не найдено."};
-    return kind == QLatin1String(PROPOSAL_KIND) ? proposal : order;
+    return is_proposal(kind) ? proposal : order;
 }
 
-bool is_proposal(const QString& kind)
-{
-    return kind == QLatin1String(PROPOSAL_KIND);
-}
+// A new order's row, as a save and a conversion from a proposal write it.
+const char* const ORDER_INSERT_SQL =
+    "INSERT INTO orders (order_number, order_date, due_date, status, employee_id, customer_id, "
+    "prepayment, total, customer_discount_percent, customer_discount_amount, "
+    "customer_discount_can_reduce_minimum, comment) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
 QVariantList to_variant_list(const QList<Row>& rows)
 {
@@ -80,7 +86,8 @@ QString date_text(const QDate& date)
 DocumentDetails load_details(SQLite::Database& db, const KindTables& t, qint64 document_id)
 {
     DocumentDetails details;
-    const QList<Row> documents = query_rows(db, "SELECT * FROM " + t.documents + " WHERE id = ?", {document_id});
+    const QList<Row> documents =
+        query_rows(db, "SELECT * FROM " + t.documents + " WHERE id = ?", {document_id});
     if (documents.isEmpty()) {
         throw std::runtime_error(t.missing_message.toStdString());
     }
@@ -180,8 +187,9 @@ void insert_document_items(SQLite::Database& connection, const KindTables& t, qi
         const qint64 item_id = connection.getLastInsertRowid();
         int sort_order = 1;
         for (const pricing_engine::ZoneRecord& zone : pricing_engine::_zones_from_item(item)) {
-            execute(connection, zone_sql,
-                    {item_id, zone.value("name"), zone.value("width_mm"), zone.value("height_mm"), sort_order++});
+            execute(
+                connection, zone_sql,
+                {item_id, zone.value("name"), zone.value("width_mm"), zone.value("height_mm"), sort_order++});
         }
         insert_item_mockups(connection, t.kind, item_id, to_rows(item.value("mockups")));
     }
@@ -189,8 +197,9 @@ void insert_document_items(SQLite::Database& connection, const KindTables& t, qi
 
 void price_items(SavedDocument& result, const pricing_engine::PriceMap& prices)
 {
-    const pricing_engine::DiscountedOrderCalculation calculation = pricing_engine::calculate_order_with_discount(
-        result.items, prices, result.discount.percent, result.discount.can_reduce_minimum);
+    const pricing_engine::DiscountedOrderCalculation calculation =
+        pricing_engine::calculate_order_with_discount(result.items, prices, result.discount.percent,
+                                                      result.discount.can_reduce_minimum);
     for (qsizetype index = 0; index < result.items.size() && index < calculation.items.size(); ++index) {
         result.items[index].insert("price", calculation.items[index].total);
         result.items[index].insert("pricing_details", calculation.items[index].pricing_details());
@@ -255,9 +264,6 @@ SavedDocument write_document(SQLite::Database& db, const DocumentDraft& draft)
     result.items = draft.items;
     result.discount = draft.taken_customer_discount.value_or(CustomerDiscount{});
 
-    const pricing_engine::PriceMap prices = get_price_rules(&db);
-    price_items(result, prices);
-
     result.customer_id = upsert_customer(db, draft.customer);
     if (!draft.taken_customer_discount) {
         const QList<Row> rows =
@@ -268,8 +274,8 @@ SavedDocument write_document(SQLite::Database& db, const DocumentDraft& draft)
             result.discount.can_reduce_minimum =
                 pricing_engine::_flag(rows.first().value("discount_can_reduce_minimum"));
         }
-        price_items(result, prices);
     }
+    price_items(result, get_price_rules(&db));
 
     const QVariant employee_id = employee_id_for(db, header.employee);
     const QVariant flag = result.discount.can_reduce_minimum ? 1 : 0;
@@ -277,27 +283,30 @@ SavedDocument write_document(SQLite::Database& db, const DocumentDraft& draft)
     QString insert_sql;
     QString update_sql;
     if (proposal) {
-        values = {header.number,  header.date,   header.due_date,         header.status,
-                  employee_id,    result.customer_id, result.total,        result.discount.percent,
-                  result.discount_amount, flag,  header.comment};
-        insert_sql = "INSERT INTO proposals (proposal_number, proposal_date, valid_until, status, employee_id, "
-                     "customer_id, total, customer_discount_percent, customer_discount_amount, "
-                     "customer_discount_can_reduce_minimum, comment) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-        update_sql = "UPDATE proposals SET proposal_number = ?, proposal_date = ?, valid_until = ?, status = ?, "
-                     "employee_id = ?, customer_id = ?, total = ?, customer_discount_percent = ?, "
-                     "customer_discount_amount = ?, customer_discount_can_reduce_minimum = ?, comment = ? "
-                     "WHERE id = ?";
+        values = {
+            header.number,      header.date,  header.due_date,         header.status,          employee_id,
+            result.customer_id, result.total, result.discount.percent, result.discount_amount, flag,
+            header.comment};
+        insert_sql =
+            "INSERT INTO proposals (proposal_number, proposal_date, valid_until, status, employee_id, "
+            "customer_id, total, customer_discount_percent, customer_discount_amount, "
+            "customer_discount_can_reduce_minimum, comment) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+        update_sql =
+            "UPDATE proposals SET proposal_number = ?, proposal_date = ?, valid_until = ?, status = ?, "
+            "employee_id = ?, customer_id = ?, total = ?, customer_discount_percent = ?, "
+            "customer_discount_amount = ?, customer_discount_can_reduce_minimum = ?, comment = ? "
+            "WHERE id = ?";
     } else {
-        values = {header.number,     header.date,  header.due_date,         header.status,
-                  employee_id,       result.customer_id, header.prepayment, result.total,
-                  result.discount.percent, result.discount_amount, flag,    header.comment};
-        insert_sql = "INSERT INTO orders (order_number, order_date, due_date, status, employee_id, customer_id, "
-                     "prepayment, total, customer_discount_percent, customer_discount_amount, "
-                     "customer_discount_can_reduce_minimum, comment) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-        update_sql = "UPDATE orders SET order_number = ?, order_date = ?, due_date = ?, status = ?, "
-                     "employee_id = ?, customer_id = ?, prepayment = ?, total = ?, customer_discount_percent = ?, "
-                     "customer_discount_amount = ?, customer_discount_can_reduce_minimum = ?, comment = ? "
-                     "WHERE id = ?";
+        values = {header.number,          header.date,  header.due_date,
+                  header.status,          employee_id,  result.customer_id,
+                  header.prepayment,      result.total, result.discount.percent,
+                  result.discount_amount, flag,         header.comment};
+        insert_sql = ORDER_INSERT_SQL;
+        update_sql =
+            "UPDATE orders SET order_number = ?, order_date = ?, due_date = ?, status = ?, "
+            "employee_id = ?, customer_id = ?, prepayment = ?, total = ?, customer_discount_percent = ?, "
+            "customer_discount_amount = ?, customer_discount_can_reduce_minimum = ?, comment = ? "
+            "WHERE id = ?";
     }
 
     if (draft.editing_id) {
@@ -368,13 +377,11 @@ qint64 create_order_from_proposal(qint64 proposal_id)
     const Row& row = proposal.document;
     const QString order_number = generate_order_number(&db);
     const QDate today = app_clock::today();
-    execute(db,
-            "INSERT INTO orders (order_number, order_date, due_date, status, employee_id, customer_id, "
-            "prepayment, total, customer_discount_percent, customer_discount_amount, "
-            "customer_discount_can_reduce_minimum, comment) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+    execute(db, ORDER_INSERT_SQL,
             {order_number, date_text(today), date_text(today.addDays(3)), ORDER_STATUSES.first(),
              row.value("employee_id"), row.value("customer_id"), 0.0, _num(row.value("total"), 0.0),
-             _num(row.value("customer_discount_percent"), 0.0), _num(row.value("customer_discount_amount"), 0.0),
+             _num(row.value("customer_discount_percent"), 0.0),
+             _num(row.value("customer_discount_amount"), 0.0),
              pricing_engine::_flag(row.value("customer_discount_can_reduce_minimum")) ? 1 : 0,
              text_or_empty(row.value("comment"))});
     const qint64 order_id = db.getLastInsertRowid();
@@ -392,7 +399,8 @@ EditorChoices load_editor_choices(const QString& kind, bool propose_number)
     SQLite::Database db = connect();
     EditorChoices choices;
     if (propose_number) {
-        choices.proposed_number = is_proposal(kind) ? generate_proposal_number(&db) : generate_order_number(&db);
+        choices.proposed_number =
+            is_proposal(kind) ? generate_proposal_number(&db) : generate_order_number(&db);
     }
     choices.employees = list_employees(db);
     choices.catalog_items = list_catalog_items(&db);
