@@ -13,7 +13,6 @@
 
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
-#include <string>
 
 namespace database {
 
@@ -32,7 +31,6 @@ SQLite::Database connect()
                                 SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX,
                                 BUSY_TIMEOUT_MS);
     connection.exec("PRAGMA foreign_keys = ON");
-    connection.exec("PRAGMA busy_timeout = " + std::to_string(BUSY_TIMEOUT_MS));
     _watch_commits(connection);
     return connection;
 }
