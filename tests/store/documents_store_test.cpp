@@ -7,8 +7,8 @@
 #include "tests/store/store_fixture.h"
 
 #include <SQLiteCpp/Transaction.h>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -52,13 +52,19 @@ QVariantMap zone(const QString& name, double width, double height)
 // One plain item as the editor builds it; the second of the two carries two zones with a mockup each.
 QList<pricing_engine::ItemRecord> two_items()
 {
-    pricing_engine::ItemRecord first{{"print_type", "прямая УФ"}, {"product_source", "клиента"},
-                                     {"material", "пластик"},     {"surface_type", "плоская"},
-                                     {"width_mm", 100.0},         {"height_mm", 50.0},
+    pricing_engine::ItemRecord first{{"print_type", "прямая УФ"},
+                                     {"product_source", "клиента"},
+                                     {"material", "пластик"},
+                                     {"surface_type", "плоская"},
+                                     {"width_mm", 100.0},
+                                     {"height_mm", 50.0},
                                      {"zones", QVariantList{zone("Зона 1", 100.0, 50.0)}},
-                                     {"quantity", 100},           {"layout_count", 1},
-                                     {"white_underbase", "да"},   {"varnish", "нет"},
-                                     {"urgency_level", "нет"},    {"comment", "первая"}};
+                                     {"quantity", 100},
+                                     {"layout_count", 1},
+                                     {"white_underbase", "да"},
+                                     {"varnish", "нет"},
+                                     {"urgency_level", "нет"},
+                                     {"comment", "первая"}};
     pricing_engine::ItemRecord second = first;
     second.insert("quantity", 3);
     second.insert("urgency", true);
@@ -108,9 +114,10 @@ QStringList zone_texts(const QVariant& zones)
     QStringList texts;
     for (const QVariant& entry : zones.toList()) {
         const QVariantMap record = entry.toMap();
-        texts.append(QString("%1 %2x%3").arg(record.value("name").toString(),
-                                             QString::number(record.value("width_mm").toDouble()),
-                                             QString::number(record.value("height_mm").toDouble())));
+        texts.append(QString("%1 %2x%3")
+                         .arg(record.value("name").toString(),
+                              QString::number(record.value("width_mm").toDouble()),
+                              QString::number(record.value("height_mm").toDouble())));
     }
     return texts;
 }
@@ -150,8 +157,9 @@ TEST_F(DocumentsStoreTest, SavedDocumentsLoadBackAsWritten)
         const char* number_column;
         const char* due_column;
     };
-    const Case cases[] = {{"order", database::ORDER_KIND, "UV-2026-0001", "order_number", "due_date"},
-                          {"proposal", database::PROPOSAL_KIND, "KP-2026-0001", "proposal_number", "valid_until"}};
+    const Case cases[] = {
+        {"order", database::ORDER_KIND, "UV-2026-0001", "order_number", "due_date"},
+        {"proposal", database::PROPOSAL_KIND, "KP-2026-0001", "proposal_number", "valid_until"}};
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         const DocumentDraft draft = draft_of(row.kind, row.number);
@@ -234,9 +242,10 @@ TEST_F(DocumentsStoreTest, TheDiscountComesFromTheTakenCustomerOrElseFromTheWrit
     EXPECT_DOUBLE_EQ(taken.discount.percent, 0.0);
     EXPECT_DOUBLE_EQ(taken.discount_amount, 0.0);
     EXPECT_GT(taken.total, found.total);
-    EXPECT_DOUBLE_EQ(scalar(*m_db, "SELECT customer_discount_percent FROM orders WHERE id = ?", {found.document_id})
-                         .toDouble(),
-                     10.0);
+    EXPECT_DOUBLE_EQ(
+        scalar(*m_db, "SELECT customer_discount_percent FROM orders WHERE id = ?", {found.document_id})
+            .toDouble(),
+        10.0);
 }
 
 TEST_F(DocumentsStoreTest, ConvertingAProposalCopiesItAsStoredAndMarksItAccepted)
@@ -256,7 +265,8 @@ TEST_F(DocumentsStoreTest, ConvertingAProposalCopiesItAsStoredAndMarksItAccepted
     EXPECT_EQ(order.employee, "Анна");
     ASSERT_EQ(order.items.size(), 2);
     EXPECT_DOUBLE_EQ(order.items[0].value("price").toDouble(), 1234.5);
-    EXPECT_EQ(mockup_texts(order.items[1].value("mockups")), mockup_texts(proposal.items[1].value("mockups")));
+    EXPECT_EQ(mockup_texts(order.items[1].value("mockups")),
+              mockup_texts(proposal.items[1].value("mockups")));
 
     const Row stored = rows("SELECT status, converted_order_id FROM proposals").first();
     EXPECT_EQ(stored.value("status").toString(), "принято");
@@ -303,7 +313,8 @@ TEST_F(DocumentsStoreTest, AFailedWriteLeavesTheDatabaseAsItWas)
          "CREATE TRIGGER fail BEFORE INSERT ON order_history BEGIN SELECT RAISE(ABORT, 'injected'); END",
          edit_order},
         {"a proposal failing at its mockups",
-         "CREATE TRIGGER fail BEFORE INSERT ON proposal_item_mockups BEGIN SELECT RAISE(ABORT, 'injected'); END",
+         "CREATE TRIGGER fail BEFORE INSERT ON proposal_item_mockups BEGIN SELECT RAISE(ABORT, 'injected'); "
+         "END",
          [] { database::save_document(draft_of(database::PROPOSAL_KIND, "KP-2026-0002")); }},
         {"a conversion failing at the proposal's new status",
          "CREATE TRIGGER fail BEFORE UPDATE ON proposals BEGIN SELECT RAISE(ABORT, 'injected'); END",
@@ -338,10 +349,6 @@ TEST_F(DocumentsStoreTest, ARemovedEmployeeIsNeitherAddedAgainNorNamedOnANewDocu
     EXPECT_EQ(database::load_order_details(saved.document_id).employee, "");
 }
 
-} // namespace
-
-namespace {
-
 // Many documents written in one transaction of the caller: a failing one takes back its own rows only.
 TEST_F(DocumentsStoreTest, ASaveOnTheCallersConnectionTakesBackOnlyItsOwnRows)
 {
@@ -360,7 +367,8 @@ TEST_F(DocumentsStoreTest, ASaveOnTheCallersConnectionTakesBackOnlyItsOwnRows)
     EXPECT_EQ(count_rows(*m_db, "customers"), 1);
 
     // Alone, without a transaction of the caller's, the failure leaves no transaction open.
-    EXPECT_THROW(database::save_document(draft_of(database::ORDER_KIND, "UV-2026-0001"), *m_db), std::exception);
+    EXPECT_THROW(database::save_document(draft_of(database::ORDER_KIND, "UV-2026-0001"), *m_db),
+                 std::exception);
     EXPECT_NO_THROW(database::execute(*m_db, "BEGIN"));
     database::execute(*m_db, "ROLLBACK");
 }

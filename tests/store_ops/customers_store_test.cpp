@@ -3,6 +3,7 @@
 
 #include <SQLiteCpp/Transaction.h>
 #include <gtest/gtest.h>
+#include <initializer_list>
 
 namespace {
 
@@ -16,6 +17,24 @@ QStringList names_of(const QList<Row>& customers)
         names.append(customer.value("name").toString());
     }
     return names;
+}
+
+// A query with the names the search and the suggestions each give for it, in their order.
+struct MatchCase
+{
+    const char* name;
+    QString query;
+    QStringList search;
+    QStringList suggest;
+};
+
+void expect_matches(std::initializer_list<MatchCase> cases)
+{
+    for (const MatchCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(names_of(database::search_customers(row.query)), row.search);
+        EXPECT_EQ(names_of(database::suggest_customers(row.query)), row.suggest);
+    }
 }
 
 class CustomersStoreTest : public StoreOpsTest
@@ -41,14 +60,7 @@ TEST_F(CustomersStoreTest, CyrillicCaseInSearchVersusSuggestions)
     add_customer("Smith", "", "", "2026-12-04 10:00:00");
     add_customer("Strasse", "", "", "2026-12-05 10:00:00");
 
-    struct Case
-    {
-        const char* name;
-        QString query;
-        QStringList search;
-        QStringList suggest;
-    };
-    const Case cases[] = {
+    expect_matches({
         {"cyrillic lower case", "ив", {"Сливкин"}, {"Мария", "Сливкин", "Иванов Пётр"}},
         {"cyrillic capital first", "Ив", {"Иванов Пётр"}, {"Мария", "Сливкин", "Иванов Пётр"}},
         {"latin any case", "SM", {"Smith"}, {"Smith"}},
@@ -56,12 +68,7 @@ TEST_F(CustomersStoreTest, CyrillicCaseInSearchVersusSuggestions)
         {"underscore is a LIKE wildcard", "Sm_th", {"Smith"}, {}},
         {"blank query", "   ", {}, {}},
         {"one character", "С", {"Сливкин"}, {}},
-    };
-    for (const Case& row : cases) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(names_of(database::search_customers(row.query)), row.search);
-        EXPECT_EQ(names_of(database::suggest_customers(row.query)), row.suggest);
-    }
+    });
 }
 
 TEST_F(CustomersStoreTest, TrickyNamesInSearchAndSuggestions)
@@ -71,14 +78,7 @@ TEST_F(CustomersStoreTest, TrickyNamesInSearchAndSuggestions)
     add_customer("ИВАНОВ Сергей", "", "ООО «Лёд»", "2026-12-03 10:00:00");
     add_customer("Straße GmbH", "", "", "2026-12-04 10:00:00");
 
-    struct Case
-    {
-        const char* name;
-        QString query;
-        QStringList search;
-        QStringList suggest;
-    };
-    const Case cases[] = {
+    expect_matches({
         {"ё is not е", "ёлк", {}, {"Ёлкина Анна"}},
         {"е is not ё", "елк", {"елкин пётр"}, {"елкин пётр"}},
         {"capital Ё", "Ёлк", {"Ёлкина Анна"}, {"Ёлкина Анна"}},
@@ -91,12 +91,7 @@ TEST_F(CustomersStoreTest, TrickyNamesInSearchAndSuggestions)
          "912",
          {"елкин пётр", "Ёлкина Анна"},
          {"елкин пётр", "Ёлкина Анна"}},
-    };
-    for (const Case& row : cases) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(names_of(database::search_customers(row.query)), row.search);
-        EXPECT_EQ(names_of(database::suggest_customers(row.query)), row.suggest);
-    }
+    });
 }
 
 TEST_F(CustomersStoreTest, SuggestionsMatchPhoneDigitsAcrossSeparators)
