@@ -268,17 +268,6 @@ ListDate ListDate::from_text(const QString& text, QString* shown)
     return date;
 }
 
-OrderListEntry _order_list_entry(database::OrderListRow row)
-{
-    OrderListEntry entry;
-    entry.order_date = ListDate::from_text(row.order_date, &row.order_date);
-    entry.due_date = ListDate::from_text(row.due_date, &row.due_date);
-    entry.total_shown = QString::number(row.total, 'f', 2);
-    entry.prepayment_shown = QString::number(row.prepayment, 'f', 2);
-    entry.row = std::move(row);
-    return entry;
-}
-
 QString _order_search_text(const OrderListEntry& entry)
 {
     const database::OrderListRow& row = entry.row;
@@ -345,6 +334,14 @@ QList<OrderListEntry> _order_list_entries(QList<database::OrderListRow> rows)
         entries.append(std::move(entry));
     }
     return entries;
+}
+
+OrderListEntry _order_list_entry(database::OrderListRow row)
+{
+    // Made as a whole read makes it, so that the one order shows as a fresh read would show it.
+    QList<database::OrderListRow> rows;
+    rows.append(std::move(row));
+    return _order_list_entries(std::move(rows)).takeFirst();
 }
 
 QList<int> _filter_order_entries(const QList<OrderListEntry>& entries, const OrdersFilter& filter,
