@@ -11,7 +11,9 @@
 #include <optional>
 
 class App;
-class QAbstractTableModel;
+namespace app {
+template <typename Entry> class CachedRowsModel;
+}
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -86,7 +88,7 @@ private:
     QPushButton* m_search_button = nullptr;
     QPushButton* m_reset_button = nullptr;
     QTreeView* m_table = nullptr;
-    QAbstractTableModel* m_model = nullptr;
+    app::CachedRowsModel<database::CustomerListRow>* m_model = nullptr;
     QMenu* m_context_menu = nullptr;
     QLabel* m_count_label = nullptr;
     QPushButton* m_refresh_button = nullptr;

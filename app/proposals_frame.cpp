@@ -501,11 +501,7 @@ void ProposalsFrame::clear_filters()
 
 QList<database::ProposalListRow> ProposalsFrame::shown_rows() const
 {
-    QList<database::ProposalListRow> rows;
-    for (int row = 0; row < m_proposals_model->rowCount(); ++row) {
-        rows.append(m_proposals_model->entry_at(row));
-    }
-    return rows;
+    return m_proposals_model->shown_entries();
 }
 
 std::optional<qint64> ProposalsFrame::selected_proposal_id() const
@@ -575,7 +571,8 @@ void ProposalsFrame::open_blank()
 
 bool ProposalsFrame::_confirm_expired_conversion(qint64 proposal_id)
 {
-    for (const database::ProposalListRow& row : shown_rows()) {
+    for (int position = 0; position < m_proposals_model->rowCount(); ++position) {
+        const database::ProposalListRow& row = m_proposals_model->entry_at(position);
         if (row.id != proposal_id) {
             continue;
         }
