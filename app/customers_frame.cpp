@@ -217,7 +217,7 @@ QString CustomersFrame::_format_discount(double discount_percent)
 
 QList<int> CustomersFrame::_filter_and_sort(const QList<database::CustomerListRow>& customers,
                                             const QString& search, const QString& sort_column,
-                                            bool descending, QHash<QString, QStringList>* key_cache)
+                                            bool descending, QHash<QString, QStringList>& key_cache)
 {
     const QString needle = search.trimmed().toLower();
     QList<int> kept;
@@ -235,17 +235,15 @@ QList<int> CustomersFrame::_filter_and_sort(const QList<database::CustomerListRo
         return kept;
     }
     // Lower-cased once per customer and column, then kept until the customers are read again.
-    QHash<QString, QStringList> local_keys;
-    QHash<QString, QStringList>& keys_by_column = key_cache != nullptr ? *key_cache : local_keys;
-    auto found = keys_by_column.find(sort_column);
-    if (found == keys_by_column.end()) {
+    auto found = key_cache.find(sort_column);
+    if (found == key_cache.end()) {
         const int column = std::max(0, static_cast<int>(COLUMNS.indexOf(sort_column)));
         QStringList keys;
         keys.reserve(customers.size());
         for (const database::CustomerListRow& customer : customers) {
             keys.append(text_of(customer, column).toLower());
         }
-        found = keys_by_column.insert(sort_column, keys);
+        found = key_cache.insert(sort_column, keys);
     }
     const QStringList& keys = found.value();
     std::stable_sort(kept.begin(), kept.end(), [&keys, descending](int a, int b) {
@@ -284,8 +282,8 @@ void CustomersFrame::_present()
     if (m_customers == nullptr) {
         _read(false);
     }
-    QList<int> shown = _filter_and_sort(*m_customers, m_search_entry->text(), m_sort_column,
-                                        m_sort_descending, &m_sort_keys);
+    QList<int> shown =
+        _filter_and_sort(*m_customers, m_search_entry->text(), m_sort_column, m_sort_descending, m_sort_keys);
     m_count_label->setText(QStringLiteral("Найдено клиентов: %1").arg(shown.size()));
     m_model->set_rows(m_customers, std::move(shown));
     _update_headings();

@@ -328,8 +328,7 @@ bool ProposalsFrame::_wants_stacked() const
 void ProposalsFrame::_arrange(bool stacked)
 {
     m_stacked = stacked;
-    for (QWidget* box : {static_cast<QWidget*>(m_search_box), static_cast<QWidget*>(m_list_box),
-                         static_cast<QWidget*>(m_actions_box)}) {
+    for (QGroupBox* box : {m_search_box, m_list_box, m_actions_box}) {
         m_list_layout->removeWidget(box);
     }
     for (int line = 0; line < 3; ++line) {
