@@ -278,16 +278,13 @@ void PriceListFrame::refresh()
         m_rules.reset();
         m_rules = std::make_shared<const QList<database::PriceRuleListRow>>(database::list_price_rule_rows());
         m_read_version = version;
+        _fill_sections();
     }
     _present();
 }
 
-void PriceListFrame::_present()
+void PriceListFrame::_fill_sections()
 {
-    if (m_rules == nullptr) {
-        refresh();
-        return;
-    }
     std::set<QString> sections;
     for (const database::PriceRuleListRow& rule : *m_rules) {
         if (!rule.category.trimmed().isEmpty()) {
@@ -303,7 +300,14 @@ void PriceListFrame::_present()
         m_section_combo->addItems(choices);
         m_section_combo->setCurrentIndex(std::max(0, static_cast<int>(choices.indexOf(current))));
     }
+}
 
+void PriceListFrame::_present()
+{
+    if (m_rules == nullptr) {
+        refresh();
+        return;
+    }
     QList<int> shown = _filter_and_sort(*m_rules, m_section_combo->currentText(), m_search_entry->text(),
                                         m_sort_column, m_sort_descending);
     m_count_label->setText(QStringLiteral("Найдено правил: %1").arg(shown.size()));

@@ -66,6 +66,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The section choices of the rules read, keeping the chosen one while it is still there.
+    void _fill_sections();
     void _present();
     void _build();
     void _update_headings();
