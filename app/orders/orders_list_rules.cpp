@@ -72,6 +72,15 @@ std::optional<QDate> bound_of(const QString& text)
     return _date_from_text(text);
 }
 
+// The text a text column sorts by, before lower-casing.
+const QString& text_of_column(const OrderListEntry& entry, const QString& column)
+{
+    if (column == "customer") {
+        return entry.row.customer_name;
+    }
+    return column == "phone" ? entry.row.phone : entry.row.status;
+}
+
 // Calls `use` with the key function of a text or number column (whose result it returns); true
 // for a column without such a key. Keys are made from the row when asked for, never stored.
 template <typename Use> bool with_sort_key(const QString& column, Use use)
@@ -86,14 +95,9 @@ template <typename Use> bool with_sort_key(const QString& column, Use use)
     if (column == "prepayment") {
         return use([](const OrderListEntry& entry) { return entry.row.prepayment; });
     }
-    if (column == "customer") {
-        return use([](const OrderListEntry& entry) { return entry.row.customer_name.toLower(); });
-    }
-    if (column == "phone") {
-        return use([](const OrderListEntry& entry) { return entry.row.phone.toLower(); });
-    }
-    if (column == "status") {
-        return use([](const OrderListEntry& entry) { return entry.row.status.toLower(); });
+    if (column == "customer" || column == "phone" || column == "status") {
+        return use(
+            [&column](const OrderListEntry& entry) { return text_of_column(entry, column).toLower(); });
     }
     return true;
 }
@@ -157,15 +161,6 @@ void append_lowered(std::u16string& buffer, const QString& text)
         }
         buffer.push_back(unit);
     }
-}
-
-// The text a text column sorts by, before lower-casing.
-const QString& text_of_column(const OrderListEntry& entry, const QString& column)
-{
-    if (column == "customer") {
-        return entry.row.customer_name;
-    }
-    return column == "phone" ? entry.row.phone : entry.row.status;
 }
 
 template <typename KeyOf>
