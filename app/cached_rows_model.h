@@ -75,6 +75,16 @@ public:
     // The entry shown in the view's row.
     const Entry& entry_at(int row) const { return (*m_rows)[m_shown.at(row)]; }
     const QList<int>& shown() const { return m_shown; }
+    // Copies of the shown entries, in the view's order.
+    QList<Entry> shown_entries() const
+    {
+        QList<Entry> entries;
+        entries.reserve(m_shown.size());
+        for (const int index : m_shown) {
+            entries.append((*m_rows)[index]);
+        }
+        return entries;
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override
     {

@@ -156,8 +156,7 @@ void CustomersFrame::_build()
     app::_configure_list_view(m_table);
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    auto* model = new CustomersModel(m_table);
-    m_model = model;
+    m_model = new CustomersModel(m_table);
     m_table->setModel(m_model);
     QHeaderView* header = m_table->header();
     header->setSectionsClickable(true);
@@ -218,7 +217,7 @@ QString CustomersFrame::_format_discount(double discount_percent)
 
 QList<int> CustomersFrame::_filter_and_sort(const QList<database::CustomerListRow>& customers,
                                             const QString& search, const QString& sort_column,
-                                            bool descending, QHash<QString, QStringList>* key_cache)
+                                            bool descending, QHash<QString, QStringList>& key_cache)
 {
     const QString needle = search.trimmed().toLower();
     QList<int> kept;
@@ -236,17 +235,15 @@ QList<int> CustomersFrame::_filter_and_sort(const QList<database::CustomerListRo
         return kept;
     }
     // Lower-cased once per customer and column, then kept until the customers are read again.
-    QHash<QString, QStringList> local_keys;
-    QHash<QString, QStringList>& keys_by_column = key_cache != nullptr ? *key_cache : local_keys;
-    auto found = keys_by_column.find(sort_column);
-    if (found == keys_by_column.end()) {
+    auto found = key_cache.find(sort_column);
+    if (found == key_cache.end()) {
         const int column = std::max(0, static_cast<int>(COLUMNS.indexOf(sort_column)));
         QStringList keys;
         keys.reserve(customers.size());
         for (const database::CustomerListRow& customer : customers) {
             keys.append(text_of(customer, column).toLower());
         }
-        found = keys_by_column.insert(sort_column, keys);
+        found = key_cache.insert(sort_column, keys);
     }
     const QStringList& keys = found.value();
     std::stable_sort(kept.begin(), kept.end(), [&keys, descending](int a, int b) {
@@ -273,7 +270,7 @@ void CustomersFrame::_read(bool always)
     if (!always && m_customers != nullptr && m_read_version == version) {
         return;
     }
-    static_cast<CustomersModel*>(m_model)->clear();
+    m_model->clear();
     m_customers.reset();
     m_sort_keys.clear();
     m_customers = std::make_shared<const QList<database::CustomerListRow>>(database::list_customer_rows());
@@ -285,21 +282,16 @@ void CustomersFrame::_present()
     if (m_customers == nullptr) {
         _read(false);
     }
-    QList<int> shown = _filter_and_sort(*m_customers, m_search_entry->text(), m_sort_column,
-                                        m_sort_descending, &m_sort_keys);
+    QList<int> shown =
+        _filter_and_sort(*m_customers, m_search_entry->text(), m_sort_column, m_sort_descending, m_sort_keys);
     m_count_label->setText(QStringLiteral("Найдено клиентов: %1").arg(shown.size()));
-    static_cast<CustomersModel*>(m_model)->set_rows(m_customers, std::move(shown));
+    m_model->set_rows(m_customers, std::move(shown));
     _update_headings();
 }
 
 QList<database::CustomerListRow> CustomersFrame::displayed_customers() const
 {
-    QList<database::CustomerListRow> shown;
-    auto* model = static_cast<CustomersModel*>(m_model);
-    for (int row = 0; row < model->rowCount(); ++row) {
-        shown.append(model->entry_at(row));
-    }
-    return shown;
+    return m_model->shown_entries();
 }
 
 void CustomersFrame::_update_headings()
@@ -312,7 +304,7 @@ void CustomersFrame::_update_headings()
         }
         headings.append(title);
     }
-    static_cast<CustomersModel*>(m_model)->set_headings(headings);
+    m_model->set_headings(headings);
 }
 
 void CustomersFrame::clear_search()
@@ -344,12 +336,11 @@ void CustomersFrame::_warn(const QString& text)
 std::optional<database::Row> CustomersFrame::_selected_customer()
 {
     const QModelIndexList rows = m_table->selectionModel()->selectedRows();
-    auto* model = static_cast<CustomersModel*>(m_model);
-    if (rows.isEmpty() || rows.first().row() >= model->rowCount()) {
+    if (rows.isEmpty() || rows.first().row() >= m_model->rowCount()) {
         _warn("Выберите клиента.");
         return std::nullopt;
     }
-    const qint64 id = model->entry_at(rows.first().row()).id;
+    const qint64 id = m_model->entry_at(rows.first().row()).id;
     std::optional<database::Row> customer = database::get_customer(id);
     if (!customer) {
         _warn("Клиент не найден.");

@@ -11,7 +11,9 @@
 #include <optional>
 
 class App;
-class QAbstractTableModel;
+namespace app {
+template <typename Entry> class CachedRowsModel;
+}
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -49,10 +51,10 @@ public:
     // The discount as shown in its column: "12.5%", empty for 0.
     static QString _format_discount(double discount_percent);
     // Positions of the customers that match the search text, sorted; `customers` come in name
-    // order. Sort keys are kept in `key_cache` by column when given.
+    // order. Sort keys are kept in `key_cache` by column.
     static QList<int> _filter_and_sort(const QList<database::CustomerListRow>& customers,
                                        const QString& search, const QString& sort_column, bool descending,
-                                       QHash<QString, QStringList>* key_cache = nullptr);
+                                       QHash<QString, QStringList>& key_cache);
 
 public Q_SLOTS:
     // Filters, sorts and redraws; the customers are read again first when the data changed since
@@ -86,7 +88,7 @@ private:
     QPushButton* m_search_button = nullptr;
     QPushButton* m_reset_button = nullptr;
     QTreeView* m_table = nullptr;
-    QAbstractTableModel* m_model = nullptr;
+    app::CachedRowsModel<database::CustomerListRow>* m_model = nullptr;
     QMenu* m_context_menu = nullptr;
     QLabel* m_count_label = nullptr;
     QPushButton* m_refresh_button = nullptr;

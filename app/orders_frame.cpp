@@ -264,7 +264,7 @@ OrdersFrame::~OrdersFrame()
 
 void OrdersFrame::read_ahead()
 {
-    if (m_read_version != 0 || m_ahead != nullptr) {
+    if (m_entries != nullptr || m_ahead != nullptr) {
         return;
     }
     m_ahead = std::make_unique<app::OrdersReadAhead>([this] {
@@ -306,7 +306,6 @@ void OrdersFrame::_read_if_changed(bool always)
     m_entries.reset();
     m_entries_shapes.clear();
     m_keys.clear();
-    m_read_version = 0;
     m_entries =
         std::make_shared<QList<app::OrderListEntry>>(app::_order_list_entries(database::list_order_rows()));
     m_read_version = version;

@@ -97,7 +97,7 @@ private:
     // The text shapes of m_entries when they came with the read, until the model takes them.
     app::RowShapes m_entries_shapes;
     std::unique_ptr<app::OrdersReadAhead> m_ahead;
-    // The data version the cached orders were read at; 0 while nothing is cached.
+    // The data version the cached orders were read at; meaningful only while m_entries is set.
     quint64 m_read_version = 0;
     // Whether the table was ever filled (the first showing fills it).
     bool m_presented = false;

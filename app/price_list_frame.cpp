@@ -99,11 +99,6 @@ protected:
     }
 };
 
-PriceRulesModel* rules_model(QAbstractTableModel* model)
-{
-    return static_cast<PriceRulesModel*>(model);
-}
-
 // The value field: comma as decimal sign; empty text and text naming no finite number are no value.
 std::optional<double> value_from_text(const QString& text)
 {
@@ -171,8 +166,7 @@ void PriceListFrame::_build()
     m_table = new QTreeView(list_box);
     m_table->setObjectName("table");
     app::_configure_list_view(m_table);
-    auto* model = new PriceRulesModel(m_table);
-    m_model = model;
+    m_model = new PriceRulesModel(m_table);
     m_table->setModel(m_model);
     QHeaderView* header = m_table->header();
     header->setSectionsClickable(true);
@@ -280,20 +274,17 @@ void PriceListFrame::refresh()
 {
     const quint64 version = database::data_version();
     if (m_rules == nullptr || m_read_version != version) {
-        rules_model(m_model)->clear();
+        m_model->clear();
         m_rules.reset();
         m_rules = std::make_shared<const QList<database::PriceRuleListRow>>(database::list_price_rule_rows());
         m_read_version = version;
+        _fill_sections();
     }
     _present();
 }
 
-void PriceListFrame::_present()
+void PriceListFrame::_fill_sections()
 {
-    if (m_rules == nullptr) {
-        refresh();
-        return;
-    }
     std::set<QString> sections;
     for (const database::PriceRuleListRow& rule : *m_rules) {
         if (!rule.category.trimmed().isEmpty()) {
@@ -309,21 +300,24 @@ void PriceListFrame::_present()
         m_section_combo->addItems(choices);
         m_section_combo->setCurrentIndex(std::max(0, static_cast<int>(choices.indexOf(current))));
     }
+}
 
+void PriceListFrame::_present()
+{
+    if (m_rules == nullptr) {
+        refresh();
+        return;
+    }
     QList<int> shown = _filter_and_sort(*m_rules, m_section_combo->currentText(), m_search_entry->text(),
                                         m_sort_column, m_sort_descending);
     m_count_label->setText(QStringLiteral("Найдено правил: %1").arg(shown.size()));
-    rules_model(m_model)->set_rows(m_rules, std::move(shown));
+    m_model->set_rows(m_rules, std::move(shown));
     _update_headings();
 }
 
 QList<database::PriceRuleListRow> PriceListFrame::displayed_rules() const
 {
-    QList<database::PriceRuleListRow> shown;
-    for (int row = 0; row < rules_model(m_model)->rowCount(); ++row) {
-        shown.append(rules_model(m_model)->entry_at(row));
-    }
-    return shown;
+    return m_model->shown_entries();
 }
 
 void PriceListFrame::_update_headings()
@@ -336,7 +330,7 @@ void PriceListFrame::_update_headings()
         }
         headings.append(title);
     }
-    rules_model(m_model)->set_headings(headings);
+    m_model->set_headings(headings);
 }
 
 void PriceListFrame::clear_filters()
@@ -365,10 +359,10 @@ void PriceListFrame::_on_row_selected()
 {
     const QModelIndexList rows = m_table->selectionModel()->selectedRows();
     // A refresh clears the selection; the edit target stays.
-    if (rows.isEmpty() || rows.first().row() >= rules_model(m_model)->rowCount()) {
+    if (rows.isEmpty() || rows.first().row() >= m_model->rowCount()) {
         return;
     }
-    const database::PriceRuleListRow& rule = rules_model(m_model)->entry_at(rows.first().row());
+    const database::PriceRuleListRow& rule = m_model->entry_at(rows.first().row());
     m_selected_rule_id = rule.id;
     m_value_entry->setText(_format_value(rule.value));
     m_note_entry->setText(rule.note);

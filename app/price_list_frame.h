@@ -12,7 +12,9 @@
 #include <optional>
 
 class App;
-class QAbstractTableModel;
+namespace app {
+template <typename Entry> class CachedRowsModel;
+}
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -64,6 +66,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The section choices of the rules read, keeping the chosen one while it is still there.
+    void _fill_sections();
     void _present();
     void _build();
     void _update_headings();
@@ -82,7 +86,7 @@ private:
     QPushButton* m_apply_button = nullptr;
     QPushButton* m_reset_button = nullptr;
     QTreeView* m_table = nullptr;
-    QAbstractTableModel* m_model = nullptr;
+    app::CachedRowsModel<database::PriceRuleListRow>* m_model = nullptr;
     QLabel* m_count_label = nullptr;
     QLineEdit* m_value_entry = nullptr;
     QLineEdit* m_note_entry = nullptr;

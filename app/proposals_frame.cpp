@@ -328,8 +328,7 @@ bool ProposalsFrame::_wants_stacked() const
 void ProposalsFrame::_arrange(bool stacked)
 {
     m_stacked = stacked;
-    for (QWidget* box : {static_cast<QWidget*>(m_search_box), static_cast<QWidget*>(m_list_box),
-                         static_cast<QWidget*>(m_actions_box)}) {
+    for (QGroupBox* box : {m_search_box, m_list_box, m_actions_box}) {
         m_list_layout->removeWidget(box);
     }
     for (int line = 0; line < 3; ++line) {
@@ -501,11 +500,7 @@ void ProposalsFrame::clear_filters()
 
 QList<database::ProposalListRow> ProposalsFrame::shown_rows() const
 {
-    QList<database::ProposalListRow> rows;
-    for (int row = 0; row < m_proposals_model->rowCount(); ++row) {
-        rows.append(m_proposals_model->entry_at(row));
-    }
-    return rows;
+    return m_proposals_model->shown_entries();
 }
 
 std::optional<qint64> ProposalsFrame::selected_proposal_id() const
@@ -575,7 +570,8 @@ void ProposalsFrame::open_blank()
 
 bool ProposalsFrame::_confirm_expired_conversion(qint64 proposal_id)
 {
-    for (const database::ProposalListRow& row : shown_rows()) {
+    for (int position = 0; position < m_proposals_model->rowCount(); ++position) {
+        const database::ProposalListRow& row = m_proposals_model->entry_at(position);
         if (row.id != proposal_id) {
             continue;
         }

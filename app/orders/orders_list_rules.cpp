@@ -72,6 +72,15 @@ std::optional<QDate> bound_of(const QString& text)
     return _date_from_text(text);
 }
 
+// The text a text column sorts by, before lower-casing.
+const QString& text_of_column(const OrderListEntry& entry, const QString& column)
+{
+    if (column == "customer") {
+        return entry.row.customer_name;
+    }
+    return column == "phone" ? entry.row.phone : entry.row.status;
+}
+
 // Calls `use` with the key function of a text or number column (whose result it returns); true
 // for a column without such a key. Keys are made from the row when asked for, never stored.
 template <typename Use> bool with_sort_key(const QString& column, Use use)
@@ -86,14 +95,9 @@ template <typename Use> bool with_sort_key(const QString& column, Use use)
     if (column == "prepayment") {
         return use([](const OrderListEntry& entry) { return entry.row.prepayment; });
     }
-    if (column == "customer") {
-        return use([](const OrderListEntry& entry) { return entry.row.customer_name.toLower(); });
-    }
-    if (column == "phone") {
-        return use([](const OrderListEntry& entry) { return entry.row.phone.toLower(); });
-    }
-    if (column == "status") {
-        return use([](const OrderListEntry& entry) { return entry.row.status.toLower(); });
+    if (column == "customer" || column == "phone" || column == "status") {
+        return use(
+            [&column](const OrderListEntry& entry) { return text_of_column(entry, column).toLower(); });
     }
     return true;
 }
@@ -157,15 +161,6 @@ void append_lowered(std::u16string& buffer, const QString& text)
         }
         buffer.push_back(unit);
     }
-}
-
-// The text a text column sorts by, before lower-casing.
-const QString& text_of_column(const OrderListEntry& entry, const QString& column)
-{
-    if (column == "customer") {
-        return entry.row.customer_name;
-    }
-    return column == "phone" ? entry.row.phone : entry.row.status;
 }
 
 template <typename KeyOf>
@@ -268,17 +263,6 @@ ListDate ListDate::from_text(const QString& text, QString* shown)
     return date;
 }
 
-OrderListEntry _order_list_entry(database::OrderListRow row)
-{
-    OrderListEntry entry;
-    entry.order_date = ListDate::from_text(row.order_date, &row.order_date);
-    entry.due_date = ListDate::from_text(row.due_date, &row.due_date);
-    entry.total_shown = QString::number(row.total, 'f', 2);
-    entry.prepayment_shown = QString::number(row.prepayment, 'f', 2);
-    entry.row = std::move(row);
-    return entry;
-}
-
 QString _order_search_text(const OrderListEntry& entry)
 {
     const database::OrderListRow& row = entry.row;
@@ -345,6 +329,14 @@ QList<OrderListEntry> _order_list_entries(QList<database::OrderListRow> rows)
         entries.append(std::move(entry));
     }
     return entries;
+}
+
+OrderListEntry _order_list_entry(database::OrderListRow row)
+{
+    // Made as a whole read makes it, so that the one order shows as a fresh read would show it.
+    QList<database::OrderListRow> rows;
+    rows.append(std::move(row));
+    return _order_list_entries(std::move(rows)).takeFirst();
 }
 
 QList<int> _filter_order_entries(const QList<OrderListEntry>& entries, const OrdersFilter& filter,

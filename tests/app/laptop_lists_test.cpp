@@ -336,8 +336,6 @@ TEST_F(LaptopListsTest, NothingScrollsSidewaysOrIsCutAtTheMinimumSize)
     EXPECT_GE(customers->header()->sectionSize(phone), widest_text(customers, phone) + MINIMUM_PADDING);
 }
 
-} // namespace
-
 // Where the tab cannot hold the proposals list's headings beside the editor, the list stands above
 // it, and goes back beside it when the window widens again.
 TEST_F(LaptopListsTest, ProposalListStandsAboveItsEditorOnlyWhenTheWindowIsTooNarrow)
@@ -371,3 +369,5 @@ TEST_F(LaptopListsTest, ProposalListStandsAboveItsEditorOnlyWhenTheWindowIsTooNa
         expect_nothing_cut(list);
     }
 }
+
+} // namespace

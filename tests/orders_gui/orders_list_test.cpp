@@ -313,12 +313,6 @@ TEST_F(OrdersGuiTest, ReturnInAFilterEntryAppliesTheFilterAndNothingElse)
     }
 }
 
-} // namespace
-} // namespace orders_gui
-
-namespace orders_gui {
-namespace {
-
 TEST(OrderTextSort, RanksFollowQtLowerCasingInEveryAlphabet)
 {
     // Russian and Latin letters are lower-cased on a fast path, the rest by Qt: both must agree
