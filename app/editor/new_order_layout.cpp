@@ -1,7 +1,7 @@
 // Construction and layout of the editor.
-#include "app/editor/items_table_model.h"
 #include "app/editor/field_rows.h"
 #include "app/editor/fit_widths.h"
+#include "app/editor/items_table_model.h"
 #include "app/editor/proposal_pane_fit.h"
 #include "app/editor/vertical_scroll_area.h"
 #include "app/form_helpers.h"
