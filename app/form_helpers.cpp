@@ -4,12 +4,12 @@
 #include "mockups/editor/entry_limits.h"
 #include "store/text_limits.h"
 
-#include <QDialog>
 #include <QComboBox>
+#include <QDialog>
 #include <QEvent>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -2,8 +2,8 @@
 
 #include "app/form_values.h"
 
-#include <QString>
 #include <QList>
+#include <QString>
 #include <QStringList>
 
 #include <functional>

@@ -190,6 +190,7 @@ private:
     // ---- Notes on a reopened document (new_order_notes.cpp) ----
     // The line above the total and the marked items when today's prices give another total.
     void _note_price_drift(const app::DocumentDetails& details);
+    // Before a _render_items, which shows the table without the marks.
     void _clear_price_drift();
     // The expiry line of the proposal being edited, from its status and valid-until fields.
     void _note_proposal_expiry();

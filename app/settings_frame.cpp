@@ -25,9 +25,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTreeWidget>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <iterator>

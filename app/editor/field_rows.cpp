@@ -57,7 +57,8 @@ int FieldRows::width_above(int per_line) const
                 place = 0;
                 in_line = 0;
             }
-            const int own = std::max(pair.label != nullptr ? _least_layout_width(pair.label) : 0, _least_layout_width(pair.field));
+            const int own = std::max(pair.label != nullptr ? _least_layout_width(pair.label) : 0,
+                                     _least_layout_width(pair.field));
             const int share = (own + pair.pairs - 1) / pair.pairs;
             for (int spanned = place; spanned < place + pair.pairs; ++spanned) {
                 if (spanned >= places.size()) {

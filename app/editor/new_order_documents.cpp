@@ -97,11 +97,10 @@ void NewOrderFrame::_take_loaded_customer_and_items(const app::DocumentDetails& 
     for (const database::Row& row : details.items) {
         m_items.append(_row_to_item(row));
     }
+    _clear_price_drift();
     _render_items();
     if (note_price_drift) {
         _note_price_drift(details);
-    } else {
-        _clear_price_drift();
     }
     m_saved_label->clear();
     _mark_clean();
@@ -179,8 +178,8 @@ bool NewOrderFrame::start_new_order()
     m_zone_height_entry->setText("100");
     set_zone_mode(false);
     render_zones();
-    _render_items();
     _clear_price_drift();
+    _render_items();
     _note_proposal_expiry();
     refresh();
     m_saved_label->clear();

@@ -1,7 +1,7 @@
 // Construction and layout of the editor.
-#include "app/editor/items_table_model.h"
 #include "app/editor/field_rows.h"
 #include "app/editor/fit_widths.h"
+#include "app/editor/items_table_model.h"
 #include "app/editor/proposal_pane_fit.h"
 #include "app/editor/vertical_scroll_area.h"
 #include "app/form_helpers.h"
@@ -313,7 +313,6 @@ QGroupBox* NewOrderFrame::_build_document_box(QWidget* parent)
     }
     if (m_proposal_mode) {
         m_number_entry = app::_labeled_entry(grid, "Номер КП", 0, 0, 2);
-        entry_limits::limit_typing(m_number_entry, database::TEXT_LIMIT_CODE);
         m_date_entry = app::_labeled_date_entry(grid, "Дата", 0, 2, 2).entry;
         m_due_date_entry = app::_labeled_date_entry(grid, "Действует до", 0, 4, 2).entry;
         m_status_combo = app::_labeled_combo(grid, "Статус", app::PROPOSAL_STATUSES, 0, 6, 2);
@@ -321,7 +320,6 @@ QGroupBox* NewOrderFrame::_build_document_box(QWidget* parent)
         m_comment_entry = app::_labeled_entry(grid, "Комментарий", 1, 2, 6);
     } else {
         m_number_entry = app::_entry(grid, "Номер", 0, 0);
-        entry_limits::limit_typing(m_number_entry, database::TEXT_LIMIT_CODE);
         m_date_entry = app::_date_entry(grid, "Дата", 0, 2).entry;
         m_due_date_entry = app::_date_entry(grid, "Срок", 0, 4).entry;
         m_status_combo = app::_combo(grid, "Статус", app::ORDER_STATUSES, 0, 6);
@@ -331,6 +329,7 @@ QGroupBox* NewOrderFrame::_build_document_box(QWidget* parent)
         m_prepayment_entry->setObjectName("prepayment_entry");
         m_comment_entry = app::_entry(grid, "Комментарий", 1, 4, 4);
     }
+    entry_limits::limit_typing(m_number_entry, database::TEXT_LIMIT_CODE);
     m_number_entry->setObjectName("number_entry");
     // A whole document number stays readable however narrow the pane gets.
     m_number_entry->setMinimumWidth(m_number_entry->fontMetrics().horizontalAdvance("UV-2026-0000") + 16);
@@ -357,29 +356,25 @@ QGroupBox* NewOrderFrame::_build_customer_box(QWidget* parent)
     // Created after the fields it follows on screen: Tab goes in creation order.
     if (m_proposal_mode) {
         m_customer_name_entry = app::_labeled_entry(grid, "Имя", 0, 0, 2);
-        entry_limits::limit_typing(m_customer_name_entry, database::TEXT_LIMIT_NAME);
         m_customer_phone_entry = app::_labeled_entry(grid, "Телефон", 0, 2, 2);
-        entry_limits::limit_typing(m_customer_phone_entry, database::TEXT_LIMIT_PHONE);
         m_customer_messenger_entry = app::_labeled_entry(grid, "Мессенджер", 0, 4, 2);
-        entry_limits::limit_typing(m_customer_messenger_entry, database::TEXT_LIMIT_PHONE);
         m_customer_organization_entry = app::_labeled_entry(grid, "Организация", 0, 6, 2);
-        entry_limits::limit_typing(m_customer_organization_entry, database::TEXT_LIMIT_NAME);
         m_customer_comment_entry = app::_labeled_entry(grid, "Комментарий", 1, 0, 6);
         m_find_customer_button = app::_named_button("Найти клиента", "find_customer_button", m_customer_box);
         grid->addWidget(m_find_customer_button, 1, 6, 1, 2, Qt::AlignBottom);
     } else {
         m_customer_name_entry = app::_entry(grid, "Имя", 0, 0);
-        entry_limits::limit_typing(m_customer_name_entry, database::TEXT_LIMIT_NAME);
         m_customer_phone_entry = app::_entry(grid, "Телефон", 0, 2);
-        entry_limits::limit_typing(m_customer_phone_entry, database::TEXT_LIMIT_PHONE);
         m_customer_messenger_entry = app::_entry(grid, "Мессенджер", 0, 4);
-        entry_limits::limit_typing(m_customer_messenger_entry, database::TEXT_LIMIT_PHONE);
         m_customer_organization_entry = app::_entry(grid, "Организация", 0, 6);
-        entry_limits::limit_typing(m_customer_organization_entry, database::TEXT_LIMIT_NAME);
         m_customer_comment_entry = app::_entry(grid, "Комментарий", 1, 0, 6);
         m_find_customer_button = app::_named_button("Найти клиента", "find_customer_button", m_customer_box);
         grid->addWidget(m_find_customer_button, 1, 6, 1, 2);
     }
+    entry_limits::limit_typing(m_customer_name_entry, database::TEXT_LIMIT_NAME);
+    entry_limits::limit_typing(m_customer_phone_entry, database::TEXT_LIMIT_PHONE);
+    entry_limits::limit_typing(m_customer_messenger_entry, database::TEXT_LIMIT_PHONE);
+    entry_limits::limit_typing(m_customer_organization_entry, database::TEXT_LIMIT_NAME);
     m_customer_name_entry->setObjectName("customer_name_entry");
     m_customer_phone_entry->setObjectName("customer_phone_entry");
     m_customer_messenger_entry->setObjectName("customer_messenger_entry");
@@ -693,18 +688,18 @@ QWidget* NewOrderFrame::_build_right_part(QWidget* parent)
     // below do not jump.
     auto* total_lines = new QVBoxLayout();
     total_lines->setSpacing(0);
-    m_expiry_label = new QLabel(actions);
-    m_expiry_label->setObjectName("expiry_label");
-    m_expiry_label->setStyleSheet("color: #b91c1c; font-weight: bold;");
-    m_expiry_label->setWordWrap(true);
-    m_expiry_label->setVisible(false);
-    total_lines->addWidget(m_expiry_label);
-    m_price_drift_label = new QLabel(actions);
-    m_price_drift_label->setObjectName("price_drift_label");
-    m_price_drift_label->setStyleSheet("color: #92400e; font-weight: bold;");
-    m_price_drift_label->setWordWrap(true);
-    m_price_drift_label->setVisible(false);
-    total_lines->addWidget(m_price_drift_label);
+    // Notes on a reopened document, above the total and hidden until there is something to say.
+    const auto add_note = [actions, total_lines](const char* name, const char* color) {
+        auto* note = new QLabel(actions);
+        note->setObjectName(name);
+        note->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(QLatin1String(color)));
+        note->setWordWrap(true);
+        note->setVisible(false);
+        total_lines->addWidget(note);
+        return note;
+    };
+    m_expiry_label = add_note("expiry_label", "#b91c1c");
+    m_price_drift_label = add_note("price_drift_label", "#92400e");
     total_lines->addWidget(m_total_label);
     m_saved_label = new QLabel(actions);
     m_saved_label->setObjectName("saved_label");

@@ -38,7 +38,6 @@ void NewOrderFrame::_note_price_drift(const app::DocumentDetails& details)
 void NewOrderFrame::_clear_price_drift()
 {
     app::clear_price_drift(m_items);
-    m_items_model->set_items(m_items);
     m_price_drift_label->clear();
     m_price_drift_label->setVisible(false);
 }

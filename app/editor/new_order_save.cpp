@@ -121,13 +121,14 @@ bool NewOrderFrame::save_order()
         return false;
     }
     const database::SavedDocument& result = *saved;
-    app_logging::log_action("order.save.success",
-                            app_logging::format_details({{"order_id", result.document_id},
-                                                         {"number", draft.header.number},
-                                                         {"items", result.items.size()},
-                                                         {"total", _money_text(result.total)},
-                                                         {"discount", _money_text(result.discount_amount)},
-                                                         {"prepayment", _money_text(draft.header.prepayment)}}));
+    app_logging::log_action(
+        "order.save.success",
+        app_logging::format_details({{"order_id", result.document_id},
+                                     {"number", draft.header.number},
+                                     {"items", result.items.size()},
+                                     {"total", _money_text(result.total)},
+                                     {"discount", _money_text(result.discount_amount)},
+                                     {"prepayment", _money_text(draft.header.prepayment)}}));
     _track_document_saved("order_saved", result.items);
     _open_form_after_save(result.document_id, draft.header.number);
     start_new_order();
@@ -183,15 +184,17 @@ bool NewOrderFrame::save_proposal()
     return true;
 }
 
-std::optional<database::SavedDocument> NewOrderFrame::_write_document_logged(const database::DocumentDraft& draft)
+std::optional<database::SavedDocument>
+NewOrderFrame::_write_document_logged(const database::DocumentDraft& draft)
 {
     const QString area = m_proposal_mode ? QStringLiteral("proposal") : QStringLiteral("order");
-    app_logging::log_action(area + ".save.begin",
-                            app_logging::format_details({{"number", draft.header.number},
-                                                         {"mode", draft.editing_id ? "edit" : "create"},
-                                                         {"status", draft.header.status},
-                                                         {"items", m_items.size()},
-                                                         {"customer_id", optional_value(m_current_customer_id)}}));
+    app_logging::log_action(
+        area + ".save.begin",
+        app_logging::format_details({{"number", draft.header.number},
+                                     {"mode", draft.editing_id ? "edit" : "create"},
+                                     {"status", draft.header.status},
+                                     {"items", m_items.size()},
+                                     {"customer_id", optional_value(m_current_customer_id)}}));
     // The items and the discount are taken as they are now, after any question the checks asked.
     // The store works on copies and the editor changes only after the commit, so a failure leaves
     // both exactly as they were.

@@ -9,6 +9,7 @@
 #include "support/usage_telemetry.h"
 #include "tests/support/local_http_server.h"
 #include "tests/test_support/data_root.h"
+#include "tests/test_support/scoped_env.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -39,8 +40,8 @@ protected:
     void SetUp() override
     {
         DataRootTest::SetUp();
-        m_previous_url = qgetenv(usage_telemetry::REPORTING_URL_VARIABLE);
-        m_had_url = qEnvironmentVariableIsSet(usage_telemetry::REPORTING_URL_VARIABLE);
+        // The start-up sets the program's icon; other tests expect the one they had.
+        m_saved_icon = QApplication::windowIcon();
         QDir().mkpath(app_paths::TELEMETRY_DIR());
         test_support::write_file(usage_telemetry::DEVICE_TOKEN_PATH(), "tok-1\n");
         app::set_message_function(
@@ -52,11 +53,6 @@ protected:
     {
         QApplication::setWindowIcon(m_saved_icon);
         app::set_message_function({});
-        if (m_had_url) {
-            qputenv(usage_telemetry::REPORTING_URL_VARIABLE, m_previous_url);
-        } else {
-            qunsetenv(usage_telemetry::REPORTING_URL_VARIABLE);
-        }
         DataRootTest::TearDown();
     }
 
@@ -92,8 +88,7 @@ protected:
 
     std::vector<ShownMessage> m_messages;
     QIcon m_saved_icon;
-    QByteArray m_previous_url;
-    bool m_had_url = false;
+    test_support::ScopedEnv m_reporting_url{usage_telemetry::REPORTING_URL_VARIABLE};
 };
 
 // A service that takes the connection and never answers costs the window nothing: it is built and

@@ -1,5 +1,6 @@
 #include "app/logging/app_paths.h"
 #include "tests/app_logging/qstring_printer.h"
+#include "tests/test_support/scoped_env.h"
 
 #include <QDir>
 
@@ -7,30 +8,7 @@
 
 namespace {
 
-// Restores one environment variable when the test ends.
-class ScopedEnv
-{
-public:
-    explicit ScopedEnv(const char* name)
-        : m_name(name), m_set(qEnvironmentVariableIsSet(name)), m_value(qgetenv(name))
-    {
-    }
-    ~ScopedEnv()
-    {
-        if (m_set) {
-            qputenv(m_name, m_value);
-        } else {
-            qunsetenv(m_name);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* m_name;
-    bool m_set;
-    QByteArray m_value;
-};
+using test_support::ScopedEnv;
 
 TEST(AppPaths, DataRootFollowsTheEnvironment)
 {

@@ -1,3 +1,4 @@
+#include "app/editor/items_table_model.h"
 #include "app/editor/price_drift.h"
 #include "tests/editor/editor_fixture.h"
 
@@ -9,8 +10,6 @@
 
 namespace editor_test {
 namespace {
-
-constexpr int PRICE_COLUMN = 6;
 
 TEST(PriceDrift, TotalsAndItemsDifferingByAKopeckOrMore)
 {
@@ -61,7 +60,7 @@ qint64 save_order(EditorTest& test)
 QVariant price_cell(NewOrderFrame* editor, int row, int role)
 {
     auto* view = editor->findChild<QTableView*>("items_view");
-    return view->model()->data(view->model()->index(row, PRICE_COLUMN), role);
+    return view->model()->data(view->model()->index(row, ItemsTableModel::PRICE_COLUMN), role);
 }
 
 TEST_F(EditorTest, ReopeningAfterAPriceChangeShowsTheDriftUntilTheNextReset)
