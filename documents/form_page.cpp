@@ -2,6 +2,7 @@
 
 #include "documents/form_text.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <stdexcept>
@@ -27,25 +28,21 @@ void write_bytes(QIODevice& device, const QByteArray& bytes)
     }
 }
 
-template <typename Sink> void stream_base64(const QString& path, Sink sink)
+void write_base64(const QString& path, QIODevice& device)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         fail_read(file);
     }
-    QByteArray chunk;
     while (!file.atEnd()) {
-        chunk = file.read(IMAGE_CHUNK_BYTES);
+        const QByteArray chunk = file.read(IMAGE_CHUNK_BYTES);
         if (file.error() != QFileDevice::NoError) {
             fail_read(file);
         }
         if (chunk.isEmpty()) {
             break;
         }
-        sink(chunk.toBase64());
-    }
-    if (file.error() != QFileDevice::NoError) {
-        fail_read(file);
+        write_bytes(device, chunk.toBase64());
     }
 }
 
@@ -98,17 +95,10 @@ bool FormPage::is_empty() const
 
 QString FormPage::to_string() const
 {
-    QString out;
-    for (const Piece& piece : m_pieces) {
-        if (piece.image_path.isEmpty()) {
-            out += piece.text;
-        } else {
-            out += data_uri_prefix(piece.image_path);
-            stream_base64(piece.image_path,
-                          [&out](const QByteArray& base64) { out += QLatin1String(base64); });
-        }
-    }
-    return out;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    write_to(buffer);
+    return QString::fromUtf8(buffer.data());
 }
 
 void FormPage::write_to(QIODevice& device) const
@@ -118,8 +108,7 @@ void FormPage::write_to(QIODevice& device) const
             write_bytes(device, piece.text.toUtf8());
         } else {
             write_bytes(device, data_uri_prefix(piece.image_path).toUtf8());
-            stream_base64(piece.image_path,
-                          [&device](const QByteArray& base64) { write_bytes(device, base64); });
+            write_base64(piece.image_path, device);
         }
     }
 }

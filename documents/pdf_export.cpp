@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <initializer_list>
+
 namespace order_form {
 
 namespace {
@@ -64,12 +66,19 @@ NoPdfBrowserError::NoPdfBrowserError()
 
 QString find_pdf_browser()
 {
-    for (const char* name :
-         {"chromium", "chromium-browser", "google-chrome", "google-chrome-stable", "microsoft-edge"}) {
-        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
-        if (!found.isEmpty()) {
-            return found;
+    const auto first_on_path = [](std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
+            if (!found.isEmpty()) {
+                return found;
+            }
         }
+        return QString();
+    };
+    if (const QString found = first_on_path(
+            {"chromium", "chromium-browser", "google-chrome", "google-chrome-stable", "microsoft-edge"});
+        !found.isEmpty()) {
+        return found;
     }
 #ifdef _WIN32
     // Edge ships with Windows but is seldom on the PATH; look where the installers put it.
@@ -85,14 +94,10 @@ QString find_pdf_browser()
             }
         }
     }
-    for (const char* name : {"msedge", "chrome"}) {
-        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
-        if (!found.isEmpty()) {
-            return found;
-        }
-    }
-#endif
+    return first_on_path({"msedge", "chrome"});
+#else
     return QString();
+#endif
 }
 
 void set_pdf_browser_finder(PdfBrowserFinder finder)

@@ -19,8 +19,8 @@ enum class ResolutionLevel
 };
 
 // Artwork pixels per inch of print as the fit mode ("fit", "fill", "stretch"; anything else counts
-// as "fit") lays them out: the smaller of both axes, after the crop of "fill". 0 without pixels
-// or without a print size.
+// as "fit") lays them out: for "fit" the axis that touches the frame, for "fill" and "stretch" the
+// poorer axis. 0 without pixels or without a print size.
 double effective_dpi(QSize artwork_px, double print_width_mm, double print_height_mm, const QString& mode);
 
 // The shown figure, rounded to a whole dpi, decides the level so that the colour matches the text.

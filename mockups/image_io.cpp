@@ -91,11 +91,7 @@ template <typename Save> void save_through_temporary(const QString& path, Save s
     const QString temporary = path + QStringLiteral(".part");
     try {
         // A strip the decoder failed on may only have been logged; the file is then not taken.
-        vips_error_clear();
-        save(temporary);
-        if (*vips_error_buffer() != '\0') {
-            throw vips::VError(vips_error_buffer());
-        }
+        _failing_on_logged_errors([&] { save(temporary); });
     } catch (...) {
         QFile::remove(temporary);
         throw;

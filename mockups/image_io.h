@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 #include <vips/vips8>
 
 // Image access on libvips: every image file of the mockups is opened through here.
@@ -37,25 +38,32 @@ public:
 // The refusal of a file the decoder cannot read.
 ImageError _unreadable_image(const QString& path);
 
-// Runs a step that decodes the file at path (and may write what it decoded). A failed decode raises
-// _unreadable_image. Worker threads of a streamed pipeline may only log a damaged strip and carry
-// on, so an error logged during the step fails it as well.
-template <typename Step> auto _decoding(const QString& path, Step&& step) -> decltype(step())
+// Runs step with libvips' error log cleared first and raises vips::VError when anything was logged
+// meanwhile: worker threads of a streamed pipeline may only log a damaged strip and carry on.
+template <typename Step> auto _failing_on_logged_errors(Step&& step) -> decltype(step())
 {
     vips_error_clear();
-    try {
-        if constexpr (std::is_void_v<decltype(step())>) {
-            step();
-            if (*vips_error_buffer() != '\0') {
-                throw vips::VError(vips_error_buffer());
-            }
-        } else {
-            auto result = step();
-            if (*vips_error_buffer() != '\0') {
-                throw vips::VError(vips_error_buffer());
-            }
-            return result;
+    const auto raise_logged = [] {
+        if (*vips_error_buffer() != '\0') {
+            throw vips::VError(vips_error_buffer());
         }
+    };
+    if constexpr (std::is_void_v<decltype(step())>) {
+        step();
+        raise_logged();
+    } else {
+        auto result = step();
+        raise_logged();
+        return result;
+    }
+}
+
+// Runs a step that decodes the file at path (and may write what it decoded). A failed decode, logged
+// or raised, raises _unreadable_image.
+template <typename Step> auto _decoding(const QString& path, Step&& step) -> decltype(step())
+{
+    try {
+        return _failing_on_logged_errors(std::forward<Step>(step));
     } catch (const vips::VError&) {
         vips_error_clear();
         throw _unreadable_image(path);

@@ -74,10 +74,9 @@ VImage compose_on(const MockupRecord& record, const VImage& photo, QSize full, b
     const ComposeLayout layout = _compose_layout(record, full.width(), full.height());
     const double scale_x = double(photo.width()) / full.width();
     const double scale_y = double(photo.height()) / full.height();
-    const bool scaled = photo.width() != full.width() || photo.height() != full.height();
-    const QSize box = scaled ? QSize(std::max(1, pixels(layout.box_width * scale_x)),
-                                     std::max(1, pixels(layout.box_height * scale_y)))
-                             : QSize(layout.box_width, layout.box_height);
+    // At a scale of 1 the box and the line width come out as the layout's own.
+    const QSize box(std::max(1, pixels(layout.box_width * scale_x)),
+                    std::max(1, pixels(layout.box_height * scale_y)));
     const QString mode = artwork_fit_mode(record);
     const ArtworkPixels art = _load_artwork(
         artwork_path, [&box, &mode](QSize trimmed) { return _artwork_fit(trimmed, box, mode).scaled; });
@@ -89,13 +88,13 @@ VImage compose_on(const MockupRecord& record, const VImage& photo, QSize full, b
         const int top = pixels(layout.centre_y * scale_y - layer.height() / 2.0);
         VImage out = _alpha_composite_clipped(photo, layer, left, top);
         if (show_area) {
+            // Kept as laid out at full size: an absurd area may be wider than pixels() allows.
+            const bool scaled = photo.width() != full.width() || photo.height() != full.height();
             const QRect area =
                 scaled ? QRect(pixels(layout.area.x() * scale_x), pixels(layout.area.y() * scale_y),
                                pixels(layout.area.width() * scale_x), pixels(layout.area.height() * scale_y))
                        : layout.area;
-            const int line =
-                scaled ? std::max(1, pixels(layout.outline_width * scale_x)) : layout.outline_width;
-            out = draw_area_outline(out, area, line);
+            out = draw_area_outline(out, area, std::max(1, pixels(layout.outline_width * scale_x)));
         }
         return out.copy_memory();
     } catch (const vips::VError&) {
@@ -230,12 +229,7 @@ VImage _lay_out_fitted(const VImage& art, QSize trimmed_size, QSize target, cons
 
 VImage _lay_out_artwork(const VImage& art, int width, int height, const QString& mode)
 {
-    const QSize target(std::max(width, 1), std::max(height, 1));
-    const ArtworkFit fit = _artwork_fit(QSize(art.width(), art.height()), target, mode);
-    // A negative offset cuts the overflow of "fill"; a positive one centres "fit" on transparency.
-    return _resize_exact(art, fit.scaled.width(), fit.scaled.height())
-        .embed(fit.offset.x(), fit.offset.y(), target.width(), target.height(),
-               VImage::option()->set("extend", VIPS_EXTEND_BLACK));
+    return _lay_out_fitted(art, QSize(art.width(), art.height()), QSize(width, height), mode);
 }
 
 VImage _alpha_composite_clipped(const VImage& base, const VImage& layer, int left, int top)

@@ -142,14 +142,11 @@ const MockupPreview::ArtworkEntry& MockupPreview::trimmed_artwork(const QString&
     ArtworkEntry entry;
     entry.key = key;
     entry.trimmed_size = pixels.trimmed_size;
-    try {
+    _decoding(path, [&] {
         entry.art =
             _shrink_to_fit(pixels.art, PREVIEW_ARTWORK_MAX_SIDE, PREVIEW_ARTWORK_MAX_SIDE).copy_memory();
         entry.image = to_display(entry.art);
-    } catch (const vips::VError&) {
-        vips_error_clear();
-        throw _unreadable_image(path);
-    }
+    });
     remember(m_artworks, std::move(entry), ARTWORK_CACHE_SIZE);
     return m_artworks.first();
 }

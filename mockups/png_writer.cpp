@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -124,7 +125,7 @@ struct Piece
     bool failed = false;
 };
 
-void compress_piece(Piece& piece, size_t row_bytes, int bpp, int level)
+void deflate_piece(Piece& piece, size_t row_bytes, int bpp, int level)
 {
     std::vector<unsigned char> raw;
     raw.reserve(size_t(piece.row_count) * (row_bytes + 1));
@@ -152,6 +153,17 @@ void compress_piece(Piece& piece, size_t row_bytes, int bpp, int level)
     piece.failed = piece.last ? result != Z_STREAM_END : (result != Z_OK || stream.avail_in != 0);
     piece.compressed.resize(piece.compressed.size() - stream.avail_out);
     deflateEnd(&stream);
+}
+
+// Runs on a thread of its own, where an exception would end the program: running out of memory
+// fails the piece instead.
+void compress_piece(Piece& piece, size_t row_bytes, int bpp, int level) noexcept
+{
+    try {
+        deflate_piece(piece, row_bytes, bpp, level);
+    } catch (const std::bad_alloc&) {
+        piece.failed = true;
+    }
 }
 
 // Rows arrive from libvips in order; full strips are filtered and compressed while the pipeline
@@ -205,13 +217,13 @@ public:
             piece.last = last && p == pieces - 1;
             first += count;
         }
-        std::vector<std::thread> running;
-        for (size_t p = 1; p < work.size(); ++p) {
-            running.emplace_back(compress_piece, std::ref(work[p]), m_row_bytes, m_bpp, m_level);
-        }
-        compress_piece(work[0], m_row_bytes, m_bpp, m_level);
-        for (std::thread& thread : running) {
-            thread.join();
+        {
+            // Joined at the end of the block, also when a thread cannot be started.
+            std::vector<std::jthread> running;
+            for (size_t p = 1; p < work.size(); ++p) {
+                running.emplace_back(compress_piece, std::ref(work[p]), m_row_bytes, m_bpp, m_level);
+            }
+            compress_piece(work[0], m_row_bytes, m_bpp, m_level);
         }
         if (rows > 0) {
             m_previous_row.assign(m_strip.end() - qsizetype(m_row_bytes), m_strip.end());

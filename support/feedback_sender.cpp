@@ -194,12 +194,9 @@ int FeedbackSender::flush_feedback_outbox()
         }
         delivered = static_cast<int>(sent.size());
         if (delivered > 0) {
-            // Reread: feedback queued by the form while these were on their way must stay.
-            const std::lock_guard lock(_outbox_mutex());
-            QByteArrayList current;
-            if (_read_outbox_lines(path, current)) {
-                _write_outbox_lines(path, _without_lines(current, sent));
-            }
+            // Feedback queued by the form while these were on their way must stay.
+            _remove_outbox_lines(path, sent,
+                                 [&path](const QByteArrayList& kept) { _write_outbox_lines(path, kept); });
             app_logging::log_action("feedback.outbox.flushed",
                                     app_logging::format_details({{"count", delivered}}));
         }

@@ -73,6 +73,16 @@ QByteArrayList _without_lines(const QByteArrayList& current, const QByteArrayLis
     return kept;
 }
 
+void _remove_outbox_lines(const QString& path, const QByteArrayList& removed,
+                          const std::function<void(const QByteArrayList&)>& write)
+{
+    const std::lock_guard lock(_outbox_mutex());
+    QByteArrayList current;
+    if (_read_outbox_lines(path, current)) {
+        write(_without_lines(current, removed));
+    }
+}
+
 void _write_outbox_lines(const QString& path, const QByteArrayList& lines)
 {
     _ensure_folder(QFileInfo(path).absolutePath());

@@ -3,6 +3,7 @@
 #include <QByteArrayList>
 #include <QString>
 
+#include <functional>
 #include <mutex>
 
 // Line files of the reporting outboxes, always rewritten whole.
@@ -21,5 +22,10 @@ void _ensure_folder(const QString& folder);
 std::recursive_mutex& _outbox_mutex();
 // `current` without one occurrence of each line of `removed`, in the order of `current`.
 QByteArrayList _without_lines(const QByteArrayList& current, const QByteArrayList& removed);
+// Under the outbox lock, rereads the outbox at path and hands `write` what is left once the lines
+// of `removed` are taken out, so lines queued since they were read stay. An outbox that cannot be
+// read is left alone.
+void _remove_outbox_lines(const QString& path, const QByteArrayList& removed,
+                          const std::function<void(const QByteArrayList&)>& write);
 
 } // namespace usage_telemetry

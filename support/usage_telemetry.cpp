@@ -209,7 +209,8 @@ int UsageTelemetry::flush()
                 }
             }
             if (events.empty()) {
-                _replace_outbox(_without_lines(lines, consumed));
+                // Every line was unreadable and consumed.
+                _replace_outbox({});
                 return 0;
             }
         }
@@ -229,12 +230,9 @@ int UsageTelemetry::flush()
         }
         const int sent = static_cast<int>(events.size());
         try {
-            // Reread: the window may have queued events while the batch was on its way.
-            const std::lock_guard lock(_outbox_mutex());
-            QByteArrayList current;
-            if (_read_outbox_lines(OUTBOX_PATH(), current) || !QFileInfo::exists(OUTBOX_PATH())) {
-                _replace_outbox(_without_lines(current, consumed));
-            }
+            // The window may have queued events while the batch was on its way.
+            _remove_outbox_lines(OUTBOX_PATH(), consumed,
+                                 [this](const QByteArrayList& kept) { _replace_outbox(kept); });
         } catch (...) {
             log_failure_quietly("telemetry.queue.failed");
         }

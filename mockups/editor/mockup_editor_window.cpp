@@ -415,11 +415,18 @@ void MockupEditor::show_resolution()
     const QString text = resolution_text(shown, level);
     // The warning on a line of its own: the narrow panel would cut a wrapped label short.
     m_resolution_label->setText(QString(text).replace(QStringLiteral(" — "), QStringLiteral("\n— ")));
-    m_resolution_label->setStyleSheet(QStringLiteral("color: %1;%2").arg(
-        colour.name(), level == ResolutionLevel::Good ? QString() : QStringLiteral(" font-weight: bold;")));
-    // The bold warning is taller than the plain figure the panel was laid out for.
-    m_resolution_label->ensurePolished();
-    m_resolution_label->setMinimumHeight(m_resolution_label->sizeHint().height());
+    const QString sheet =
+        QStringLiteral("color: %1;%2")
+            .arg(colour.name(),
+                 level == ResolutionLevel::Good ? QString() : QStringLiteral(" font-weight: bold;"));
+    // Restyled only when the level changes: a drag redraws on every motion, and every new style
+    // sheet polishes the label again.
+    if (m_resolution_label->styleSheet() != sheet) {
+        m_resolution_label->setStyleSheet(sheet);
+        // The bold warning is taller than the plain figure the panel was laid out for.
+        m_resolution_label->ensurePolished();
+        m_resolution_label->setMinimumHeight(m_resolution_label->sizeHint().height());
+    }
     m_canvas->set_note(text, colour);
 }
 
@@ -559,7 +566,8 @@ bool MockupEditor::save()
                     "mockup.save.validation_failed",
                     app_logging::format_details(
                         {{"catalog_item_id", m_catalog_item_id}, {"zone", zone_name}, {"reason", reason}}));
-                show_prompt(this, PromptKind::Error, MOCKUP_TITLE, QStringLiteral("%1: %2").arg(zone_name, reason));
+                show_prompt(this, PromptKind::Error, MOCKUP_TITLE,
+                            QStringLiteral("%1: %2").arg(zone_name, reason));
                 return false;
             }
             app_logging::log_action(
@@ -600,8 +608,8 @@ void MockupEditor::reject()
         QDialog::reject();
         return;
     }
-    const Answer answer =
-        ask_question(this, MOCKUP_TITLE, QStringLiteral("Сохранить изменения в макете перед закрытием?"), true);
+    const Answer answer = ask_question(this, MOCKUP_TITLE,
+                                       QStringLiteral("Сохранить изменения в макете перед закрытием?"), true);
     if (answer == Answer::Yes) {
         save();
     } else if (answer == Answer::No) {

@@ -58,7 +58,8 @@ QString last_line(const QString& text)
 {
     const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
-        if (!line->trimmed().isEmpty() && line->trimmed() != QStringLiteral("\f")) {
+        // trimmed() also drops the form feed that ends a page.
+        if (!line->trimmed().isEmpty()) {
             return line->trimmed();
         }
     }

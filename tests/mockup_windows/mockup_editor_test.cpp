@@ -5,9 +5,9 @@
 #include "mockups/mockup_files.h"
 #include "store/database.h"
 #include "store/sql_values.h"
-#include "tests/test_support/real_input.h"
 #include "tests/test_support/data_root.h"
 #include "tests/test_support/default_buttons.h"
+#include "tests/test_support/real_input.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -551,6 +551,12 @@ TEST_F(MockupEditorTest, PrintResolutionFollowsThePrintSizeAndTheShopsThreshold)
     click("replace_artwork_button");
     auto* label = m_editor->findChild<QLabel*>("resolution_label");
     ASSERT_NE(label, nullptr);
+    const auto screenshot = [&](const char* name) {
+        if (const QByteArray folder = qgetenv("UV_SCREENSHOT_DIR"); !folder.isEmpty()) {
+            m_editor->findChild<QScrollArea*>("panel_scroll")->ensureWidgetVisible(label);
+            m_editor->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(name));
+        }
+    };
     EXPECT_TRUE(label->isVisible());
     // The mug's area is 60 x 55: the print opens within it, at 1000 px over 55 mm.
     EXPECT_EQ(label->text(), "Разрешение принта: 462 dpi");
@@ -564,10 +570,7 @@ TEST_F(MockupEditorTest, PrintResolutionFollowsThePrintSizeAndTheShopsThreshold)
     EXPECT_EQ(label->text(), "Разрешение принта: 127 dpi\n— печать может быть нечёткой");
     const QColor amber = text_colour(label);
     EXPECT_EQ(amber, QColor("#b45309"));
-    if (const QByteArray folder = qgetenv("UV_SCREENSHOT_DIR"); !folder.isEmpty()) {
-        m_editor->findChild<QScrollArea*>("panel_scroll")->ensureWidgetVisible(label);
-        m_editor->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath("resolution_amber.png"));
-    }
+    screenshot("resolution_amber.png");
 
     set_field("print_width_mm", "500");
     set_field("print_height_mm", "500");
@@ -576,10 +579,7 @@ TEST_F(MockupEditorTest, PrintResolutionFollowsThePrintSizeAndTheShopsThreshold)
     EXPECT_EQ(text_colour(label), QColor("#b91c1c"));
     EXPECT_NE(good, amber);
     EXPECT_TRUE(m_messages.isEmpty());
-    if (const QByteArray folder = qgetenv("UV_SCREENSHOT_DIR"); !folder.isEmpty()) {
-        m_editor->findChild<QScrollArea*>("panel_scroll")->ensureWidgetVisible(label);
-        m_editor->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath("resolution_red.png"));
-    }
+    screenshot("resolution_red.png");
 
     // The shop asks for more: the same print is amber where 150 dpi would pass it.
     m_editor.reset();

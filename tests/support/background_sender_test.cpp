@@ -149,15 +149,7 @@ TEST_F(BackgroundSenderTest, QueuedFeedbackThenTheBatchAreDeliveredInOrder)
 
     const std::vector<test_http::ReceivedRequest> requests = server.requests();
     ASSERT_EQ(requests.size(), 4u);
-    const char* subjects[] = {"раз", "два", "три"};
-    for (int index = 0; index < 3; ++index) {
-        SCOPED_TRACE(subjects[index]);
-        EXPECT_EQ(requests[index].path, "/api/v1/beta/feedback");
-        EXPECT_NE(requests[index].body.find(std::string(R"("subject": ")") + subjects[index] + "\""),
-                  std::string::npos);
-        EXPECT_EQ(requests[index].body.rfind(R"({"device_token": "tok-1")", 0), 0u);
-    }
-    EXPECT_EQ(requests[3].path, "/api/v1/usage/events");
+    test_http::expect_feedback_then_batch(requests, {"раз", "два", "три"}, "tok-1");
     EXPECT_FALSE(QFileInfo::exists(FEEDBACK_OUTBOX_PATH()));
     EXPECT_FALSE(QFileInfo::exists(OUTBOX_PATH()));
 }

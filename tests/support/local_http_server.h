@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <gtest/gtest.h>
 #include <httplib.h>
 #include <mutex>
 #include <string>
@@ -98,6 +99,22 @@ inline QString refused_url()
         url = server.base_url();
     }
     return url;
+}
+
+// The requests of a start-up send, their number checked by the caller: one per queued feedback
+// record, in the order of `subjects` and each with device_token, then the usage batch.
+inline void expect_feedback_then_batch(const std::vector<ReceivedRequest>& requests,
+                                       const std::vector<const char*>& subjects,
+                                       const std::string& device_token)
+{
+    for (size_t index = 0; index < subjects.size(); ++index) {
+        SCOPED_TRACE(subjects[index]);
+        EXPECT_EQ(requests[index].path, "/api/v1/beta/feedback");
+        EXPECT_NE(requests[index].body.find(std::string(R"("subject": ")") + subjects[index] + "\""),
+                  std::string::npos);
+        EXPECT_EQ(requests[index].body.rfind(R"({"device_token": ")" + device_token + "\"", 0), 0u);
+    }
+    EXPECT_EQ(requests[subjects.size()].path, "/api/v1/usage/events");
 }
 
 } // namespace test_http

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "tests/test_support/data_root.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -39,12 +40,8 @@ inline QByteArray encoded_noise(const char* format, int width = 240, int height 
 
 inline QString write_bytes(const QDir& folder, const QString& name, const QByteArray& bytes)
 {
-    folder.mkpath(QStringLiteral("."));
     const QString path = folder.filePath(name);
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(bytes);
-    }
+    write_file(path, bytes);
     return path;
 }
 
@@ -65,7 +62,7 @@ inline QList<ImageFile> write_damaged_images(const QDir& folder)
     const QByteArray png = encoded_noise("PNG");
     QByteArray corrupt = png;
     const qsizetype data = corrupt.indexOf("IDAT") + 4;
-    corrupt[data + (corrupt.size() - data) / 2] = char(corrupt[data + (corrupt.size() - data) / 2] ^ 0x5a);
+    corrupt[data + (corrupt.size() - data) / 2] ^= char(0x5a);
     return {
         {QStringLiteral("truncated JPEG"),
          write_bytes(folder, QStringLiteral("cut.jpg"), jpeg.left(jpeg.size() * 4 / 10))},
