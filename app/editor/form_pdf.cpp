@@ -4,6 +4,7 @@
 #include "app/editor/message_boxes.h"
 #include "app/logging/app_logging.h"
 #include "documents/pdf_export.h"
+#include "store/store_errors.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,7 +48,7 @@ bool _save_document_pdf(QWidget* parent, const QString& kind, qint64 document_id
     } catch (const std::exception& error) {
         app_logging::log_exception(kind + ".pdf.save_failed");
         show_message(parent, MessageKind::Error, title,
-                     QStringLiteral("Не удалось сохранить PDF:\n") + QString::fromStdString(error.what()));
+                     QStringLiteral("Не удалось сохранить PDF:\n") + database::user_message(error));
         return false;
     }
     app_logging::log_action(kind + ".pdf.saved",

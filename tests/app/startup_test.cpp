@@ -123,16 +123,8 @@ TEST_F(StartupTest, WindowIsIdleWhileTheServiceHangsAndTheQueueGoesOutLater)
     ASSERT_TRUE(QTest::qWaitFor([&] { return started.sender->finished(); }, 30000));
     const std::vector<test_http::ReceivedRequest> requests = working.requests();
     ASSERT_EQ(requests.size(), 4u);
-    const char* subjects[] = {"раз", "два", "три"};
-    for (int index = 0; index < 3; ++index) {
-        SCOPED_TRACE(subjects[index]);
-        EXPECT_EQ(requests[index].path, "/api/v1/beta/feedback");
-        EXPECT_NE(requests[index].body.find(std::string(R"("subject": ")") + subjects[index] + "\""),
-                  std::string::npos);
-        EXPECT_EQ(requests[index].body.rfind(R"({"device_token": "tok-1")", 0), 0u);
-    }
+    test_http::expect_feedback_then_batch(requests, {"раз", "два", "три"}, "tok-1");
     // Both starts' "app_start" in one batch.
-    EXPECT_EQ(requests[3].path, "/api/v1/usage/events");
     const std::string& batch = requests[3].body;
     const size_t first = batch.find("\"app_start\"");
     ASSERT_NE(first, std::string::npos);
