@@ -30,15 +30,24 @@ double size_mm(QRandomGenerator& random)
 
 QVariantMap mockup_record(int zone_sort_order, const QString& zone_name)
 {
-    return {{"zone_sort_order", zone_sort_order},   {"zone_name", zone_name},
-            {"view_name", "Лицевая сторона"},      {"product_image_path", "/data/mug.jpg"},
-            {"artwork_path", "/data/logo.png"},    {"rendered_image_path", "/data/rendered.png"},
-            {"product_width_mm", 95.0},            {"product_height_mm", 95.0},
-            {"area_x_mm", 10.0},                   {"area_y_mm", 20.0},
-            {"area_width_mm", 60.0},               {"area_height_mm", 55.0},
-            {"print_x_mm", 12.0},                  {"print_y_mm", 22.0},
-            {"print_width_mm", 40.0},              {"print_height_mm", 30.0},
-            {"rotation_deg", 30.0},                {"artwork_fit_mode", "fit"},
+    return {{"zone_sort_order", zone_sort_order},
+            {"zone_name", zone_name},
+            {"view_name", "Лицевая сторона"},
+            {"product_image_path", "/data/mug.jpg"},
+            {"artwork_path", "/data/logo.png"},
+            {"rendered_image_path", "/data/rendered.png"},
+            {"product_width_mm", 95.0},
+            {"product_height_mm", 95.0},
+            {"area_x_mm", 10.0},
+            {"area_y_mm", 20.0},
+            {"area_width_mm", 60.0},
+            {"area_height_mm", 55.0},
+            {"print_x_mm", 12.0},
+            {"print_y_mm", 22.0},
+            {"print_width_mm", 40.0},
+            {"print_height_mm", 30.0},
+            {"rotation_deg", 30.0},
+            {"artwork_fit_mode", "fit"},
             {"is_placeholder", 0}};
 }
 
@@ -51,8 +60,8 @@ QString date_text(const QDate& date)
 
 database::Row make_customer(int index)
 {
-    const QString name = QString::fromUtf8(LAST_NAMES[index % 6]) + ' ' + QString::fromUtf8(FIRST_NAMES[index % 8]) +
-                         ' ' + QString::number(index);
+    const QString name = QString::fromUtf8(LAST_NAMES[index % 6]) + ' ' +
+                         QString::fromUtf8(FIRST_NAMES[index % 8]) + ' ' + QString::number(index);
     const QString phone = QStringLiteral("+7 (9%1) %2-%3-%4")
                               .arg(index % 100, 2, 10, QChar('0'))
                               .arg(index / 100 % 1000, 3, 10, QChar('0'))
@@ -71,7 +80,8 @@ pricing_engine::ItemRecord make_item(QRandomGenerator& random, int zones, int mo
     QVariantList mockup_list;
     for (int index = 0; index < zones; ++index) {
         const QString name = QString::fromUtf8(ZONE_NAMES[index % 4]);
-        zone_list.append(QVariantMap{{"name", name}, {"width_mm", size_mm(random)}, {"height_mm", size_mm(random)}});
+        zone_list.append(
+            QVariantMap{{"name", name}, {"width_mm", size_mm(random)}, {"height_mm", size_mm(random)}});
         if (index < mockups) {
             mockup_list.append(mockup_record(index + 1, name));
         }
@@ -123,17 +133,16 @@ database::DocumentDraft make_order_draft(QRandomGenerator& random, int customer_
     return draft;
 }
 
-GeneratedData generate(const GeneratorOptions& options)
+void generate(const GeneratorOptions& options)
 {
     database::init_db();
     QRandomGenerator random(options.seed);
-    GeneratedData data;
     SQLite::Database connection = database::connect();
     // One transaction per batch: a commit per document would spend the time in syncing the file.
     for (int start = 0; start < options.customers; start += options.batch) {
         SQLite::Transaction transaction(connection);
         for (int index = start; index < qMin(options.customers, start + options.batch); ++index) {
-            data.customer_ids.append(database::upsert_customer(connection, make_customer(index)));
+            database::upsert_customer(connection, make_customer(index));
         }
         transaction.commit();
     }
@@ -141,17 +150,18 @@ GeneratedData generate(const GeneratorOptions& options)
     for (int start = 0; start < options.orders; start += options.batch) {
         SQLite::Transaction transaction(connection);
         for (int index = start; index < qMin(options.orders, start + options.batch); ++index) {
-            const int customer = static_cast<int>(random.bounded(static_cast<quint32>(qMax(1, options.customers))));
-            database::DocumentDraft draft = make_order_draft(random, customer, QString(), options.items_per_order);
+            const int customer =
+                static_cast<int>(random.bounded(static_cast<quint32>(qMax(1, options.customers))));
+            database::DocumentDraft draft =
+                make_order_draft(random, customer, QString(), options.items_per_order);
             // Numbered as the shop's own: a sequence of its own in each year.
             const int year = QDate::fromString(draft.header.date, QStringLiteral("dd-MM-yyyy")).year();
             draft.header.number =
                 QStringLiteral("UV-%1-%2").arg(year).arg(++sequence_by_year[year], 4, 10, QChar('0'));
-            data.order_ids.append(database::save_document(draft, connection).document_id);
+            database::save_document(draft, connection);
         }
         transaction.commit();
     }
-    return data;
 }
 
 } // namespace bench_data

@@ -21,12 +21,6 @@ struct GeneratorOptions
     int batch = 1000; // documents per transaction
 };
 
-struct GeneratedData
-{
-    QList<qint64> customer_ids;
-    QList<qint64> order_ids;
-};
-
 // One item of a made-up order: `zones` print zones and a mockup for each of the first `mockups` zones.
 pricing_engine::ItemRecord make_item(QRandomGenerator& random, int zones, int mockups);
 // A new order's draft for the made-up customer `customer_index` with `items` items, `mockups` of them
@@ -38,6 +32,6 @@ database::Row make_customer(int index);
 
 // Fills the database of the current data root (created when missing) with the customers, then the
 // orders, each order for a customer chosen at random.
-GeneratedData generate(const GeneratorOptions& options);
+void generate(const GeneratorOptions& options);
 
 } // namespace bench_data

@@ -24,16 +24,6 @@ using vips::VImage;
 
 namespace {
 
-VImage srgb(const VImage& image)
-{
-    return image.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
-}
-
-void save(const VImage& image, const QString& path, vips::VOption* options = nullptr)
-{
-    image.write_to_file(QFile::encodeName(path).constData(), options);
-}
-
 // The pictures every run reads, made once.
 void make_inputs(const QDir& dir)
 {
@@ -41,32 +31,15 @@ void make_inputs(const QDir& dir)
     // 100 megapixels of flat colour blocks: a tiny file that is huge once decoded.
     const VImage xyz = VImage::xyz(10000, 10000);
     const VImage blocks = ((xyz[0] / 2500).floor() * 60 + (xyz[1] / 2500).floor() * 20) + 10;
-    save(srgb(blocks.bandjoin(blocks * 0.5).bandjoin(255 - blocks).cast(VIPS_FORMAT_UCHAR)),
-         dir.filePath("big.png"), VImage::option()->set("compression", 9));
-
-    // 5000 x 5000 JPEG photo with shading and grain; 2000 x 2000 logo with a transparent margin.
-    const int side = 5000;
-    const VImage grain =
-        VImage::gaussnoise(side, side, VImage::option()->set("sigma", 10.0)->set("mean", 0.0)).gaussblur(1.0);
-    const VImage sxyz = VImage::xyz(side, side);
-    const VImage x = sxyz[0] * (180.0 / side);
-    const VImage y = sxyz[1] * (180.0 / side);
-    const VImage photo = (x + grain + 40).bandjoin(y + grain + 50).bandjoin((x + y) * 0.4 + grain + 30);
-    save(srgb(photo.cast(VIPS_FORMAT_UCHAR)), dir.filePath("photo.jpg"), VImage::option()->set("Q", 90));
-    const VImage centred = VImage::xyz(2000, 2000) - 1000;
-    const VImage disc = (centred[0] * centred[0] + centred[1] * centred[1]) < 700.0 * 700.0;
-    const VImage bar = (centred[0].abs() < 600) & (centred[1].abs() < 90);
-    const VImage logo = bar.ifthenelse(230, 30)
-                            .bandjoin(bar.ifthenelse(30, 40))
-                            .bandjoin(bar.ifthenelse(30, 70))
-                            .bandjoin(disc);
-    save(srgb(logo.cast(VIPS_FORMAT_UCHAR)), dir.filePath("logo.png"));
+    bench_scene::save_srgb(blocks.bandjoin(blocks * 0.5).bandjoin(255 - blocks).cast(VIPS_FORMAT_UCHAR),
+                           dir.filePath("big.png"), VImage::option()->set("compression", 9));
+    bench_scene::make_inputs(dir);
 
     // Noise all over: the worst case for the PNG encoder.
     const VImage noise =
         VImage::gaussnoise(1800, 1800, VImage::option()->set("sigma", 60.0)->set("mean", 128.0));
-    save(srgb(noise.bandjoin(noise.rot90()).bandjoin(noise.fliphor()).cast(VIPS_FORMAT_UCHAR)),
-         dir.filePath("noise.png"));
+    bench_scene::save_srgb(noise.bandjoin(noise.rot90()).bandjoin(noise.fliphor()).cast(VIPS_FORMAT_UCHAR),
+                           dir.filePath("noise.png"));
 }
 
 // An order of 20 items, the first four with a mockup each (the noisy scene rendered: the largest PNG
@@ -117,11 +90,7 @@ QString run_job(const QStringList& job)
         return QString();
     }
     if (kind == "floor") {
-        const QString target = QDir(app_paths::MOCKUP_RENDERED_DIR()).filePath("floor.png");
-        const VImage photo = mockup_editor::_open_image(job.at(1), true);
-        mockup_editor::_save_png(mockup_editor::_shrink_to_fit(mockup_editor::_to_rgb(photo), 1800, 1800),
-                                 target);
-        return target;
+        return bench_scene::decode_and_encode(job.at(1));
     }
     return QString();
 }
@@ -213,7 +182,6 @@ int main(int argc, char** argv)
            bench_child::median({"form_as_one_text", noisy_mockup}, runs));
 
     std::printf("\nPNG sizes of renders (bytes):\n");
-    mockup_editor::_ensure_vips();
     qint64 shipped = 0;
     const QDir assets(QCoreApplication::applicationDirPath() + "/assets/mockups");
     for (const QString& name : assets.entryList({"*.jpg"}, QDir::Files, QDir::Name)) {

@@ -1,5 +1,6 @@
 // Rendering a mockup end to end against the floor of the same pipeline (decode the photo, encode an
 // 1800 px PNG of it), and one editor preview redraw while the print moves or is resized.
+#include "bench/render_scene.h"
 #include "mockups/mockup_editor.h"
 
 #include <QDir>
@@ -25,60 +26,17 @@ struct Scene
     mockup_editor::MockupRecord record;
 };
 
-VImage srgb(const VImage& image)
-{
-    return image.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
-}
-
-// A 5000 x 5000 JPEG photo with smooth shading and grain, and a 2000 x 2000 PNG logo: a disc with a
-// bar in a transparent margin.
+// The shared render scene, in a data root of its own that the renders write into.
 Scene make_scene()
 {
-    mockup_editor::_ensure_vips();
     Scene scene;
     scene.dir = std::make_unique<QTemporaryDir>();
     qputenv("LOCALAPPDATA", scene.dir->path().toUtf8());
-    scene.photo = scene.dir->filePath("photo.jpg");
-    scene.logo = scene.dir->filePath("logo.png");
-
-    const int side = 5000;
-    const VImage xyz = VImage::xyz(side, side);
-    const VImage grain =
-        VImage::gaussnoise(side, side, VImage::option()->set("sigma", 10.0)->set("mean", 0.0)).gaussblur(1.0);
-    const VImage x = xyz.extract_band(0) * (180.0 / side);
-    const VImage y = xyz.extract_band(1) * (180.0 / side);
-    const VImage photo = (x + grain + 40).bandjoin(y + grain + 50).bandjoin((x + y) * 0.4 + grain + 30);
-    srgb(photo.cast(VIPS_FORMAT_UCHAR))
-        .jpegsave(QFile::encodeName(scene.photo).constData(), VImage::option()->set("Q", 90));
-
-    const VImage centred = VImage::xyz(2000, 2000) - 1000;
-    const VImage disc = (centred[0] * centred[0] + centred[1] * centred[1]) < 700.0 * 700.0;
-    const VImage bar = (centred[0].abs() < 600) & (centred[1].abs() < 90);
-    const VImage red = bar.ifthenelse(230, 30);
-    const VImage logo = red.bandjoin(bar.ifthenelse(30, 40)).bandjoin(bar.ifthenelse(30, 70)).bandjoin(disc);
-    srgb(logo.cast(VIPS_FORMAT_UCHAR)).pngsave(QFile::encodeName(scene.logo).constData());
-
-    scene.record = {
-        {"zone_sort_order", 1},
-        {"zone_name", "Зона 1"},
-        {"view_name", "Лицевая сторона"},
-        {"product_image_path", scene.photo},
-        {"artwork_path", scene.logo},
-        {"rendered_image_path", ""},
-        {"product_width_mm", 500.0},
-        {"product_height_mm", 500.0},
-        {"area_x_mm", 50.0},
-        {"area_y_mm", 50.0},
-        {"area_width_mm", 400.0},
-        {"area_height_mm", 400.0},
-        {"print_x_mm", 150.0},
-        {"print_y_mm", 150.0},
-        {"print_width_mm", 200.0},
-        {"print_height_mm", 200.0},
-        {"rotation_deg", 30.0},
-        {"artwork_fit_mode", "fit"},
-        {"is_placeholder", 0},
-    };
+    const QDir dir(scene.dir->path());
+    bench_scene::make_inputs(dir);
+    scene.photo = dir.filePath("photo.jpg");
+    scene.logo = dir.filePath("logo.png");
+    scene.record = bench_scene::record(scene.photo, scene.logo);
     return scene;
 }
 

@@ -9,19 +9,11 @@ using vips::VImage;
 
 namespace bench_scene {
 
-namespace {
-
-VImage srgb(const VImage& image)
+void save_srgb(const VImage& image, const QString& path, vips::VOption* options)
 {
-    return image.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    image.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
+        .write_to_file(QFile::encodeName(path).constData(), options);
 }
-
-void save(const VImage& image, const QString& path, vips::VOption* options = nullptr)
-{
-    image.write_to_file(QFile::encodeName(path).constData(), options);
-}
-
-} // namespace
 
 void make_inputs(const QDir& dir)
 {
@@ -36,7 +28,7 @@ void make_inputs(const QDir& dir)
         const VImage x = xyz[0] * (180.0 / side);
         const VImage y = xyz[1] * (180.0 / side);
         const VImage photo = (x + grain + 40).bandjoin(y + grain + 50).bandjoin((x + y) * 0.4 + grain + 30);
-        save(srgb(photo.cast(VIPS_FORMAT_UCHAR)), dir.filePath("photo.jpg"), VImage::option()->set("Q", 90));
+        save_srgb(photo.cast(VIPS_FORMAT_UCHAR), dir.filePath("photo.jpg"), VImage::option()->set("Q", 90));
     }
     if (!dir.exists("logo.png")) {
         const VImage centred = VImage::xyz(2000, 2000) - 1000;
@@ -46,7 +38,7 @@ void make_inputs(const QDir& dir)
                                 .bandjoin(bar.ifthenelse(30, 40))
                                 .bandjoin(bar.ifthenelse(30, 70))
                                 .bandjoin(disc);
-        save(srgb(logo.cast(VIPS_FORMAT_UCHAR)), dir.filePath("logo.png"));
+        save_srgb(logo.cast(VIPS_FORMAT_UCHAR), dir.filePath("logo.png"));
     }
 }
 

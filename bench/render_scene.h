@@ -9,6 +9,8 @@
 // transparent margin turned 30 degrees, an 1800 px PNG out.
 namespace bench_scene {
 
+// Writes `image` marked as sRGB to `path`, in the format its suffix names.
+void save_srgb(const vips::VImage& image, const QString& path, vips::VOption* options = nullptr);
 // Writes photo.jpg and logo.png into `dir` unless they are there already.
 void make_inputs(const QDir& dir);
 mockup_editor::MockupRecord record(const QString& photo, const QString& artwork);
