@@ -1,8 +1,8 @@
 // Closing the main window with unsaved work in an editor: save, discard or stay.
 #include "app/app.h"
-#include "app/new_order_frame.h"
-#include "app/proposals_frame.h"
-#include "app/save_question.h"
+#include "app/editor/new_order_frame.h"
+#include "app/proposals/proposals_frame.h"
+#include "app/widgets/save_question.h"
 
 #include <QCloseEvent>
 #include <QMainWindow>

@@ -1,7 +1,7 @@
 #include "app/window_setup.h"
 
-#include "app/logging/app_logging.h"
-#include "app/logging/app_paths.h"
+#include "base/app_paths.h"
+#include "base/log.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "bench/data_cache.h"
 
-#include "app/logging/app_paths.h"
+#include "base/app_paths.h"
 #include "store/database.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
-#include "app/editor/message_boxes.h"
-#include "app/new_order_frame.h"
+#include "app/editor/new_order_frame.h"
+#include "app/widgets/message_boxes.h"
 #include "store/database.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // 5000 px photo against Pillow (when python3 has it) or the libvips decode-plus-encode floor, with the
 // PNG sizes of renders of the shipped photos and of a noisy scene. Every run is a child process of its
 // own, so the peak memory printed is that run's alone. Usage: image_costs_bench [runs, default 3]
-#include "app/logging/app_paths.h"
+#include "base/app_paths.h"
 #include "bench/child_runs.h"
 #include "bench/render_scene.h"
 #include "documents/order_form.h"

@@ -1,8 +1,8 @@
 // Refresh, sort and search times of the list tabs on 50,000 generated orders and customers.
 // Not a test: prints medians of several runs.
-#include "app/customers_frame.h"
+#include "app/customers/customers_frame.h"
+#include "app/orders/orders_frame.h"
 #include "app/orders/orders_list_rules.h"
-#include "app/orders_frame.h"
 #include "store/customers_store.h"
 #include "store/database.h"
 #include "store/orders_list_store.h"

@@ -1,6 +1,6 @@
 #include "bench/render_scene.h"
 
-#include "app/logging/app_paths.h"
+#include "base/app_paths.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,10 +1,10 @@
 // Start-up to first idle: the log, init_db, the main window with its seven tabs, shown, and the
 // event loop run until it has nothing left to do. Target: well under a second.
 #include "app/app.h"
-#include "app/gui_application.h"
-#include "app/logging/app_logging.h"
-#include "app/logging/app_paths.h"
+#include "app/shell/gui_application.h"
 #include "app/window_setup.h"
+#include "base/app_paths.h"
+#include "base/log.h"
 #include "store/database.h"
 
 #include <QEventLoop>

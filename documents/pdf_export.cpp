@@ -1,6 +1,6 @@
 #include "documents/pdf_export.h"
 
-#include "app/logging/platform_user.h"
+#include "base/platform_user.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app/logging/app_paths.h"
+#include "base/app_paths.h"
 #include "documents/excel_export.h"
 #include "documents/form_text.h"
 

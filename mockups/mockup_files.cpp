@@ -1,6 +1,6 @@
 #include "mockups/mockup_files.h"
 
-#include "app/logging/app_paths.h"
+#include "base/app_paths.h"
 #include "mockups/image_io.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 offenders=$(grep -rlE '#include <(QtWidgets/|Q(Widget|Dialog|MainWindow|Application|PushButton|Label|LineEdit)\b)' \
-    app/logging store pricing documents support mockups --include='*.h' --include='*.cpp' \
+    base store pricing documents support mockups --include='*.h' --include='*.cpp' \
     | grep -v '^mockups/editor/' || true)
 if [ -n "$offenders" ]; then
     echo "Widgets included outside app/ and mockups/editor/:"

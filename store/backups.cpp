@@ -1,7 +1,7 @@
 #include "store/backups.h"
 
-#include "app/logging/app_paths.h"
-#include "app/logging/clock.h"
+#include "base/app_paths.h"
+#include "base/clock.h"
 #include "store/data_version.h"
 #include "store/database.h"
 #include "store/sql_values.h"

@@ -1,6 +1,6 @@
 #include "store/catalog_store.h"
 
-#include "app/logging/clock.h"
+#include "base/clock.h"
 #include "store/backups.h"
 #include "store/store_helpers.h"
 

@@ -1,6 +1,6 @@
 #include "store/database.h"
 
-#include "app/logging/app_paths.h"
+#include "base/app_paths.h"
 #include "store/backups.h"
 #include "store/data_version.h"
 #include "store/defaults.h"

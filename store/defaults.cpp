@@ -1,6 +1,6 @@
 #include "store/defaults.h"
 
-#include "app/logging/app_paths.h"
+#include "base/app_paths.h"
 
 #include <SQLiteCpp/Statement.h>
 

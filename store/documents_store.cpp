@@ -1,6 +1,6 @@
 #include "store/documents_store.h"
 
-#include "app/logging/clock.h"
+#include "base/clock.h"
 #include "pricing/item_zones.h"
 #include "pricing/order_calculation.h"
 #include "pricing/pricing_values.h"

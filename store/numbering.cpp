@@ -1,6 +1,6 @@
 #include "store/numbering.h"
 
-#include "app/logging/clock.h"
+#include "base/clock.h"
 #include "store/sql_values.h"
 #include "store/store_helpers.h"
 

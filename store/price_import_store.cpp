@@ -1,6 +1,6 @@
 #include "store/price_import_store.h"
 
-#include "app/logging/app_logging.h"
+#include "base/log.h"
 #include "store/backups.h"
 #include "store/store_helpers.h"
 

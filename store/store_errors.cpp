@@ -1,6 +1,6 @@
 #include "store/store_errors.h"
 
-#include "app/logging/app_logging.h"
+#include "base/log.h"
 
 #include <SQLiteCpp/Exception.h>
 #include <sqlite3.h>

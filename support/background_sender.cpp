@@ -1,6 +1,6 @@
 #include "support/background_sender.h"
 
-#include "app/logging/app_logging.h"
+#include "base/log.h"
 #include "support/feedback_sender.h"
 
 #include <QThread>

@@ -1,7 +1,7 @@
 #include "support/feedback_sender.h"
 
-#include "app/logging/app_logging.h"
-#include "app/logging/app_paths.h"
+#include "base/app_paths.h"
+#include "base/log.h"
 #include "support/http_client.h"
 #include "support/json_writer.h"
 #include "support/outbox_file.h"

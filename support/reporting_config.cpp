@@ -1,6 +1,6 @@
 #include "support/reporting_config.h"
 
-#include "app/logging/app_paths.h"
+#include "base/app_paths.h"
 
 #include <QDir>
 #include <QFile>

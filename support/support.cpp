@@ -1,7 +1,7 @@
 #include "support/support.h"
 
-#include "app/logging/app_paths.h"
-#include "app/logging/clock.h"
+#include "base/app_paths.h"
+#include "base/clock.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "support/usage_telemetry.h"
 
-#include "app/logging/app_logging.h"
-#include "app/logging/app_paths.h"
-#include "app/logging/clock.h"
+#include "base/app_paths.h"
+#include "base/clock.h"
+#include "base/log.h"
 #include "support/http_client.h"
 #include "support/json_writer.h"
 #include "support/outbox_file.h"

@@ -1,5 +1,5 @@
 // The suggestion list under the customer name field, and the editor's event filter.
-#include "app/new_order_frame.h"
+#include "app/editor/new_order_frame.h"
 #include "store/customers_store.h"
 
 #include <QEvent>

@@ -1,7 +1,7 @@
 // Unsaved work: what the document looked like at the last save, load or reset, the note shown
 // after a save, and the question before a placed mockup is dropped.
-#include "app/new_order_frame.h"
-#include "app/question_box.h"
+#include "app/editor/new_order_frame.h"
+#include "app/widgets/question_box.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 // refresh, the customer box, its discount label and the history panel.
-#include "app/customer_picker.h"
-#include "app/editor/fit_widths.h"
-#include "app/form_helpers.h"
-#include "app/new_order_frame.h"
+#include "app/editor/customer_picker.h"
+#include "app/editor/new_order_frame.h"
+#include "app/widgets/fit_widths.h"
+#include "app/widgets/form_helpers.h"
 #include "pricing/pricing_values.h"
 #include "store/customers_store.h"
 #include "store/documents_store.h"

@@ -1,8 +1,8 @@
 // Opening saved documents in the editor and starting a new one.
-#include "app/form_values.h"
-#include "app/logging/app_logging.h"
-#include "app/logging/clock.h"
-#include "app/new_order_frame.h"
+#include "app/editor/new_order_frame.h"
+#include "app/widgets/form_values.h"
+#include "base/clock.h"
+#include "base/log.h"
 #include "pricing/pricing_engine.h"
 #include "store/store_helpers.h"
 

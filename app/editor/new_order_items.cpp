@@ -1,10 +1,10 @@
 // The item form, the items table and the live total.
 #include "app/editor/items_table_model.h"
-#include "app/editor/number_input.h"
+#include "app/editor/new_order_frame.h"
 #include "app/editor/price_drift.h"
-#include "app/form_helpers.h"
-#include "app/logging/app_logging.h"
-#include "app/new_order_frame.h"
+#include "app/widgets/form_helpers.h"
+#include "app/widgets/number_input.h"
+#include "base/log.h"
 #include "pricing/pricing_engine.h"
 #include "store/price_rules_store.h"
 
@@ -84,7 +84,8 @@ std::optional<ItemRecord> NewOrderFrame::_collect_item(QString* error)
         return fail("Укажите размер печати больше нуля.");
     }
     for (const ZoneRecord& zone : std::as_const(zones)) {
-        if (_num(zone.value("width_mm")) > app::MAX_SIZE_MM || _num(zone.value("height_mm")) > app::MAX_SIZE_MM) {
+        if (_num(zone.value("width_mm")) > app::MAX_SIZE_MM ||
+            _num(zone.value("height_mm")) > app::MAX_SIZE_MM) {
             return fail(app::SIZE_LIMIT_MESSAGE);
         }
     }

@@ -1,14 +1,14 @@
 // Construction and layout of the editor.
-#include "app/editor/field_rows.h"
-#include "app/editor/fit_widths.h"
 #include "app/editor/items_table_model.h"
+#include "app/editor/new_order_frame.h"
 #include "app/editor/proposal_pane_fit.h"
-#include "app/editor/vertical_scroll_area.h"
-#include "app/form_helpers.h"
-#include "app/list_columns.h"
-#include "app/logging/clock.h"
-#include "app/new_order_frame.h"
-#include "app/wrap_rows.h"
+#include "app/widgets/field_rows.h"
+#include "app/widgets/fit_widths.h"
+#include "app/widgets/form_helpers.h"
+#include "app/widgets/list_columns.h"
+#include "app/widgets/vertical_scroll_area.h"
+#include "app/widgets/wrap_rows.h"
+#include "base/clock.h"
 #include "mockups/editor/entry_limits.h"
 #include "pricing/item_enums.h"
 #include "store/text_limits.h"
@@ -188,7 +188,8 @@ void NewOrderFrame::_build_layout()
 // In a narrow window rows of fields break into lines and the divider leaves the items table its
 // headings; the proposal editor, sharing its tab with the list, also puts the action buttons into
 // one column when its right part is narrow.
-void NewOrderFrame::_fit_parts(QWidget* content, QWidget* left, VerticalScrollArea* left_scroll, QWidget* right)
+void NewOrderFrame::_fit_parts(QWidget* content, QWidget* left, VerticalScrollArea* left_scroll,
+                               QWidget* right)
 {
     QList<int> widths;
     for (int column = 0; column < ItemsTableModel::COLUMN_COUNT; ++column) {
@@ -210,19 +211,22 @@ void NewOrderFrame::_fit_parts(QWidget* content, QWidget* left, VerticalScrollAr
     auto* customer = static_cast<QGridLayout*>(m_customer_box->layout());
     if (m_proposal_mode) {
         wraps.append(new app::WrapRows(document, 0,
-                          {{cell(document, 0, 0, 2), cell(document, 0, 2, 2), cell(document, 0, 4, 2),
-                            cell(document, 0, 6, 2)},
-                           {cell(document, 1, 0, 2), cell(document, 1, 2, 6)}},
-                          left, left_width, watched));
-        wraps.append(new app::WrapRows(customer, 0,
-                          {{cell(customer, 0, 0, 2), cell(customer, 0, 2, 2), cell(customer, 0, 4, 2),
-                            cell(customer, 0, 6, 2)},
-                           {cell(customer, 1, 0, 6), cell(customer, 1, 6, 2, 1, Qt::AlignBottom)}},
-                          left, left_width, watched));
+                                       {{cell(document, 0, 0, 2), cell(document, 0, 2, 2),
+                                         cell(document, 0, 4, 2), cell(document, 0, 6, 2)},
+                                        {cell(document, 1, 0, 2), cell(document, 1, 2, 6)}},
+                                       left, left_width, watched));
+        wraps.append(
+            new app::WrapRows(customer, 0,
+                              {{cell(customer, 0, 0, 2), cell(customer, 0, 2, 2), cell(customer, 0, 4, 2),
+                                cell(customer, 0, 6, 2)},
+                               {cell(customer, 1, 0, 6), cell(customer, 1, 6, 2, 1, Qt::AlignBottom)}},
+                              left, left_width, watched));
     } else {
         // Labels go above their fields when they no longer fit beside them, as in the proposal editor.
         const QMargins margins = left->layout()->contentsMargins();
-        const auto box_width = [fit, margins] { return fit->left_width() - margins.left() - margins.right(); };
+        const auto box_width = [fit, margins] {
+            return fit->left_width() - margins.left() - margins.right();
+        };
         const auto pair = [](QGridLayout* grid, int row, int column, int pairs = 1) {
             return app::FieldPair{grid_widget(grid, row, column), grid_widget(grid, row, column + 1), pairs};
         };
@@ -233,7 +237,8 @@ void NewOrderFrame::_fit_parts(QWidget* content, QWidget* left, VerticalScrollAr
             box_width, watched));
         // A name and a whole phone number stay readable beside their labels.
         const int phone_width =
-            m_customer_phone_entry->fontMetrics().horizontalAdvance(QStringLiteral("+7 (912) 000-00-00")) + 14;
+            m_customer_phone_entry->fontMetrics().horizontalAdvance(QStringLiteral("+7 (912) 000-00-00")) +
+            14;
         m_customer_name_entry->setMinimumWidth(phone_width);
         m_customer_phone_entry->setMinimumWidth(phone_width);
         field_rows.append(new app::FieldRows(
@@ -244,36 +249,42 @@ void NewOrderFrame::_fit_parts(QWidget* content, QWidget* left, VerticalScrollAr
     }
 
     auto* first_row = static_cast<QGridLayout*>(m_product_cost_field->parentWidget()->layout());
-    wraps.append(new app::WrapRows(first_row, 0,
-                      {{cell(first_row, 0, 0, 1), cell(first_row, 0, 1, 1), cell(first_row, 0, 2, 1),
-                        cell(first_row, 0, 3, 1, 2), cell(first_row, 0, 4, 1)}},
-                      left, left_width, watched));
+    wraps.append(
+        new app::WrapRows(first_row, 0,
+                          {{cell(first_row, 0, 0, 1), cell(first_row, 0, 1, 1), cell(first_row, 0, 2, 1),
+                            cell(first_row, 0, 3, 1, 2), cell(first_row, 0, 4, 1)}},
+                          left, left_width, watched));
 
     auto* zones = static_cast<QGridLayout*>(m_zones_box->layout());
-    wraps.append(new app::WrapRows(zones, 2,
-                      {{cell(zones, 2, 0, 2), cell(zones, 2, 2, 1), cell(zones, 2, 3, 1),
-                        cell(zones, 2, 4, 1, 1, Qt::AlignBottom), cell(zones, 2, 5, 1, 1, Qt::AlignBottom)}},
-                      left, left_width, watched));
+    wraps.append(new app::WrapRows(
+        zones, 2,
+        {{cell(zones, 2, 0, 2), cell(zones, 2, 2, 1), cell(zones, 2, 3, 1),
+          cell(zones, 2, 4, 1, 1, Qt::AlignBottom), cell(zones, 2, 5, 1, 1, Qt::AlignBottom)}},
+        left, left_width, watched));
 
     auto* parameters = static_cast<QGridLayout*>(m_quantity_entry->parentWidget()->parentWidget()->layout());
-    wraps.append(new app::WrapRows(parameters, 0,
-                      {{cell(parameters, 0, 0, 1), cell(parameters, 0, 1, 1), cell(parameters, 0, 2, 1),
-                        cell(parameters, 0, 3, 1), cell(parameters, 0, 4, 1)}},
-                      left, left_width, watched));
-    auto* adjustments = static_cast<QGridLayout*>(m_manual_discount_entry->parentWidget()->parentWidget()->layout());
-    wraps.append(new app::WrapRows(adjustments, 0,
-                      {{cell(adjustments, 0, 0, 1), cell(adjustments, 0, 1, 1), cell(adjustments, 0, 2, 3)}}, left,
-                      left_width, watched));
+    wraps.append(
+        new app::WrapRows(parameters, 0,
+                          {{cell(parameters, 0, 0, 1), cell(parameters, 0, 1, 1), cell(parameters, 0, 2, 1),
+                            cell(parameters, 0, 3, 1), cell(parameters, 0, 4, 1)}},
+                          left, left_width, watched));
+    auto* adjustments =
+        static_cast<QGridLayout*>(m_manual_discount_entry->parentWidget()->parentWidget()->layout());
+    wraps.append(new app::WrapRows(
+        adjustments, 0,
+        {{cell(adjustments, 0, 0, 1), cell(adjustments, 0, 1, 1), cell(adjustments, 0, 2, 3)}}, left,
+        left_width, watched));
 
     auto* last_row = static_cast<QGridLayout*>(m_add_item_button->parentWidget()->parentWidget()->layout());
-    wraps.append(new app::WrapRows(last_row, 0,
-                      {{cell(last_row, 0, 0, 1), cell(last_row, 0, 1, 1, 2),
-                        cell(last_row, 0, 2, 1, 0, Qt::AlignBottom)}},
-                      left, left_width, watched));
+    wraps.append(new app::WrapRows(
+        last_row, 0,
+        {{cell(last_row, 0, 0, 1), cell(last_row, 0, 1, 1, 2), cell(last_row, 0, 2, 1, 0, Qt::AlignBottom)}},
+        left, left_width, watched));
 
     // What no row can give: the customer's history, the zones table.
     const QList<QWidget*> fixed{m_history_tree, m_zones_tree};
-    const int left_margins = left->layout()->contentsMargins().left() + left->layout()->contentsMargins().right();
+    const int left_margins =
+        left->layout()->contentsMargins().left() + left->layout()->contentsMargins().right();
     fit->set_left_least([wraps, field_rows, fixed, left, left_margins] {
         int width = 0;
         for (const app::WrapRows* wrap : wraps) {
@@ -295,10 +306,10 @@ void NewOrderFrame::_fit_parts(QWidget* content, QWidget* left, VerticalScrollAr
         return;
     }
     auto* actions = static_cast<QGridLayout*>(m_save_button->parentWidget()->layout());
-    new app::WrapRows(actions, 2,
-                      {{cell(actions, 2, 0, 1), cell(actions, 2, 1, 1)},
-                       {cell(actions, 3, 0, 1), cell(actions, 3, 1, 1)}},
-                      right, [fit] { return fit->right_width(); }, watched);
+    new app::WrapRows(
+        actions, 2,
+        {{cell(actions, 2, 0, 1), cell(actions, 2, 1, 1)}, {cell(actions, 3, 0, 1), cell(actions, 3, 1, 1)}},
+        right, [fit] { return fit->right_width(); }, watched);
 }
 
 QGroupBox* NewOrderFrame::_build_document_box(QWidget* parent)
@@ -713,7 +724,8 @@ QWidget* NewOrderFrame::_build_right_part(QWidget* parent)
     m_duplicate_item_button = app::_named_button("Дублировать позицию", "duplicate_item_button", actions);
     m_remove_item_button = app::_named_button("Удалить позицию", "remove_item_button", actions);
     m_clear_items_button = app::_named_button("Очистить позиции", "clear_items_button", actions);
-    m_save_button = app::_named_button(m_proposal_mode ? "Сохранить КП" : "Сохранить заказ", "save_button", actions);
+    m_save_button =
+        app::_named_button(m_proposal_mode ? "Сохранить КП" : "Сохранить заказ", "save_button", actions);
     QFont save_font = m_save_button->font();
     save_font.setBold(true);
     m_save_button->setFont(save_font);

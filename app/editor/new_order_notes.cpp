@@ -1,11 +1,11 @@
 // Notes on a reopened document: prices that moved since it was saved, a proposal past its date.
+#include "app/documents/proposal_expiry.h"
 #include "app/editor/items_table_model.h"
+#include "app/editor/new_order_frame.h"
 #include "app/editor/price_drift.h"
-#include "app/form_values.h"
-#include "app/logging/app_logging.h"
-#include "app/logging/clock.h"
-#include "app/new_order_frame.h"
-#include "app/proposal_expiry.h"
+#include "app/widgets/form_values.h"
+#include "base/clock.h"
+#include "base/log.h"
 #include "pricing/pricing_values.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // The mockup editor opened for an item already in the list: after "Добавить позицию" the new row
 // is selected, and the placement made next belongs to that item, not to the form.
-#include "app/new_order_frame.h"
+#include "app/editor/new_order_frame.h"
 #include "pricing/pricing_engine.h"
 
 #include <QItemSelectionModel>

@@ -1,9 +1,9 @@
 // Saving the document: checks, then the store's transaction, then the log, the usage event and the form.
-#include "app/editor/form_opening.h"
-#include "app/editor/number_input.h"
-#include "app/form_values.h"
-#include "app/logging/app_logging.h"
-#include "app/new_order_frame.h"
+#include "app/documents/form_opening.h"
+#include "app/editor/new_order_frame.h"
+#include "app/widgets/form_values.h"
+#include "app/widgets/number_input.h"
+#include "base/log.h"
 #include "pricing/pricing_engine.h"
 #include "store/documents_store.h"
 #include "store/store_errors.h"
@@ -55,8 +55,7 @@ bool NewOrderFrame::save()
 bool NewOrderFrame::_read_document_fields(database::DocumentDraft& draft)
 {
     // The message names the field, so the user knows which of the two dates to fix.
-    const auto read_date = [this](QLineEdit* entry, const QString& field, bool allow_empty,
-                                  QString& value) {
+    const auto read_date = [this](QLineEdit* entry, const QString& field, bool allow_empty, QString& value) {
         try {
             value = app::_normalize_date_input(entry->text(), allow_empty);
             return true;

@@ -1,10 +1,10 @@
 // Print zones, the catalog choice and the hand-off to the mockup editor.
-#include "app/catalog_picker.h"
-#include "app/editor/number_input.h"
-#include "app/form_helpers.h"
-#include "app/logging/app_logging.h"
-#include "app/new_order_frame.h"
-#include "app/zone_edit_dialog.h"
+#include "app/editor/catalog_picker.h"
+#include "app/editor/new_order_frame.h"
+#include "app/editor/zone_edit_dialog.h"
+#include "app/widgets/form_helpers.h"
+#include "app/widgets/number_input.h"
+#include "base/log.h"
 #include "pricing/pricing_engine.h"
 #include "store/catalog_views_store.h"
 #include "store/store_helpers.h"
@@ -258,7 +258,7 @@ void NewOrderFrame::open_catalog_picker()
 }
 
 std::optional<qlonglong> NewOrderFrame::_mockup_catalog_id(const std::optional<database::Row>& entry,
-                                                          const QList<ZoneRecord>& zones, qsizetype existing)
+                                                           const QList<ZoneRecord>& zones, qsizetype existing)
 {
     if (!entry || !_catalog_allows_mockup(*entry)) {
         _show(app::MessageKind::Information, MOCKUP_TITLE,

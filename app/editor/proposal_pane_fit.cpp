@@ -1,7 +1,7 @@
 #include "app/editor/proposal_pane_fit.h"
 
-#include "app/editor/fit_widths.h"
-#include "app/editor/vertical_scroll_area.h"
+#include "app/widgets/fit_widths.h"
+#include "app/widgets/vertical_scroll_area.h"
 
 #include <QEvent>
 #include <QLayout>

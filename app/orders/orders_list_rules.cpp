@@ -1,7 +1,7 @@
 #include "app/orders/orders_list_rules.h"
 
-#include "app/form_values.h"
-#include "app/logging/clock.h"
+#include "app/widgets/form_values.h"
+#include "base/clock.h"
 
 #include <QDate>
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/cached_rows_model.h"
 #include "app/orders/orders_list_rules.h"
+#include "app/widgets/cached_rows_model.h"
 #include "store/data_version.h"
 
 #include <QList>

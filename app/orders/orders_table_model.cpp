@@ -1,6 +1,6 @@
 #include "app/orders/orders_table_model.h"
 
-#include "app/logging/clock.h"
+#include "base/clock.h"
 
 #include <QBrush>
 #include <QColor>

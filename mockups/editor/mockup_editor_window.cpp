@@ -1,6 +1,6 @@
 #include "mockups/editor/mockup_editor_window.h"
 
-#include "app/logging/app_logging.h"
+#include "base/log.h"
 #include "mockups/artwork_resolution.h"
 #include "mockups/editor/dialog_buttons.h"
 #include "mockups/editor/editor_prompts.h"

@@ -1,6 +1,6 @@
 #include "mockups/editor/template_editor.h"
 
-#include "app/logging/app_logging.h"
+#include "base/log.h"
 #include "mockups/editor/dialog_buttons.h"
 #include "mockups/editor/editor_prompts.h"
 #include "mockups/editor/entry_limits.h"
@@ -408,7 +408,8 @@ void TemplateEditor::save_template()
         app_logging::format_details({{"catalog_item_id", m_catalog_item_id}, {"edit_id", edit_id}});
     if (!file_exists(field("image_path"))) {
         app_logging::log_action("template_editor.save.no_image", details);
-        show_prompt(this, PromptKind::Warning, TEMPLATE_TITLE, QStringLiteral("Выберите изображение изделия."));
+        show_prompt(this, PromptKind::Warning, TEMPLATE_TITLE,
+                    QStringLiteral("Выберите изображение изделия."));
         return;
     }
     restore_pixel_area();
@@ -430,7 +431,8 @@ void TemplateEditor::save_template()
         }
     } catch (const std::exception&) {
         app_logging::log_exception("template_editor.save.failed");
-        show_prompt(this, PromptKind::Error, TEMPLATE_TITLE, QStringLiteral("Проверьте размеры области печати."));
+        show_prompt(this, PromptKind::Error, TEMPLATE_TITLE,
+                    QStringLiteral("Проверьте размеры области печати."));
         return;
     }
     if (!(_number(view.value("product_width_mm")) > 0) || !(_number(view.value("product_height_mm")) > 0)) {
@@ -446,8 +448,9 @@ void TemplateEditor::save_template()
     } catch (const std::exception& error) {
         app_logging::log_exception("template_editor.save.failed");
         show_prompt(this, PromptKind::Error, TEMPLATE_TITLE,
-                    database::is_database_failure(error) ? database::user_message(error)
-                                                         : QStringLiteral("Проверьте размеры области печати."));
+                    database::is_database_failure(error)
+                        ? database::user_message(error)
+                        : QStringLiteral("Проверьте размеры области печати."));
         return;
     }
     m_edit_id = view_id;

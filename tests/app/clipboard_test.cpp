@@ -1,5 +1,5 @@
 #include "app/clipboard_bindings.h"
-#include "tests/app_logging/qstring_printer.h"
+#include "tests/test_support/qstring_printer.h"
 
 #include <QApplication>
 #include <QClipboard>

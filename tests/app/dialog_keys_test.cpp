@@ -1,11 +1,11 @@
-#include "app/beta_feedback_dialog.h"
-#include "app/calendar_popup.h"
-#include "app/catalog_picker.h"
-#include "app/customer_edit_dialog.h"
-#include "app/customer_picker.h"
-#include "app/editor/message_boxes.h"
-#include "app/price_import_preview.h"
-#include "app/zone_edit_dialog.h"
+#include "app/customers/customer_edit_dialog.h"
+#include "app/editor/catalog_picker.h"
+#include "app/editor/customer_picker.h"
+#include "app/editor/zone_edit_dialog.h"
+#include "app/export/price_import_preview.h"
+#include "app/settings/beta_feedback_dialog.h"
+#include "app/widgets/calendar_popup.h"
+#include "app/widgets/message_boxes.h"
 #include "store/database.h"
 #include "support/feedback_sender.h"
 #include "tests/test_support/data_root.h"
@@ -33,9 +33,8 @@ protected:
     {
         DataRootTest::SetUp();
         database::init_db();
-        app::set_message_function([this](QWidget*, app::MessageKind, const QString& title, const QString& text) {
-            m_messages.push_back(title + ": " + text);
-        });
+        app::set_message_function([this](QWidget*, app::MessageKind, const QString& title,
+                                         const QString& text) { m_messages.push_back(title + ": " + text); });
         const auto token = [] { return QString("tok-1"); };
         const auto device = [] { return usage_telemetry::DeviceDescription{{"os_name", "TestOS"}}; };
         m_telemetry = std::make_unique<usage_telemetry::UsageTelemetry>("", token, device);
@@ -74,17 +73,33 @@ protected:
         const QList<database::Row> changes = {
             {{"code", "c1"}, {"name", "Правило"}, {"old_value", 1.0}, {"new_value", 2.0}}};
         return {
-            {"zone", [this] { return new ZoneEditDialog(&m_window, {{"name", "Зона 1"}, {"width_mm", 10.0},
-                                                                    {"height_mm", 20.0}}, {}); },
-             {}, {"name_entry", "width_entry", "height_entry"}},
-            {"customer picker", [this, customers] { return new CustomerPicker(&m_window, customers, {}); }, {}, {}},
-            {"catalog picker", [this, catalog] { return new CatalogPicker(&m_window, catalog, &m_work, {}); }, {}, {}},
+            {"zone",
+             [this] {
+                 return new ZoneEditDialog(&m_window,
+                                           {{"name", "Зона 1"}, {"width_mm", 10.0}, {"height_mm", 20.0}}, {});
+             },
+             {},
+             {"name_entry", "width_entry", "height_entry"}},
+            {"customer picker",
+             [this, customers] { return new CustomerPicker(&m_window, customers, {}); },
+             {},
+             {}},
+            {"catalog picker",
+             [this, catalog] { return new CatalogPicker(&m_window, catalog, &m_work, {}); },
+             {},
+             {}},
             {"customer card",
-             [this] { return new CustomerEditDialog(&m_window, {{"name", "Анна"}, {"phone", "1"}}, {}); }, {}, {}},
+             [this] {
+                 return new CustomerEditDialog(&m_window, {{"name", "Анна"}, {"phone", "1"}}, {});
+             },
+             {},
+             {}},
             {"calendar", [this] { return new CalendarPopup(&m_date, &m_date); }, {}, {}},
             {"feedback", [this] { return new BetaFeedbackDialog(&m_window, *m_sender); }, {}, {}},
-            {"price import", [this, changes] { return new PriceImportPreview(&m_window, changes, 0, &m_status); },
-             {}, {}},
+            {"price import",
+             [this, changes] { return new PriceImportPreview(&m_window, changes, 0, &m_status); },
+             {},
+             {}},
         };
     }
 

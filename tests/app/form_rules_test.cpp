@@ -1,9 +1,9 @@
 #include "app/adaptive_fonts.h"
 #include "app/clipboard_bindings.h"
-#include "app/form_helpers.h"
-#include "app/form_values.h"
-#include "app/logging/clock.h"
-#include "tests/app_logging/qstring_printer.h"
+#include "app/widgets/form_helpers.h"
+#include "app/widgets/form_values.h"
+#include "base/clock.h"
+#include "tests/test_support/qstring_printer.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -81,9 +81,9 @@ TEST_F(FixedToday, EmptyDates)
 TEST(NumberText, StoredNumbersComeBackUnchanged)
 {
     const std::pair<double, QString> formatted[] = {
-        {12345.67, "12345.67"}, {1234567.0, "1234567"}, {12.5, "12.50"},     {12.345, "12.345"},
-        {33.333333, "33.333333"}, {0.1, "0.10"},       {-30.0, "-30"},       {1e20, "100000000000000000000"},
-        {0.000125, "0.000125"},
+        {12345.67, "12345.67"}, {1234567.0, "1234567"},          {12.5, "12.50"},
+        {12.345, "12.345"},     {33.333333, "33.333333"},        {0.1, "0.10"},
+        {-30.0, "-30"},         {1e20, "100000000000000000000"}, {0.000125, "0.000125"},
     };
     for (const auto& [value, text] : formatted) {
         SCOPED_TRACE(text.toStdString());

@@ -1,4 +1,4 @@
-#include "app/logging/app_paths.h"
+#include "base/app_paths.h"
 #include "documents/order_form.h"
 #include "store/database.h"
 #include "store/settings_store.h"

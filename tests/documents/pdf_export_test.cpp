@@ -1,4 +1,4 @@
-#include "app/logging/app_paths.h"
+#include "base/app_paths.h"
 #include "documents/pdf_export.h"
 #include "tests/documents/form_fixtures.h"
 #include "tests/test_support/data_root.h"

@@ -1,4 +1,4 @@
-#include "app/logging/app_paths.h"
+#include "base/app_paths.h"
 #include "documents/excel_export.h"
 #include "store/database.h"
 #include "store/price_import_store.h"

@@ -1,4 +1,4 @@
-#include "app/logging/app_paths.h"
+#include "base/app_paths.h"
 #include "mockups/mockup_editor.h"
 #include "tests/mockups/mockup_test_images.h"
 #include "tests/test_support/data_root.h"

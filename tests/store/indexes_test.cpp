@@ -1,4 +1,4 @@
-#include "app/logging/app_paths.h"
+#include "base/app_paths.h"
 #include "store/backups.h"
 #include "store/data_version.h"
 #include "store/database.h"

@@ -1,4 +1,4 @@
-#include "app/logging/app_paths.h"
+#include "base/app_paths.h"
 #include "store/data_version.h"
 #include "store/database.h"
 #include "store/orders_list_store.h"

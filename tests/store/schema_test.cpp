@@ -1,4 +1,4 @@
-#include "app/logging/app_paths.h"
+#include "base/app_paths.h"
 #include "store/database.h"
 #include "store/sql_values.h"
 #include "tests/test_support/data_root.h"
@@ -6,7 +6,6 @@
 #include <QFileInfo>
 
 #include <SQLiteCpp/Statement.h>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,7 +56,8 @@ std::vector<ColumnSpec> mockup_columns(const char* owner)
 
 std::vector<ColumnSpec> item_columns(const char* owner, bool proposal)
 {
-    std::vector<ColumnSpec> columns = {{"id", "INTEGER", false, nullptr, true}, {owner, "INTEGER", true, nullptr, false}};
+    std::vector<ColumnSpec> columns = {{"id", "INTEGER", false, nullptr, true},
+                                       {owner, "INTEGER", true, nullptr, false}};
     if (proposal) {
         columns.push_back({"catalog_item_id", "INTEGER", false, nullptr, false});
     }
@@ -93,12 +93,9 @@ std::vector<ColumnSpec> item_columns(const char* owner, bool proposal)
 
 std::vector<ColumnSpec> zone_columns(const char* owner)
 {
-    return {{"id", "INTEGER", false, nullptr, true},
-            {owner, "INTEGER", true, nullptr, false},
-            {"name", "TEXT", true, nullptr, false},
-            {"width_mm", "REAL", true, "0", false},
-            {"height_mm", "REAL", true, "0", false},
-            {"sort_order", "INTEGER", true, "0", false}};
+    return {{"id", "INTEGER", false, nullptr, true}, {owner, "INTEGER", true, nullptr, false},
+            {"name", "TEXT", true, nullptr, false},  {"width_mm", "REAL", true, "0", false},
+            {"height_mm", "REAL", true, "0", false}, {"sort_order", "INTEGER", true, "0", false}};
 }
 
 std::vector<TableSpec> expected_tables()
@@ -168,7 +165,8 @@ std::vector<TableSpec> expected_tables()
           {"key", "TEXT", true, nullptr, false},
           {"value", "TEXT", true, nullptr, false}}},
         {"schema_migrations",
-         {{"version", "TEXT", true, nullptr, true}, {"applied_at", "TEXT", true, "CURRENT_TIMESTAMP", false}}},
+         {{"version", "TEXT", true, nullptr, true},
+          {"applied_at", "TEXT", true, "CURRENT_TIMESTAMP", false}}},
         {"catalog_items",
          {{"id", "INTEGER", false, nullptr, true},
           {"name", "TEXT", true, nullptr, false},
@@ -255,13 +253,15 @@ TEST_F(SchemaTest, ForeignKeysCascadeSetNullAndBlock)
     execute(db, "INSERT INTO order_items (order_id, print_type, product_source) VALUES (1, 'прямая УФ', "
                 "'изделие клиента')");
     execute(db, "INSERT INTO order_item_zones (order_item_id, name) VALUES (1, 'Зона 1')");
-    execute(db, "INSERT INTO order_item_mockups (order_item_id, zone_name, view_name, product_image_path, "
-                "artwork_path, rendered_image_path, product_width_mm, product_height_mm, area_x_mm, area_y_mm, "
-                "area_width_mm, area_height_mm, print_x_mm, print_y_mm, print_width_mm, print_height_mm) VALUES "
-                "(1, 'Зона 1', 'Лицевая', 'a', 'b', 'c', 1, 1, 0, 0, 1, 1, 0, 0, 1, 1)");
+    execute(db,
+            "INSERT INTO order_item_mockups (order_item_id, zone_name, view_name, product_image_path, "
+            "artwork_path, rendered_image_path, product_width_mm, product_height_mm, area_x_mm, area_y_mm, "
+            "area_width_mm, area_height_mm, print_x_mm, print_y_mm, print_width_mm, print_height_mm) VALUES "
+            "(1, 'Зона 1', 'Лицевая', 'a', 'b', 'c', 1, 1, 0, 0, 1, 1, 0, 0, 1, 1)");
     execute(db, "INSERT INTO order_history (order_id, action) VALUES (1, 'save')");
-    execute(db, "INSERT INTO proposals (proposal_number, proposal_date, status, customer_id, converted_order_id) "
-                "VALUES ('KP-2026-0001', '01-01-2026', 'принято', 1, 1)");
+    execute(db,
+            "INSERT INTO proposals (proposal_number, proposal_date, status, customer_id, converted_order_id) "
+            "VALUES ('KP-2026-0001', '01-01-2026', 'принято', 1, 1)");
 
     // Blocked while referenced.
     EXPECT_THROW(execute(db, "DELETE FROM orders WHERE id = 1"), SQLite::Exception);
@@ -276,16 +276,19 @@ TEST_F(SchemaTest, ForeignKeysCascadeSetNullAndBlock)
 
     execute(db, "INSERT INTO catalog_items (name, is_folder, print_type) VALUES ('Папка', 1, '')");
     const qlonglong folder = db.getLastInsertRowid();
-    execute(db, "INSERT INTO catalog_items (name, parent_id, print_type) VALUES ('Кружка-тест', ?, 'прямая УФ')",
+    execute(db,
+            "INSERT INTO catalog_items (name, parent_id, print_type) VALUES ('Кружка-тест', ?, 'прямая УФ')",
             {folder});
     execute(db, "DELETE FROM catalog_items WHERE id = ?", {folder});
-    const auto child = database::query_rows(db, "SELECT parent_id FROM catalog_items WHERE name = 'Кружка-тест'");
+    const auto child =
+        database::query_rows(db, "SELECT parent_id FROM catalog_items WHERE name = 'Кружка-тест'");
     ASSERT_EQ(child.size(), 1);
     EXPECT_TRUE(child[0]["parent_id"].isNull());
 
     // Names are unique over folders and items together.
-    EXPECT_THROW(execute(db, "INSERT INTO catalog_items (name, is_folder, print_type) VALUES ('Кружка-тест', 1, '')"),
-                 SQLite::Exception);
+    EXPECT_THROW(
+        execute(db, "INSERT INTO catalog_items (name, is_folder, print_type) VALUES ('Кружка-тест', 1, '')"),
+        SQLite::Exception);
 }
 
 } // namespace

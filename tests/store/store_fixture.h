@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/logging/app_paths.h"
-#include "app/logging/clock.h"
+#include "base/app_paths.h"
+#include "base/clock.h"
 #include "store/database.h"
 #include "store/sql_values.h"
 #include "tests/test_support/data_root.h"

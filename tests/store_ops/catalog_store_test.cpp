@@ -1,4 +1,4 @@
-#include "app/logging/app_paths.h"
+#include "base/app_paths.h"
 #include "store/catalog_store.h"
 #include "store/catalog_views_store.h"
 #include "tests/store_ops/store_ops_fixture.h"

@@ -1,4 +1,4 @@
-#include "app/logging/app_paths.h"
+#include "base/app_paths.h"
 #include "store/price_import_store.h"
 #include "store/price_rules_store.h"
 #include "tests/store_ops/store_ops_fixture.h"

@@ -1,6 +1,6 @@
 #include "tests/store_ops/store_ops_fixture.h"
 
-#include "app/logging/clock.h"
+#include "base/clock.h"
 #include "store/database.h"
 
 #include <QDate>

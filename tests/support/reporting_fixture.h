@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/logging/app_logging.h"
-#include "app/logging/app_paths.h"
-#include "app/logging/clock.h"
+#include "base/app_paths.h"
+#include "base/clock.h"
+#include "base/log.h"
 #include "support/usage_telemetry.h"
 #include "tests/support/local_http_server.h"
 #include "tests/test_support/data_root.h"

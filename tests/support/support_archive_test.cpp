@@ -1,5 +1,5 @@
-#include "app/logging/app_paths.h"
-#include "app/logging/clock.h"
+#include "base/app_paths.h"
+#include "base/clock.h"
 #include "support/support.h"
 #include "tests/test_support/data_root.h"
 

@@ -1,7 +1,7 @@
 #include "tests/test_support/data_root.h"
 
-#include "app/logging/app_logging.h"
-#include "app/logging/clock.h"
+#include "base/clock.h"
+#include "base/log.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 // Screenshots of the real window at the size of the current screen. The steps run on timers, so
 // they go on inside the nested event loops of modal windows and boxes.
 #include "app/app.h"
-#include "app/new_order_frame.h"
-#include "app/gui_application.h"
-#include "app/logging/app_logging.h"
-#include "app/logging/app_paths.h"
-#include "app/qt_translations.h"
+#include "app/editor/new_order_frame.h"
+#include "app/shell/gui_application.h"
+#include "app/shell/qt_translations.h"
 #include "app/window_setup.h"
+#include "base/app_paths.h"
+#include "base/log.h"
 #include "store/database.h"
 
 #include <QAbstractItemView>

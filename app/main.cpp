@@ -1,6 +1,0 @@
-#include "app/run_app.h"
-
-int main(int argc, char** argv)
-{
-    return run_app(argc, argv);
-}

@@ -1,0 +1,457 @@
+#include "app/orders/orders_frame.h"
+
+#include "app/app.h"
+#include "app/documents/document_kinds.h"
+#include "app/documents/form_opening.h"
+#include "app/documents/form_pdf.h"
+#include "app/editor/new_order_frame.h"
+#include "app/orders/orders_read_ahead.h"
+#include "app/orders/orders_table_model.h"
+#include "app/widgets/form_helpers.h"
+#include "app/widgets/list_columns.h"
+#include "app/widgets/message_boxes.h"
+#include "app/widgets/wrap_rows.h"
+#include "mockups/editor/entry_limits.h"
+#include "store/data_version.h"
+#include "store/orders_list_store.h"
+#include "store/text_limits.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+struct ColumnSpec
+{
+    const char* key;
+    const char* title;
+    int width;
+    bool amount = false;
+};
+
+const ColumnSpec COLUMNS[] = {
+    {"number", "Номер", 120},     {"date", "Дата", 90},
+    {"due", "Срок", 90},          {"status", "Статус", 140},
+    {"customer", "Клиент", 190},  {"phone", "Телефон", 120},
+    {"total", "Итого", 90, true}, {"prepayment", "Предоплата", 90, true},
+};
+
+constexpr int STATUS_COMBO_CHARS = 20;
+constexpr int SEARCH_MIN_WIDTH = 160;
+// A date field keeps room for a whole date; the frame and the text margins come on top.
+const char* const DATE_SAMPLE = "00-00-0000";
+constexpr int DATE_ENTRY_PADDING = 16;
+constexpr int STATUS_COLUMN = 3;
+constexpr int CUSTOMER_COLUMN = 4;
+constexpr int PHONE_COLUMN = 5;
+
+} // namespace
+
+OrdersFrame::OrdersFrame(QWidget* parent, App* app) : QWidget(parent), m_app(app)
+{
+    setObjectName("orders");
+    if (m_app != nullptr) {
+        m_track = m_app->tracker();
+    }
+    for (const ColumnSpec& column : COLUMNS) {
+        m_titles.insert(column.key, column.title);
+    }
+    _build();
+}
+
+void OrdersFrame::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_presented) {
+        refresh();
+    }
+}
+
+void OrdersFrame::_build()
+{
+    QWidget* content = app::_scrollable_content(this, true);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(10);
+    layout->addWidget(_build_filters(content));
+    layout->addWidget(_build_table(content), 1);
+    layout->addWidget(_build_actions(content));
+}
+
+QWidget* OrdersFrame::_build_filters(QWidget* parent)
+{
+    auto* box = new QGroupBox("Поиск и фильтры", parent);
+    box->setObjectName("filters_box");
+    QGridLayout* outer = app::_form_grid(box);
+    outer->setContentsMargins(10, 10, 10, 10);
+    // The search and the status on one part, the date range and the buttons on the other: on a
+    // narrow window the range goes under the search instead of squeezing the search field.
+    auto* search_part = new QWidget(box);
+    search_part->setObjectName("search_part");
+    QGridLayout* grid = app::_form_grid(search_part);
+    auto* range_part = new QWidget(box);
+    range_part->setObjectName("range_part");
+    QGridLayout* range = app::_form_grid(range_part);
+
+    m_search_entry = app::_entry(grid, "Поиск", 0, 0);
+    entry_limits::limit_typing(m_search_entry, database::TEXT_LIMIT_NAME);
+    m_search_entry->setObjectName("search_entry");
+    m_search_entry->setMinimumWidth(SEARCH_MIN_WIDTH);
+    grid->setColumnStretch(1, 1);
+
+    QStringList statuses{app::ALL_STATUSES_FILTER};
+    statuses.append(app::ORDER_STATUSES);
+    m_status_combo = app::_combo(grid, "Статус", statuses, 0, 2);
+    m_status_combo->setObjectName("status_combo");
+    m_status_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_status_combo->setMinimumContentsLength(STATUS_COMBO_CHARS);
+    m_status_combo->setCurrentIndex(0);
+
+    const app::DateField from = app::_date_entry(range, "С", 0, 0);
+    m_from_date_entry = from.entry;
+    m_from_date_entry->setObjectName("from_date_entry");
+    const app::DateField to = app::_date_entry(range, "По", 0, 2);
+    m_to_date_entry = to.entry;
+    m_to_date_entry->setObjectName("to_date_entry");
+    for (QLineEdit* entry : {m_from_date_entry, m_to_date_entry}) {
+        entry->setMinimumWidth(entry->fontMetrics().horizontalAdvance(DATE_SAMPLE) + DATE_ENTRY_PADDING);
+    }
+
+    m_apply_button = app::_named_button("Применить", "apply_button", range_part);
+    m_reset_button = app::_named_button("Сбросить", "reset_button", range_part);
+    range->addWidget(m_apply_button, 0, 4);
+    range->addWidget(m_reset_button, 0, 5);
+    // The room is the scroll panel's: the box itself may be held wide by its one-line arrangement.
+    QWidget* viewport = parent->parentWidget();
+    new app::WrapRows(outer, 0, {{{search_part, 1, 1}, {range_part, 1, 0, Qt::AlignLeft}}}, parent,
+                      [viewport] { return viewport->width(); }, {viewport});
+    // Return in any filter entry applies the filters, as "Применить" does.
+    for (QLineEdit* entry : {m_search_entry, m_from_date_entry, m_to_date_entry}) {
+        connect(entry, &QLineEdit::returnPressed, this, &OrdersFrame::refresh);
+    }
+    connect(m_apply_button, &QPushButton::clicked, this, &OrdersFrame::refresh);
+    connect(m_reset_button, &QPushButton::clicked, this, &OrdersFrame::clear_filters);
+    return box;
+}
+
+QWidget* OrdersFrame::_build_table(QWidget* parent)
+{
+    auto* box = new QGroupBox("Заказы", parent);
+    box->setObjectName("orders_box");
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(10, 10, 10, 10);
+
+    m_model = new OrdersTableModel(this);
+    m_orders_view = new QTreeView(box);
+    m_orders_view->setObjectName("orders_view");
+    m_orders_view->setModel(m_model);
+    app::_configure_list_view(m_orders_view);
+    m_orders_view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_orders_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    _update_headings();
+
+    QHeaderView* header = m_orders_view->header();
+    header->setStretchLastSection(false);
+    header->setSectionsClickable(true);
+    header->setSectionsMovable(false);
+    QList<int> widths;
+    QList<int> amounts;
+    for (int section = 0; section < static_cast<int>(std::size(COLUMNS)); ++section) {
+        widths.append(COLUMNS[section].width);
+        if (COLUMNS[section].amount) {
+            amounts.append(section);
+        }
+    }
+    // Where the list has room: "ожидает согласования" is wider than the status column's 140 px,
+    // a phone with its brackets and dashes wider than 120 px, and the rest goes to the customer.
+    app::_fit_list_columns(m_orders_view, widths, amounts, CUSTOMER_COLUMN,
+                           {{STATUS_COLUMN, app::ORDER_STATUSES}}, {PHONE_COLUMN});
+    connect(header, &QHeaderView::sectionClicked, this,
+            [this](int section) { sort_by_column(app::ORDER_LIST_COLUMNS.value(section)); });
+    connect(m_orders_view, &QTreeView::doubleClicked, this, [this] { edit_selected_order(); });
+    app::_bind_tree_mousewheel(m_orders_view);
+    layout->addWidget(m_orders_view);
+    return box;
+}
+
+QWidget* OrdersFrame::_build_actions(QWidget* parent)
+{
+    auto* box = new QGroupBox("Действия", parent);
+    box->setObjectName("actions_box");
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(6);
+
+    m_totals_label = new QLabel(box);
+    m_totals_label->setObjectName("totals_label");
+    QFont font = m_totals_label->font();
+    font.setBold(true);
+    font.setPointSize(10);
+    m_totals_label->setFont(font);
+    // Wrapped rather than kept on one line: on a laptop the line and the seven buttons do not fit
+    // side by side, and the whole tab would scroll sideways.
+    m_totals_label->setWordWrap(true);
+    layout->addWidget(m_totals_label, 1);
+
+    m_refresh_button = app::_named_button("Обновить", "refresh_button", box);
+    m_open_blank_button = app::_named_button("Открыть бланк", "open_blank_button", box);
+    m_save_pdf_button = app::_named_button("Сохранить PDF", "save_pdf_button", box);
+    m_edit_button = app::_named_button("Редактировать", "edit_button", box);
+    m_in_work_button = app::_named_button("В работу", "in_work_button", box);
+    m_ready_button = app::_named_button("Готов", "ready_button", box);
+    m_issued_button = app::_named_button("Выдан", "issued_button", box);
+    m_cancelled_button = app::_named_button("Отменён", "cancelled_button", box);
+    for (QPushButton* button : {m_refresh_button, m_open_blank_button, m_save_pdf_button, m_edit_button,
+                                m_in_work_button, m_ready_button, m_issued_button, m_cancelled_button}) {
+        layout->addWidget(button);
+    }
+    connect(m_refresh_button, &QPushButton::clicked, this, &OrdersFrame::reload);
+    connect(m_open_blank_button, &QPushButton::clicked, this, &OrdersFrame::open_blank);
+    connect(m_save_pdf_button, &QPushButton::clicked, this, &OrdersFrame::save_pdf);
+    connect(m_edit_button, &QPushButton::clicked, this, &OrdersFrame::edit_selected_order);
+    const std::pair<QPushButton*, const char*> status_buttons[] = {
+        {m_in_work_button, "в работе"},
+        {m_ready_button, "готов"},
+        {m_issued_button, "выдан"},
+        {m_cancelled_button, "отменён"},
+    };
+    for (const auto& [button, status] : status_buttons) {
+        const QString target = QString::fromUtf8(status);
+        connect(button, &QPushButton::clicked, this, [this, target] { set_selected_status(target); });
+    }
+    return box;
+}
+
+app::OrdersFilter OrdersFrame::current_filter() const
+{
+    app::OrdersFilter filter;
+    filter.search = m_search_entry->text();
+    filter.status = m_status_combo->currentText();
+    filter.from_date = m_from_date_entry->text();
+    filter.to_date = m_to_date_entry->text();
+    return filter;
+}
+
+void OrdersFrame::refresh()
+{
+    _read_if_changed(false);
+    _present();
+}
+
+void OrdersFrame::reload()
+{
+    _read_if_changed(true);
+    _present();
+}
+
+OrdersFrame::~OrdersFrame()
+{
+    // Waited for here, while the frame its report is queued to still stands.
+    m_ahead.reset();
+}
+
+void OrdersFrame::read_ahead()
+{
+    if (m_entries != nullptr || m_ahead != nullptr) {
+        return;
+    }
+    m_ahead = std::make_unique<app::OrdersReadAhead>([this] {
+        QMetaObject::invokeMethod(
+            this, [this] { _take_read_ahead(); }, Qt::QueuedConnection);
+    });
+}
+
+bool OrdersFrame::read_ahead_done() const
+{
+    return m_ahead != nullptr && m_ahead->done();
+}
+
+void OrdersFrame::_take_read_ahead()
+{
+    if (m_ahead == nullptr) {
+        return;
+    }
+    const std::unique_ptr<app::OrdersReadAhead> ahead = std::move(m_ahead);
+    std::optional<app::OrdersReadAhead::Result> result = ahead->take();
+    if (result && m_entries == nullptr) {
+        m_entries = std::make_shared<QList<app::OrderListEntry>>(std::move(result->entries));
+        m_entries_shapes = std::move(result->shapes);
+        m_keys.clear();
+        m_read_version = result->own_version;
+    }
+}
+
+void OrdersFrame::_read_if_changed(bool always)
+{
+    _take_read_ahead();
+    const quint64 version = database::data_version();
+    if (!always && m_entries != nullptr && m_read_version == version) {
+        return;
+    }
+    // Cleared first: a failed read leaves an empty table rather than stale rows.
+    m_model->clear();
+    m_row_ids.clear();
+    m_entries.reset();
+    m_entries_shapes.clear();
+    m_keys.clear();
+    m_entries =
+        std::make_shared<QList<app::OrderListEntry>>(app::_order_list_entries(database::list_order_rows()));
+    m_read_version = version;
+}
+
+void OrdersFrame::_present()
+{
+    if (m_entries == nullptr) {
+        _read_if_changed(false);
+    }
+    QList<int> shown = app::_filter_order_entries(*m_entries, current_filter(), &m_keys.search_texts);
+    app::_sort_order_entries(*m_entries, shown, m_sort_column, m_descending, &m_keys.ranks);
+    _update_headings();
+    m_totals_label->setText(app::_orders_totals_text(*m_entries, shown));
+    m_row_ids.clear();
+    m_row_ids.reserve(shown.size());
+    for (const int position : shown) {
+        m_row_ids.append((*m_entries)[position].row.id);
+    }
+    // Shapes made with the read go to the model with its rows, once.
+    m_model->set_rows(m_entries, std::move(shown), std::exchange(m_entries_shapes, {}));
+    m_presented = true;
+}
+
+void OrdersFrame::clear_filters()
+{
+    m_search_entry->clear();
+    m_from_date_entry->clear();
+    m_to_date_entry->clear();
+    m_status_combo->setCurrentText(app::ALL_STATUSES_FILTER);
+    refresh();
+}
+
+void OrdersFrame::sort_by_column(const QString& column)
+{
+    if (!app::ORDER_LIST_COLUMNS.contains(column)) {
+        return;
+    }
+    if (column == m_sort_column) {
+        m_descending = !m_descending;
+    } else {
+        m_sort_column = column;
+        m_descending = app::_column_starts_descending(column);
+    }
+    // The cached orders are sorted anew; a click reads nothing from the file.
+    _present();
+}
+
+void OrdersFrame::_update_headings()
+{
+    QStringList headings;
+    for (const QString& key : app::ORDER_LIST_COLUMNS) {
+        QString title = m_titles.value(key);
+        if (key == m_sort_column) {
+            title += m_descending ? " ▼" : " ▲";
+        }
+        headings.append(title);
+    }
+    m_model->set_headings(headings);
+}
+
+std::optional<int> OrdersFrame::_selected_row() const
+{
+    const QModelIndexList selected = m_orders_view->selectionModel()->selectedRows();
+    if (selected.isEmpty() || selected.first().row() >= m_row_ids.size()) {
+        return std::nullopt;
+    }
+    return selected.first().row();
+}
+
+void OrdersFrame::open_blank()
+{
+    const std::optional<int> row = _selected_row();
+    if (!row) {
+        app::show_message(this, app::MessageKind::Warning, "Бланк", "Выберите заказ.");
+        return;
+    }
+    if (!app::_open_document_form(this, app::ORDER_KIND, m_row_ids.at(*row))) {
+        return;
+    }
+    if (m_track) {
+        m_track("blank_opened", {{"document_kind", app::ORDER_KIND}});
+    }
+}
+
+void OrdersFrame::save_pdf()
+{
+    const std::optional<int> row = _selected_row();
+    if (!row) {
+        app::show_message(this, app::MessageKind::Warning, "Бланк", "Выберите заказ.");
+        return;
+    }
+    app::_save_document_pdf(this, app::ORDER_KIND, m_row_ids.at(*row));
+}
+
+void OrdersFrame::edit_selected_order()
+{
+    const std::optional<int> row = _selected_row();
+    if (!row) {
+        return;
+    }
+    const QString status = m_model->entry_at(*row).row.status;
+    if (!app::EDITABLE_ORDER_STATUSES.contains(status)) {
+        app::show_message(this, app::MessageKind::Warning, "Редактирование",
+                          QString("Редактировать можно только заказы в статусе: %1.")
+                              .arg(app::EDITABLE_ORDER_STATUSES.join(", ")));
+        return;
+    }
+    if (m_app == nullptr || m_app->new_order == nullptr) {
+        return;
+    }
+    m_app->new_order->load_order_for_edit(m_row_ids.at(*row));
+    m_app->select_tab(m_app->new_order);
+}
+
+void OrdersFrame::set_selected_status(const QString& status)
+{
+    const std::optional<int> row = _selected_row();
+    if (!row) {
+        app::show_message(this, app::MessageKind::Warning, "Статус", "Выберите заказ.");
+        return;
+    }
+    const int position = m_model->shown().at(*row);
+    const quint64 before = database::data_version();
+    const bool cache_current = m_entries != nullptr && m_read_version == before;
+    database::set_order_status(m_row_ids.at(*row), status);
+    // The cache stays whole when the status change is the only commit since it was read: then the
+    // one order is all that changed in what the list shows. Any other commit means a full read.
+    if (cache_current && database::data_version() == before + 1 && _reread_entry(position)) {
+        m_read_version = before + 1;
+    }
+    refresh();
+}
+
+bool OrdersFrame::_reread_entry(int position)
+{
+    const qint64 order_id = (*m_entries)[position].row.id;
+    std::optional<database::OrderListRow> stored = database::read_order_row(order_id);
+    if (!stored) {
+        return false;
+    }
+    app::OrderListEntry updated = app::_order_list_entry(std::move(*stored));
+    // Changed in place: the model shares the rows, and refresh() resets it right after.
+    app::OrderListEntry& cached = (*m_entries)[position];
+    m_keys.replace(position, cached, updated);
+    cached = std::move(updated);
+    m_model->row_changed(position);
+    return true;
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "app/orders/orders_list_rules.h"
+#include "app/widgets/cached_rows_model.h"
+#include "support/usage_telemetry.h"
+
+#include <QHash>
+#include <QList>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class App;
+namespace app {
+class OrdersReadAhead;
+}
+class OrdersTableModel;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeView;
+
+// The "Список заказов" tab: every saved order with search, filters, sorting by heading click,
+// colours by status and due date, totals, and the actions on the selected order.
+class OrdersFrame : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // app reaches the editor tab, the tab switcher and the usage reporter; may be null.
+    OrdersFrame(QWidget* parent, App* app);
+    ~OrdersFrame() override;
+
+    // Reads the orders on a thread of its own while the window waits for the user; the first
+    // showing takes them if the database is still as read. Nothing when already read.
+    void read_ahead();
+    // True while a read made ahead is not yet taken.
+    bool reading_ahead() const { return m_ahead != nullptr; }
+    // True when that read is done but not yet taken.
+    bool read_ahead_done() const;
+
+    // Replaces where usage events go (tests); by default the main window's reporter.
+    void set_track_function(usage_telemetry::Tracker track) { m_track = std::move(track); }
+
+    void clear_filters();
+    // The current column reverses the direction; another column starts in its own direction.
+    void sort_by_column(const QString& column);
+    void open_blank();
+    // The selected order's form as PDF in the exports folder.
+    void save_pdf();
+    void edit_selected_order();
+    void set_selected_status(const QString& status);
+
+    const QString& sort_column() const { return m_sort_column; }
+    bool sort_descending() const { return m_descending; }
+    OrdersTableModel* model() const { return m_model; }
+    // Order ids in table row order.
+    const QList<qint64>& row_ids() const { return m_row_ids; }
+    app::OrdersFilter current_filter() const;
+
+public Q_SLOTS:
+    // Filters, sorts and redraws the table, the sort marker and the totals line; the orders are
+    // read again first when the data changed since the last read (or were never read).
+    void refresh();
+    // Reads the orders again whatever the data version, then refreshes ("Обновить").
+    void reload();
+
+protected:
+    // The first showing reads the orders, so that building the window reads nothing.
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void _read_if_changed(bool always);
+    // Waits for the read made ahead and keeps its orders unless something was read since.
+    void _take_read_ahead();
+    // Puts the order as stored now in place of its cached entry (at `position` in the cache).
+    // False when it is gone, and the cache is then to be read whole.
+    bool _reread_entry(int position);
+    // Filters and sorts the cached orders into the table; reads nothing unless never read.
+    void _present();
+    void _build();
+    QWidget* _build_filters(QWidget* parent);
+    QWidget* _build_table(QWidget* parent);
+    QWidget* _build_actions(QWidget* parent);
+    void _update_headings();
+    std::optional<int> _selected_row() const;
+
+    App* m_app = nullptr;
+    usage_telemetry::Tracker m_track;
+
+    QString m_sort_column = "date";
+    bool m_descending = true;
+    QList<qint64> m_row_ids;
+    std::shared_ptr<QList<app::OrderListEntry>> m_entries;
+    // The text shapes of m_entries when they came with the read, until the model takes them.
+    app::RowShapes m_entries_shapes;
+    std::unique_ptr<app::OrdersReadAhead> m_ahead;
+    // The data version the cached orders were read at; meaningful only while m_entries is set.
+    quint64 m_read_version = 0;
+    // Whether the table was ever filled (the first showing fills it).
+    bool m_presented = false;
+    app::OrderListKeys m_keys;
+    QHash<QString, QString> m_titles;
+
+    QLineEdit* m_search_entry = nullptr;
+    QComboBox* m_status_combo = nullptr;
+    QLineEdit* m_from_date_entry = nullptr;
+    QLineEdit* m_to_date_entry = nullptr;
+    QPushButton* m_apply_button = nullptr;
+    QPushButton* m_reset_button = nullptr;
+    QTreeView* m_orders_view = nullptr;
+    OrdersTableModel* m_model = nullptr;
+    QLabel* m_totals_label = nullptr;
+    QPushButton* m_refresh_button = nullptr;
+    QPushButton* m_open_blank_button = nullptr;
+    QPushButton* m_save_pdf_button = nullptr;
+    QPushButton* m_edit_button = nullptr;
+    QPushButton* m_in_work_button = nullptr;
+    QPushButton* m_ready_button = nullptr;
+    QPushButton* m_issued_button = nullptr;
+    QPushButton* m_cancelled_button = nullptr;
+};

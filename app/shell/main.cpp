@@ -1,0 +1,6 @@
+#include "app/shell/run_app.h"
+
+int main(int argc, char** argv)
+{
+    return run_app(argc, argv);
+}

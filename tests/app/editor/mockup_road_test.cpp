@@ -1,0 +1,268 @@
+#include "base/app_paths.h"
+#include "mockups/editor/editor_prompts.h"
+#include "mockups/editor/mockup_editor_window.h"
+#include "tests/app/editor/editor_fixture.h"
+#include "tests/test_support/gui_input.h"
+#include "tests/test_support/real_input.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <functional>
+
+namespace editor_test {
+namespace {
+
+using namespace real_input;
+
+constexpr int MOCKUP_COLUMN = 3;
+
+// The editor shown and active, with the real mockup window behind "Макет нанесения...", whose own
+// boxes are recorded instead of shown.
+class MockupRoadTest : public EditorTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        mockup_editor::set_message_hook(
+            [this](QWidget*, mockup_editor::PromptKind, const QString& title, const QString& text) {
+                m_mockup_prompts.append(title + ": " + text);
+            });
+        mockup_editor::set_question_hook([this](QWidget*, const QString& title, const QString& text, bool) {
+            m_mockup_prompts.append(title + ": " + text);
+            return mockup_editor::Answer::No;
+        });
+        mockup_editor::set_open_file_hook(
+            [](QWidget*, const QString&, const QString&, const QString&) { return QString(); });
+    }
+    void TearDown() override
+    {
+        mockup_editor::set_message_hook({});
+        mockup_editor::set_question_hook({});
+        mockup_editor::set_open_file_hook({});
+        EditorTest::TearDown();
+    }
+
+    void open_real_editor()
+    {
+        make_editor();
+        m_editor->set_mockup_editor_hook([this](qlonglong catalog_id, QVariantList zones,
+                                                QVariantList mockups,
+                                                NewOrderFrame::MockupHandBack hand_back) {
+            m_opened_with = mockups;
+            mockup_editor::open_mockup_editor(m_editor, catalog_id, std::move(zones), std::move(mockups),
+                                              std::move(hand_back));
+        });
+        show_active(m_editor);
+    }
+
+    QString cell(int row, int column) const
+    {
+        return find<QTableView>("items_view")->model()->index(row, column).data().toString();
+    }
+    QList<int> selected_rows() const
+    {
+        QList<int> rows;
+        for (const QModelIndex& index : find<QTableView>("items_view")->selectionModel()->selectedRows()) {
+            rows.append(index.row());
+        }
+        return rows;
+    }
+
+    QStringList m_mockup_prompts;
+    QVariantList m_opened_with;
+};
+
+TEST_F(MockupRoadTest, TypicalOrderWithTheMockupPlacedAfterTheItemWasAdded)
+{
+    const qint64 customer = insert_customer("Анна Смирнова", "+7 (912) 000-00-01");
+    open_real_editor();
+    EXPECT_EQ(text_of("number_entry"), "UV-2026-0001");
+
+    // The phone, then Tab: the stored customer is taken when the field is left.
+    auto* phone = find<QLineEdit>("customer_phone_entry");
+    phone->setFocus(Qt::MouseFocusReason);
+    test_support::type_text(phone, "+7 (912) 000-00-01");
+    QTest::keyClick(phone, Qt::Key_Tab);
+    EXPECT_EQ(m_editor->current_customer_id(), customer);
+    EXPECT_EQ(text_of("customer_name_entry"), "Анна Смирнова");
+
+    // The work (a mug: one zone "Зона 1" 100 x 100 to begin with) and the quantity, then
+    // "Добавить позицию".
+    choose_with_keys(find<QComboBox>("catalog_combo"), MUG_WORK);
+    retype(find<QLineEdit>("quantity_entry"), "2");
+    real_input::click(find<QPushButton>("add_item_button"));
+    ASSERT_EQ(m_editor->items().size(), 1);
+    EXPECT_EQ(selected_rows(), QList<int>{0}) << "the new row is selected";
+    EXPECT_EQ(find<QPlainTextEdit>("details_text")->toPlainText(),
+              m_editor->items().first().value("pricing_details").toString());
+    EXPECT_EQ(cell(0, MOCKUP_COLUMN), "");
+
+    // "Макет нанесения..." opens the mockup window on that item.
+    real_input::click(find<QPushButton>("mockup_button"));
+    auto* window = qobject_cast<mockup_editor::MockupEditor*>(QApplication::activeModalWidget());
+    ASSERT_NE(window, nullptr) << "the mockup window is open";
+    EXPECT_TRUE(m_opened_with.isEmpty());
+    ASSERT_EQ(window->records().size(), 1);
+    EXPECT_EQ(window->findChild<QComboBox*>("zone_combo")->currentText(), "Зона 1");
+    show_active(window);
+
+    // Place: a narrower print, typed and left with Tab; then save the mockups.
+    retype(window->findChild<QLineEdit*>("print_width_mm_entry"), "50");
+    QTest::keyClick(window->findChild<QLineEdit*>("print_width_mm_entry"), Qt::Key_Tab);
+    real_input::click(window->findChild<QPushButton*>("save_button"));
+    QApplication::processEvents();
+    EXPECT_TRUE(m_mockup_prompts.isEmpty()) << m_mockup_prompts.join("\n").toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the mockup window closed";
+
+    // The hand-back reached the item at once: its mark, its mockup, its placed size, its price.
+    ASSERT_EQ(m_editor->items().size(), 1);
+    const pricing_engine::ItemRecord item = m_editor->items().first();
+    EXPECT_EQ(cell(0, MOCKUP_COLUMN), "да");
+    const QVariantList mockups = item.value("mockups").toList();
+    ASSERT_EQ(mockups.size(), 1);
+    const QString rendered = mockups.first().toMap().value("rendered_image_path").toString();
+    EXPECT_TRUE(QFileInfo::exists(rendered)) << rendered.toStdString();
+    EXPECT_DOUBLE_EQ(item.value("width_mm").toDouble(), 50.0);
+    EXPECT_TRUE(cell(0, 1).contains("50 x 55")) << cell(0, 1).toStdString();
+    EXPECT_TRUE(m_editor->pending_mockups().isEmpty());
+    EXPECT_EQ(selected_rows(), QList<int>{0});
+
+    real_input::click(find<QPushButton>("save_button"));
+    EXPECT_TRUE(m_messages.empty()) << m_messages.front().text.toStdString();
+    EXPECT_TRUE(m_questions.empty()) << "nothing was left to drop";
+    const QList<database::Row> stored =
+        rows("SELECT m.rendered_image_path, m.zone_name FROM order_item_mockups m "
+             "JOIN order_items i ON i.id = m.order_item_id JOIN orders o ON o.id = i.order_id "
+             "WHERE o.order_number = 'UV-2026-0001'");
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().value("rendered_image_path").toString(), rendered);
+    EXPECT_EQ(stored.first().value("zone_name").toString(), "Зона 1");
+
+    // The written form carries the rendered image itself.
+    QFile rendered_file(rendered);
+    ASSERT_TRUE(rendered_file.open(QIODevice::ReadOnly));
+    const QString image = QString::fromLatin1(rendered_file.readAll().toBase64());
+    const QString form =
+        QString::fromUtf8(test_support::read_file(app_paths::EXPORTS_DIR() + "/blank_UV-2026-0001.html"));
+    EXPECT_TRUE(form.contains("data:image/png;base64," + image));
+    EXPECT_EQ(text_of("saved_label"), "Заказ UV-2026-0001 сохранён.");
+    EXPECT_EQ(text_of("number_entry"), "UV-2026-0002");
+}
+
+// A placement in the form that no item carries yet, with one item in the list (row 0) and a
+// second saved order to load.
+class PendingMockupTest : public MockupRoadTest
+{
+protected:
+    void prepare()
+    {
+        rows("INSERT OR IGNORE INTO orders (order_number, order_date, status, customer_id, total) "
+             "VALUES ('UV-2026-0500', '01-12-2026', 'новый', ?, 0)",
+             {insert_customer("Пётр", "8-900")});
+        make_editor();
+        show_active(m_editor);
+        add_catalog_item(AREA_WORK, "100", "100", "1");
+        add_catalog_item(AREA_WORK, "50", "50", "1");
+        m_editor->_apply_item_mockups(
+            {QVariantMap{{"name", "Зона 1"}, {"width_mm", 50.0}, {"height_mm", 50.0}}},
+            {sample_mockup("Зона 1", 1)});
+        set_text("customer_name_entry", "Иван");
+        m_questions.clear();
+    }
+};
+
+struct DropCase
+{
+    const char* name;
+    std::function<void(PendingMockupTest&)> act;
+    // True when the action was carried out.
+    std::function<bool(const PendingMockupTest&)> done;
+};
+
+TEST_F(PendingMockupTest, EveryActionThatWouldDropAPlacementAsksFirst)
+{
+    const DropCase cases[] = {
+        {"new document",
+         [](PendingMockupTest& t) { real_input::click(t.find<QPushButton>("new_document_button")); },
+         [](const PendingMockupTest& t) { return t.m_editor->items().isEmpty(); }},
+        {"clear the items",
+         [](PendingMockupTest& t) { real_input::click(t.find<QPushButton>("clear_items_button")); },
+         [](const PendingMockupTest& t) { return t.m_editor->items().isEmpty(); }},
+        {"double-click a row",
+         [](PendingMockupTest& t) { double_click_row(t.find<QTableView>("items_view"), 0); },
+         [](const PendingMockupTest& t) { return t.m_editor->editing_item_index() == 0; }},
+        {"another work",
+         [](PendingMockupTest& t) {
+             auto* combo = t.find<QComboBox>("catalog_combo");
+             combo->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(combo, combo->currentIndex() + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up);
+         },
+         [](const PendingMockupTest& t) {
+             return t.find<QComboBox>("catalog_combo")->currentText() != AREA_WORK;
+         }},
+        {"load another order",
+         [](PendingMockupTest& t) {
+             t.m_editor->load_order_for_edit(
+                 t.rows("SELECT id FROM orders").first().value("id").toLongLong());
+         },
+         [](const PendingMockupTest& t) { return t.m_editor->editing_order_id().has_value(); }},
+        {"save the order",
+         [](PendingMockupTest& t) { real_input::click(t.find<QPushButton>("save_button")); },
+         [](const PendingMockupTest& t) { return t.m_editor->items().isEmpty(); }},
+    };
+    for (const DropCase& row : cases) {
+        for (const bool drop : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (drop ? ": Да" : ": Нет"));
+            prepare();
+            m_question_answer = drop;
+            const QVariantList pending = m_editor->pending_mockups();
+            const QMap<QString, qint64> counts = table_counts();
+            row.act(*this);
+            ASSERT_EQ(m_questions.size(), 1u);
+            EXPECT_EQ(m_questions.front().title, "Макет нанесения");
+            EXPECT_EQ(m_questions.front().text, "Макет нанесения не прикреплён к позиции. Отбросить его?");
+            EXPECT_EQ(row.done(*this), drop);
+            if (drop) {
+                EXPECT_NE(m_editor->pending_mockups(), pending);
+            } else {
+                EXPECT_EQ(m_editor->pending_mockups(), pending) << "Нет keeps the placement";
+                EXPECT_EQ(m_editor->items().size(), 2);
+                EXPECT_EQ(find<QComboBox>("catalog_combo")->currentText(), AREA_WORK);
+                EXPECT_EQ(text_of("customer_name_entry"), "Иван");
+                EXPECT_EQ(table_counts(), counts);
+            }
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            m_frame.reset();
+        }
+    }
+}
+
+TEST_F(PendingMockupTest, APlacementAnItemCarriesIsNotAskedAbout)
+{
+    prepare();
+    real_input::click(find<QPushButton>("add_item_button"));
+    ASSERT_EQ(m_editor->items().size(), 3);
+    EXPECT_EQ(cell(2, MOCKUP_COLUMN), "да");
+    double_click_row(find<QTableView>("items_view"), 2);
+    EXPECT_EQ(m_editor->editing_item_index(), 2);
+    EXPECT_EQ(m_editor->pending_mockups().size(), 1) << "editing takes the item's own mockups";
+    double_click_row(find<QTableView>("items_view"), 0);
+    EXPECT_EQ(m_editor->editing_item_index(), 0);
+    real_input::click(find<QPushButton>("new_document_button"));
+    EXPECT_TRUE(m_questions.empty());
+    EXPECT_TRUE(m_editor->items().isEmpty());
+}
+
+} // namespace
+} // namespace editor_test

@@ -1,0 +1,127 @@
+#include "tests/app/orders/orders_fixture.h"
+
+#include "app/app.h"
+#include "app/orders/orders_table_model.h"
+#include "base/clock.h"
+#include "documents/order_form.h"
+#include "store/database.h"
+#include "tests/test_support/real_input.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+namespace orders_gui {
+
+void OrdersGuiTest::SetUp()
+{
+    DataRootTest::SetUp();
+    app_clock::set_now_function([] { return QDateTime(QDate(2026, 12, 20), QTime(10, 0)); });
+    database::init_db();
+    app::set_message_function(
+        [this](QWidget*, app::MessageKind kind, const QString& title, const QString& text) {
+            m_messages.push_back({kind, title, text});
+        });
+    order_form::set_browser_opener([this](const QUrl& url) {
+        m_opened.push_back(url);
+        return true;
+    });
+    m_window = std::make_unique<QMainWindow>();
+    m_app = new App(m_window.get());
+}
+
+void OrdersGuiTest::TearDown()
+{
+    m_frame.reset();
+    m_window.reset();
+    QApplication::processEvents();
+    app::set_message_function({});
+    order_form::set_browser_opener({});
+    app_clock::set_now_function({});
+    DataRootTest::TearDown();
+}
+
+qint64 OrdersGuiTest::insert_customer(const QString& name, const QString& phone)
+{
+    SQLite::Database connection = database::connect();
+    database::execute(connection, "INSERT INTO customers (name, phone) VALUES (?, ?)", {name, phone});
+    return connection.getLastInsertRowid();
+}
+
+qint64 OrdersGuiTest::insert_order(const OrderSpec& order)
+{
+    SQLite::Database connection = database::connect();
+    const QString created = QDateTime(QDate(2026, 12, 1), QTime(9, 0))
+                                .addSecs(++m_created_seconds)
+                                .toString("yyyy-MM-dd HH:mm:ss");
+    database::execute(connection,
+                      "INSERT INTO orders (order_number, order_date, due_date, status, customer_id, total, "
+                      "prepayment, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                      {order.number, order.order_date, order.due_date.isEmpty() ? QVariant() : order.due_date,
+                       order.status, order.customer_id, order.total, order.prepayment, created});
+    return connection.getLastInsertRowid();
+}
+
+OrdersFrame* OrdersGuiTest::make_frame()
+{
+    m_frame = std::make_unique<OrdersFrame>(nullptr, m_app);
+    m_frame->set_track_function([this](const QString& event, const usage_telemetry::Payload& payload) {
+        m_events.push_back({event, payload});
+    });
+    m_frame->resize(1400, 900);
+    m_frame->show();
+    return m_frame.get();
+}
+
+void OrdersGuiTest::click(const char* button_name)
+{
+    auto* button = m_frame->findChild<QPushButton*>(button_name);
+    ASSERT_NE(button, nullptr) << button_name;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void OrdersGuiTest::select_row(int row)
+{
+    auto* view = m_frame->findChild<QTreeView*>("orders_view");
+    ASSERT_NE(view, nullptr);
+    ASSERT_LT(row, view->model()->rowCount());
+    view->selectionModel()->select(view->model()->index(row, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void OrdersGuiTest::set_filter(const QString& search, const QString& status, const QString& from,
+                               const QString& to)
+{
+    m_frame->findChild<QLineEdit*>("search_entry")->setText(search);
+    real_input::choose_with_keys(m_frame->findChild<QComboBox*>("status_combo"), status);
+    m_frame->findChild<QLineEdit*>("from_date_entry")->setText(from);
+    m_frame->findChild<QLineEdit*>("to_date_entry")->setText(to);
+}
+
+QStringList OrdersGuiTest::shown_numbers() const
+{
+    QStringList numbers;
+    OrdersTableModel* model = m_frame->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        numbers.append(model->index(row, 0).data().toString());
+    }
+    return numbers;
+}
+
+QString OrdersGuiTest::totals_text() const
+{
+    return m_frame->findChild<QLabel*>("totals_label")->text();
+}
+
+QList<database::Row> OrdersGuiTest::rows(const QString& sql, const QVariantList& values) const
+{
+    SQLite::Database connection = database::connect();
+    return database::query_rows(connection, sql, values);
+}
+
+} // namespace orders_gui

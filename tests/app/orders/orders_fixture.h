@@ -1,0 +1,82 @@
+#pragma once
+
+#include "app/orders/orders_frame.h"
+#include "app/widgets/message_boxes.h"
+#include "store/sql_values.h"
+#include "support/usage_telemetry.h"
+#include "tests/test_support/data_root.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <memory>
+#include <ostream>
+#include <vector>
+
+class App;
+
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace orders_gui {
+
+struct Message
+{
+    app::MessageKind kind;
+    QString title;
+    QString text;
+};
+
+struct TrackedEvent
+{
+    QString name;
+    usage_telemetry::Payload payload;
+};
+
+struct OrderSpec
+{
+    QString number;
+    QString order_date;
+    QString due_date; // empty: NULL
+    QString status;
+    qint64 customer_id;
+    double total = 0.0;
+    double prepayment = 0.0;
+};
+
+// A fresh default database, today fixed at 20-12-2026, the real main window (for the editor tab)
+// and an orders tab whose message boxes, browser and usage events are recorded.
+class OrdersGuiTest : public test_support::DataRootTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    qint64 insert_customer(const QString& name, const QString& phone);
+    // created_at grows with every call, so later inserts come first in the list's query order.
+    qint64 insert_order(const OrderSpec& order);
+    // Builds the tab (which fills itself) after the test data is in place.
+    OrdersFrame* make_frame();
+
+    void click(const char* button_name);
+    void select_row(int row);
+    void set_filter(const QString& search, const QString& status, const QString& from, const QString& to);
+    // Order numbers in table order.
+    QStringList shown_numbers() const;
+    QString totals_text() const;
+    QList<database::Row> rows(const QString& sql, const QVariantList& values = {}) const;
+
+    std::unique_ptr<QMainWindow> m_window;
+    App* m_app = nullptr;
+    std::unique_ptr<OrdersFrame> m_frame;
+    std::vector<Message> m_messages;
+    std::vector<TrackedEvent> m_events;
+    std::vector<QUrl> m_opened;
+    int m_created_seconds = 0;
+};
+
+} // namespace orders_gui
