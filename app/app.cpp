@@ -5,6 +5,8 @@
 #include "app/customers/customers_frame.h"
 #include "app/editor/new_order_frame.h"
 #include "app/export/export_frame.h"
+#include "app/mockup_windows/mockup_editor_window.h"
+#include "app/mockup_windows/template_editor.h"
 #include "app/orders/orders_frame.h"
 #include "app/prices/price_list_frame.h"
 #include "app/proposals/proposals_frame.h"
@@ -12,8 +14,6 @@
 #include "app/settings/settings_frame.h"
 #include "app/window_setup.h"
 #include "base/log.h"
-#include "mockups/editor/mockup_editor_window.h"
-#include "mockups/editor/template_editor.h"
 
 #include <QMainWindow>
 #include <QMetaObject>

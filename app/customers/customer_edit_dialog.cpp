@@ -1,9 +1,9 @@
 #include "app/customers/customer_edit_dialog.h"
 
+#include "app/widgets/entry_limits.h"
 #include "app/widgets/form_helpers.h"
 #include "app/widgets/message_boxes.h"
 #include "base/log.h"
-#include "mockups/editor/entry_limits.h"
 #include "store/customers_list_store.h"
 #include "store/store_errors.h"
 #include "store/store_helpers.h"

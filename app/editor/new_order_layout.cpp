@@ -2,6 +2,7 @@
 #include "app/editor/items_table_model.h"
 #include "app/editor/new_order_frame.h"
 #include "app/editor/proposal_pane_fit.h"
+#include "app/widgets/entry_limits.h"
 #include "app/widgets/field_rows.h"
 #include "app/widgets/fit_widths.h"
 #include "app/widgets/form_helpers.h"
@@ -9,7 +10,6 @@
 #include "app/widgets/vertical_scroll_area.h"
 #include "app/widgets/wrap_rows.h"
 #include "base/clock.h"
-#include "mockups/editor/entry_limits.h"
 #include "pricing/item_enums.h"
 #include "store/text_limits.h"
 

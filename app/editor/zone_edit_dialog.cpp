@@ -1,9 +1,9 @@
 #include "app/editor/zone_edit_dialog.h"
 
+#include "app/widgets/entry_limits.h"
 #include "app/widgets/form_values.h"
 #include "app/widgets/message_boxes.h"
 #include "app/widgets/number_input.h"
-#include "mockups/editor/entry_limits.h"
 #include "pricing/pricing_values.h"
 #include "store/text_limits.h"
 

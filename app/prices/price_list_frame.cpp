@@ -1,11 +1,11 @@
 #include "app/prices/price_list_frame.h"
 
 #include "app/widgets/cached_rows_model.h"
+#include "app/widgets/entry_limits.h"
 #include "app/widgets/form_helpers.h"
 #include "app/widgets/list_columns.h"
 #include "app/widgets/message_boxes.h"
 #include "base/log.h"
-#include "mockups/editor/entry_limits.h"
 #include "store/data_version.h"
 #include "store/price_list_store.h"
 #include "store/store_errors.h"

@@ -1,6 +1,6 @@
 #include "app/settings/beta_feedback_dialog.h"
 
-#include "mockups/editor/entry_limits.h"
+#include "app/widgets/entry_limits.h"
 #include "store/text_limits.h"
 #include "support/feedback_sender.h"
 

@@ -1,8 +1,8 @@
 #include "app/settings/catalog_editor.h"
 
+#include "app/widgets/entry_limits.h"
 #include "app/widgets/form_helpers.h"
 #include "app/widgets/list_columns.h"
-#include "mockups/editor/entry_limits.h"
 #include "pricing/catalog_method.h"
 #include "pricing/item_enums.h"
 #include "store/catalog_store.h"

@@ -1,7 +1,7 @@
 #include "app/widgets/form_helpers.h"
 
 #include "app/widgets/calendar_popup.h"
-#include "mockups/editor/entry_limits.h"
+#include "app/widgets/entry_limits.h"
 #include "store/text_limits.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
+#include "app/mockup_windows/editor_prompts.h"
+#include "app/mockup_windows/mockup_editor_window.h"
 #include "base/app_paths.h"
-#include "mockups/editor/editor_prompts.h"
-#include "mockups/editor/mockup_editor_window.h"
 #include "tests/app/editor/editor_fixture.h"
 #include "tests/test_support/gui_input.h"
 #include "tests/test_support/real_input.h"

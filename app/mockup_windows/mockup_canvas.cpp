@@ -1,4 +1,4 @@
-#include "mockups/editor/mockup_canvas.h"
+#include "app/mockup_windows/mockup_canvas.h"
 
 #include "mockups/mockup_geometry.h"
 

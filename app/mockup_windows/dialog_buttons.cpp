@@ -1,4 +1,4 @@
-#include "mockups/editor/dialog_buttons.h"
+#include "app/mockup_windows/dialog_buttons.h"
 
 #include <QPushButton>
 

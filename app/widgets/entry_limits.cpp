@@ -1,4 +1,4 @@
-#include "mockups/editor/entry_limits.h"
+#include "app/widgets/entry_limits.h"
 
 #include <QLineEdit>
 

@@ -1,4 +1,4 @@
-#include "mockups/editor/mockup_placement.h"
+#include "app/mockup_windows/mockup_placement.h"
 
 #include "mockups/mockup_files.h"
 

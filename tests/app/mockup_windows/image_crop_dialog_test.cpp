@@ -1,5 +1,5 @@
+#include "app/mockup_windows/image_crop_dialog.h"
 #include "base/app_paths.h"
-#include "mockups/editor/image_crop_dialog.h"
 #include "mockups/image_io.h"
 #include "tests/test_support/damaged_images.h"
 #include "tests/test_support/data_root.h"

@@ -1,4 +1,4 @@
-#include "mockups/editor/editor_prompts.h"
+#include "app/mockup_windows/editor_prompts.h"
 
 #include "mockups/mockup_files.h"
 #include "mockups/mockup_record.h"

@@ -1,4 +1,4 @@
-#include "mockups/editor/template_canvas.h"
+#include "app/mockup_windows/template_canvas.h"
 
 #include <QMouseEvent>
 #include <QPainter>

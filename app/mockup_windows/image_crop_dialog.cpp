@@ -1,6 +1,6 @@
-#include "mockups/editor/image_crop_dialog.h"
+#include "app/mockup_windows/image_crop_dialog.h"
 
-#include "mockups/editor/dialog_buttons.h"
+#include "app/mockup_windows/dialog_buttons.h"
 #include "mockups/image_io.h"
 #include "mockups/mockup_files.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mockups/editor/mockup_canvas.h"
+#include "app/mockup_windows/mockup_canvas.h"
 #include "mockups/mockup_record.h"
 #include "store/sql_values.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mockups/editor/mockup_placement.h"
+#include "app/mockup_windows/mockup_placement.h"
 #include "mockups/mockup_preview.h"
 
 #include <QColor>
