@@ -12,6 +12,7 @@
 #include "app/proposals/proposals_frame.h"
 #include "app/settings/catalog_editor.h"
 #include "app/settings/settings_frame.h"
+#include "app/widgets/wheel_guard.h"
 #include "app/window_setup.h"
 #include "base/log.h"
 
@@ -30,6 +31,7 @@ App::App(QMainWindow* window, std::unique_ptr<usage_telemetry::UsageTelemetry> t
     app::_apply_native_theme();
     app::_configure_scrollbar_style();
     app::_install_text_edit_bindings(window);
+    app::install_wheel_guard();
     _setup_adaptive_fonts();
 
     auto* layout = new QVBoxLayout(this);

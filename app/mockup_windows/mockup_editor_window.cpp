@@ -4,6 +4,7 @@
 #include "app/mockup_windows/editor_prompts.h"
 #include "app/mockup_windows/image_crop_dialog.h"
 #include "app/widgets/entry_limits.h"
+#include "app/widgets/wheel_guard.h"
 #include "base/log.h"
 #include "mockups/artwork_resolution.h"
 #include "mockups/mockup_compose.h"
@@ -70,6 +71,7 @@ MockupEditor::MockupEditor(QWidget* parent, qlonglong catalog_item_id, const QVa
     : QDialog(parent), m_catalog_item_id(catalog_item_id), m_zones(zones), m_callback(std::move(callback))
 {
     setObjectName("mockup_editor");
+    app::install_wheel_guard();
     setWindowTitle(MOCKUP_TITLE);
     setModal(true);
     set_geometry_for_screen();

@@ -4,6 +4,7 @@
 #include "app/mockup_windows/editor_prompts.h"
 #include "app/mockup_windows/template_canvas.h"
 #include "app/widgets/entry_limits.h"
+#include "app/widgets/wheel_guard.h"
 #include "base/log.h"
 #include "mockups/image_io.h"
 #include "mockups/mockup_files.h"
@@ -86,6 +87,7 @@ TemplateEditor::TemplateEditor(QWidget* parent, qlonglong catalog_item_id, const
     : QDialog(parent), m_catalog_item_id(catalog_item_id), m_on_change(std::move(on_change))
 {
     setObjectName("template_editor");
+    app::install_wheel_guard();
     setWindowTitle(QStringLiteral("Шаблон визуализации: %1").arg(catalog_name));
     setModal(false);
     resize(1120, 720);

@@ -83,7 +83,7 @@ double _number_from_var(const QLineEdit* field, double default_value = 0.0);
 QWidget* _scrollable_content(QWidget* parent, bool fit_to_viewport = false);
 
 // Mouse-wheel scrolling of a table or tree view by whole rows (at least one per wheel event;
-// Shift scrolls sideways); the event stops there, so an enclosing panel does not scroll too.
+// Shift scrolls sideways); at the table's end the wheel goes on to the enclosing page.
 void _bind_tree_mousewheel(QAbstractScrollArea* table);
 
 // Puts the first divider of the splitter at int(extent x ratio) (width for side-by-side panes).

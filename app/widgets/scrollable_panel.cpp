@@ -1,6 +1,7 @@
 #include "app/widgets/scrollable_panel.h"
 
 #include "app/widgets/form_helpers.h"
+#include "app/widgets/wheel_guard.h"
 
 #include <QAbstractItemView>
 #include <QEvent>
@@ -47,7 +48,13 @@ protected:
         }
         const int rows = app::_table_wheel_rows(delta);
         QScrollBar* bar = sideways ? m_table->horizontalScrollBar() : m_table->verticalScrollBar();
-        bar->setValue(bar->value() + rows * _row_step(sideways));
+        const int before = bar->value();
+        bar->setValue(before + rows * _row_step(sideways));
+        if (bar->value() == before) {
+            // At its end (or with nothing to scroll) the table hands the wheel on to the page.
+            app::_pass_wheel_to_page(m_table, static_cast<QWheelEvent*>(event));
+        }
+        event->accept(); // taken here: a real event goes no further up
         return true;
     }
 

@@ -36,6 +36,9 @@ void choose_in_popup(QComboBox* combo, const QString& text);
 void double_click_row(QAbstractItemView* view, int row);
 // A click on the tab's caption.
 void click_tab(QTabWidget* tabs, int index);
+// One wheel step (delta in 120ths, negative turns down) over the middle of the widget, delivered as
+// the window system delivers it: Qt may give the focus and passes an unaccepted turn to the parents.
+void turn_wheel(QWidget* widget, int delta = -120, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Left button pressed at from, moved to to and released there, with the given keys held.
 void drag(QWidget* widget, QPointF from, QPointF to, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
