@@ -126,6 +126,12 @@ void CustomerEditDialog::_build()
 
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(save_button, &QPushButton::clicked, this, &CustomerEditDialog::save);
+    // Enter in any field saves the card, as "Сохранить" does; no button is the default, so Enter
+    // never reaches "Отмена".
+    for (QLineEdit* entry : {m_name_entry, m_phone_entry, m_messenger_entry, m_organization_entry,
+                             m_comment_entry, m_discount_entry, m_discount_note_entry}) {
+        connect(entry, &QLineEdit::returnPressed, this, &CustomerEditDialog::save);
+    }
 }
 
 void CustomerEditDialog::save()

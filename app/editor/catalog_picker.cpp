@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QSet>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -66,9 +67,22 @@ CatalogPicker::CatalogPicker(QWidget* parent, const QList<database::Row>& items,
 
     layout->addLayout(app::_select_cancel_buttons(this, [this] { select(); }));
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] { select(); });
+    m_tree->installEventFilter(this);
 
     _build_tree();
     _select_current_entry();
+}
+
+bool CatalogPicker::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_tree && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            select();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CatalogPicker::_build_tree()

@@ -12,8 +12,9 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 // "Выбор типового изделия": the catalog as a tree of folders and entries. Choosing an entry
-// writes its name into the editor's "Работа" field, runs the callback and closes; choosing a
-// folder opens or closes it. Application-modal, deleted when closed; the caller shows it.
+// (double click, Enter or "Выбрать") writes its name into the editor's "Работа" field, runs the
+// callback and closes; choosing a folder opens or closes it. Application-modal, deleted when closed; the
+// caller shows it.
 class CatalogPicker : public QDialog
 {
     Q_OBJECT
@@ -26,6 +27,10 @@ public:
     void select();
 
     QTreeWidget* tree() const { return m_tree; }
+
+protected:
+    // Enter in the tree chooses the current row, as "Выбрать" does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void _build_tree();

@@ -33,6 +33,11 @@ protected:
     {
         DataRootTest::SetUp();
         database::init_db();
+        {
+            SQLite::Database db = database::connect();
+            database::execute(db, "INSERT INTO customers (name, phone) VALUES ('Анна', '1')");
+            m_customer_id = db.getLastInsertRowid();
+        }
         app::set_message_function([this](QWidget*, app::MessageKind, const QString& title,
                                          const QString& text) { m_messages.push_back(title + ": " + text); });
         const auto token = [] { return QString("tok-1"); };
@@ -90,10 +95,12 @@ protected:
              {}},
             {"customer card",
              [this] {
-                 return new CustomerEditDialog(&m_window, {{"name", "Анна"}, {"phone", "1"}}, {});
+                 return new CustomerEditDialog(&m_window,
+                                               {{"id", m_customer_id}, {"name", "Анна"}, {"phone", "1"}}, {});
              },
              {},
-             {}},
+             {"name_entry", "phone_entry", "messenger_entry", "organization_entry", "comment_entry",
+              "discount_entry", "discount_note_entry"}},
             {"calendar", [this] { return new CalendarPopup(&m_date, &m_date); }, {}, {}},
             {"feedback", [this] { return new BetaFeedbackDialog(&m_window, *m_sender); }, {}, {}},
             {"price import",
@@ -107,6 +114,7 @@ protected:
     QComboBox m_work{&m_window};
     QLineEdit m_date{&m_window};
     QLabel m_status{&m_window};
+    qint64 m_customer_id = 0; // the card's customer: Enter saves it
     std::vector<QString> m_messages;
     std::unique_ptr<usage_telemetry::UsageTelemetry> m_telemetry;
     std::unique_ptr<usage_telemetry::FeedbackSender> m_sender;
