@@ -27,36 +27,33 @@ QMessageBox::StandardButtons standard_buttons(MessageButtons buttons)
     return QMessageBox::Ok;
 }
 
+// Each answer is the standard button of the same name.
+constexpr std::pair<Answer, QMessageBox::StandardButton> ANSWER_BUTTONS[] = {
+    {Answer::Ok, QMessageBox::Ok},
+    {Answer::Yes, QMessageBox::Yes},
+    {Answer::No, QMessageBox::No},
+    {Answer::Cancel, QMessageBox::Cancel},
+};
+
 QMessageBox::StandardButton standard_button(std::optional<Answer> answer)
 {
-    if (!answer) {
-        return QMessageBox::NoButton;
+    for (const auto& [known, button] : ANSWER_BUTTONS) {
+        if (answer == known) {
+            return button;
+        }
     }
-    switch (*answer) {
-    case Answer::Ok:
-        return QMessageBox::Ok;
-    case Answer::Yes:
-        return QMessageBox::Yes;
-    case Answer::No:
-        return QMessageBox::No;
-    case Answer::Cancel:
-        break;
-    }
-    return QMessageBox::Cancel;
+    return QMessageBox::NoButton;
 }
 
-Answer answer_of(QMessageBox::StandardButton button)
+Answer answer_of(QMessageBox::StandardButton chosen)
 {
-    switch (button) {
-    case QMessageBox::Ok:
-        return Answer::Ok;
-    case QMessageBox::Yes:
-        return Answer::Yes;
-    case QMessageBox::No:
-        return Answer::No;
-    default:
-        return Answer::Cancel;
+    for (const auto& [answer, button] : ANSWER_BUTTONS) {
+        if (chosen == button) {
+            return answer;
+        }
     }
+    // Closed without a button of its own.
+    return Answer::Cancel;
 }
 
 // Qt's static boxes, so icons, the Russian standard button texts and the default button are the
