@@ -8,7 +8,8 @@
 class QWidget;
 
 // The file and text dialogs of the mockup windows go through replaceable functions, so widget tests
-// can answer them instead of blocking on a modal dialog; their message boxes are app/widgets/message_boxes.h.
+// can answer them instead of blocking on a modal dialog. Their message boxes are the program's own
+// (app/widgets/message_boxes.h).
 namespace mockup_editor {
 
 // Empty text when cancelled.

@@ -54,7 +54,8 @@ bool ask_yes_no(QWidget* parent, const QString& title, const QString& text,
                 std::optional<Answer> default_answer = std::nullopt);
 Answer ask_yes_no_cancel(QWidget* parent, const QString& title, const QString& text);
 
-// Installed, the hook gets every request instead of a box being shown. An empty hook restores the real boxes.
+// Once installed, the hook gets every request and no box is shown; an empty hook restores the real
+// boxes.
 void set_message_box_hook(MessageBoxHook hook);
 
 } // namespace app

@@ -11,6 +11,18 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
+
+namespace app {
+
+// Readable failure messages (found by argument-dependent lookup).
+void PrintTo(Answer answer, std::ostream* out)
+{
+    static const char* const NAMES[] = {"Ok", "Yes", "No", "Cancel"};
+    *out << NAMES[static_cast<int>(answer)];
+}
+
+} // namespace app
 
 namespace {
 
