@@ -2,7 +2,7 @@
 #include "app/app.h"
 #include "app/editor/new_order_frame.h"
 #include "app/proposals/proposals_frame.h"
-#include "app/widgets/save_question.h"
+#include "app/widgets/message_boxes.h"
 
 #include <QCloseEvent>
 #include <QMainWindow>
@@ -41,17 +41,18 @@ bool App::_confirm_close()
         }
         // The user answers about what is in front of them.
         select_tab(entry.tab);
-        switch (app::ask_save_question(m_window, QString::fromUtf8(entry.title),
+        switch (app::ask_yes_no_cancel(m_window, QString::fromUtf8(entry.title),
                                        QString::fromUtf8(entry.question))) {
-        case app::SaveAnswer::Cancel:
+        case app::Answer::Cancel:
+        case app::Answer::Ok:
             return false;
-        case app::SaveAnswer::Save:
+        case app::Answer::Yes:
             // A save that fails or is stopped shows why, and the window stays.
             if (!entry.editor->save()) {
                 return false;
             }
             break;
-        case app::SaveAnswer::Discard:
+        case app::Answer::No:
             break;
         }
     }

@@ -405,8 +405,9 @@ int main(int argc, char** argv)
         }
     });
     GuiApplication application(argc, argv);
-    app::set_message_function([](QWidget*, app::MessageKind, const QString& title, const QString& text) {
-        std::fprintf(stderr, "message: %s: %s\n", qPrintable(title), qPrintable(text));
+    app::set_message_box_hook([](const app::MessageRequest& request) {
+        std::fprintf(stderr, "message: %s: %s\n", qPrintable(request.title), qPrintable(request.text));
+        return app::Answer::Ok;
     });
     const QStringList args = QCoreApplication::arguments();
     const int child_status = bench_child::serve_if_child(args, run_job);

@@ -95,7 +95,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    app::set_message_function([](QWidget*, app::MessageKind, const QString&, const QString&) {});
+    app::set_message_box_hook([](const app::MessageRequest&) { return app::Answer::Ok; });
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

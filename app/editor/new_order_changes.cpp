@@ -1,7 +1,7 @@
 // Unsaved work: what the document looked like at the last save, load or reset, the note shown
 // after a save, and the question before a placed mockup is dropped.
 #include "app/editor/new_order_frame.h"
-#include "app/widgets/question_box.h"
+#include "app/widgets/message_boxes.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -104,8 +104,8 @@ bool NewOrderFrame::_confirm_drop_pending_mockups()
     if (!_pending_mockups_unattached()) {
         return true;
     }
-    if (!app::ask_question(window(), "Макет нанесения",
-                           "Макет нанесения не прикреплён к позиции. Отбросить его?")) {
+    if (!app::ask_yes_no(window(), "Макет нанесения",
+                         "Макет нанесения не прикреплён к позиции. Отбросить его?")) {
         return false;
     }
     m_pending_mockups.clear();

@@ -5,23 +5,10 @@
 
 #include <QFileDialog>
 #include <QInputDialog>
-#include <QMessageBox>
 
 namespace mockup_editor {
 
 namespace {
-
-MessageHook& message_hook()
-{
-    static MessageHook hook;
-    return hook;
-}
-
-QuestionHook& question_hook()
-{
-    static QuestionHook hook;
-    return hook;
-}
 
 OpenFileHook& open_file_hook()
 {
@@ -36,41 +23,6 @@ TextHook& text_hook()
 }
 
 } // namespace
-
-void show_prompt(QWidget* parent, PromptKind kind, const QString& title, const QString& text)
-{
-    if (message_hook()) {
-        message_hook()(parent, kind, title, text);
-        return;
-    }
-    switch (kind) {
-    case PromptKind::Information:
-        QMessageBox::information(parent, title, text);
-        break;
-    case PromptKind::Warning:
-        QMessageBox::warning(parent, title, text);
-        break;
-    case PromptKind::Error:
-        QMessageBox::critical(parent, title, text);
-        break;
-    }
-}
-
-Answer ask_question(QWidget* parent, const QString& title, const QString& text, bool with_cancel)
-{
-    if (question_hook()) {
-        return question_hook()(parent, title, text, with_cancel);
-    }
-    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
-    if (with_cancel) {
-        buttons |= QMessageBox::Cancel;
-    }
-    const auto chosen = QMessageBox::question(parent, title, text, buttons);
-    if (chosen == QMessageBox::Yes) {
-        return Answer::Yes;
-    }
-    return chosen == QMessageBox::No ? Answer::No : Answer::Cancel;
-}
 
 QString ask_open_file(QWidget* parent, const QString& title, const QString& folder, const QString& filter)
 {
@@ -92,16 +44,6 @@ std::optional<QString> ask_text(QWidget* parent, const QString& title, const QSt
         return std::nullopt;
     }
     return text;
-}
-
-void set_message_hook(MessageHook hook)
-{
-    message_hook() = std::move(hook);
-}
-
-void set_question_hook(QuestionHook hook)
-{
-    question_hook() = std::move(hook);
 }
 
 void set_open_file_hook(OpenFileHook hook)

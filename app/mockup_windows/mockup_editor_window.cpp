@@ -4,6 +4,7 @@
 #include "app/mockup_windows/editor_prompts.h"
 #include "app/mockup_windows/image_crop_dialog.h"
 #include "app/widgets/entry_limits.h"
+#include "app/widgets/message_boxes.h"
 #include "app/widgets/wheel_guard.h"
 #include "base/log.h"
 #include "mockups/artwork_resolution.h"
@@ -114,8 +115,9 @@ bool MockupEditor::ensure_first_view()
     if (!m_views.isEmpty()) {
         return true;
     }
-    show_prompt(this, PromptKind::Information, MOCKUP_TITLE,
-                QStringLiteral("Для изделия ещё нет изображения в базе. Добавьте первое фото изделия."));
+    app::show_message(
+        this, app::MessageKind::Information, MOCKUP_TITLE,
+        QStringLiteral("Для изделия ещё нет изображения в базе. Добавьте первое фото изделия."));
     const QString source = ask_product_image(this, QStringLiteral("Изображение изделия"));
     if (source.isEmpty()) {
         return false;
@@ -531,8 +533,8 @@ void MockupEditor::on_cropped_photo(const QString& path)
     if (!m_views.isEmpty()) {
         on_view_changed(chosen);
     }
-    show_prompt(this, PromptKind::Information, title,
-                QStringLiteral("Фото изделия добавлено в базу и выбрано для текущего макета."));
+    app::show_message(this, app::MessageKind::Information, title,
+                      QStringLiteral("Фото изделия добавлено в базу и выбрано для текущего макета."));
 }
 
 void MockupEditor::centre()
@@ -568,8 +570,8 @@ bool MockupEditor::save()
                     "mockup.save.validation_failed",
                     app_logging::format_details(
                         {{"catalog_item_id", m_catalog_item_id}, {"zone", zone_name}, {"reason", reason}}));
-                show_prompt(this, PromptKind::Error, MOCKUP_TITLE,
-                            QStringLiteral("%1: %2").arg(zone_name, reason));
+                app::show_message(this, app::MessageKind::Error, MOCKUP_TITLE,
+                                  QStringLiteral("%1: %2").arg(zone_name, reason));
                 return false;
             }
             app_logging::log_action(
@@ -578,7 +580,7 @@ bool MockupEditor::save()
             const QString question =
                 QStringLiteral("%1: принт выходит за область печати.\nСохранить макет с предупреждением?")
                     .arg(zone_name);
-            if (ask_question(this, MOCKUP_TITLE, question) != Answer::Yes) {
+            if (!app::ask_yes_no(this, MOCKUP_TITLE, question)) {
                 return false;
             }
         }
@@ -610,11 +612,11 @@ void MockupEditor::reject()
         QDialog::reject();
         return;
     }
-    const Answer answer = ask_question(this, MOCKUP_TITLE,
-                                       QStringLiteral("Сохранить изменения в макете перед закрытием?"), true);
-    if (answer == Answer::Yes) {
+    const app::Answer answer = app::ask_yes_no_cancel(
+        this, MOCKUP_TITLE, QStringLiteral("Сохранить изменения в макете перед закрытием?"));
+    if (answer == app::Answer::Yes) {
         save();
-    } else if (answer == Answer::No) {
+    } else if (answer == app::Answer::No) {
         QDialog::reject();
     }
 }

@@ -4,6 +4,7 @@
 #include "app/mockup_windows/editor_prompts.h"
 #include "app/mockup_windows/template_canvas.h"
 #include "app/widgets/entry_limits.h"
+#include "app/widgets/message_boxes.h"
 #include "app/widgets/wheel_guard.h"
 #include "base/log.h"
 #include "mockups/image_io.h"
@@ -250,8 +251,8 @@ void TemplateEditor::choose_image()
         copy = copy_image(source, QStringLiteral("product"));
     } catch (const std::exception& failure) {
         app_logging::log_exception("template_editor.image_load_failed");
-        show_prompt(
-            this, PromptKind::Error, TEMPLATE_TITLE,
+        app::show_message(
+            this, app::MessageKind::Error, TEMPLATE_TITLE,
             QStringLiteral("Не удалось загрузить изображение:\n%1").arg(QString::fromUtf8(failure.what())));
         return;
     }
@@ -410,15 +411,15 @@ void TemplateEditor::save_template()
         app_logging::format_details({{"catalog_item_id", m_catalog_item_id}, {"edit_id", edit_id}});
     if (!file_exists(field("image_path"))) {
         app_logging::log_action("template_editor.save.no_image", details);
-        show_prompt(this, PromptKind::Warning, TEMPLATE_TITLE,
-                    QStringLiteral("Выберите изображение изделия."));
+        app::show_message(this, app::MessageKind::Warning, TEMPLATE_TITLE,
+                          QStringLiteral("Выберите изображение изделия."));
         return;
     }
     restore_pixel_area();
     if (m_pixel_area && !area_px_to_mm()) {
         app_logging::log_action("template_editor.save.no_area_size", details);
-        show_prompt(this, PromptKind::Warning, TEMPLATE_TITLE,
-                    QStringLiteral("Укажите ширину и высоту области печати в миллиметрах."));
+        app::show_message(this, app::MessageKind::Warning, TEMPLATE_TITLE,
+                          QStringLiteral("Укажите ширину и высоту области печати в миллиметрах."));
         return;
     }
     database::Row view{{"id", edit_id}, {"catalog_item_id", m_catalog_item_id}};
@@ -433,14 +434,14 @@ void TemplateEditor::save_template()
         }
     } catch (const std::exception&) {
         app_logging::log_exception("template_editor.save.failed");
-        show_prompt(this, PromptKind::Error, TEMPLATE_TITLE,
-                    QStringLiteral("Проверьте размеры области печати."));
+        app::show_message(this, app::MessageKind::Error, TEMPLATE_TITLE,
+                          QStringLiteral("Проверьте размеры области печати."));
         return;
     }
     if (!(_number(view.value("product_width_mm")) > 0) || !(_number(view.value("product_height_mm")) > 0)) {
         app_logging::log_action("template_editor.save.no_area_mark", details);
-        show_prompt(this, PromptKind::Warning, TEMPLATE_TITLE,
-                    QStringLiteral("Обведите область печати в большом окне редактора."));
+        app::show_message(this, app::MessageKind::Warning, TEMPLATE_TITLE,
+                          QStringLiteral("Обведите область печати в большом окне редактора."));
         return;
     }
     view["sort_order"] = static_cast<qlonglong>(_number(view.value("sort_order")));
@@ -449,10 +450,10 @@ void TemplateEditor::save_template()
         view_id = database::save_catalog_mockup_view(view);
     } catch (const std::exception& error) {
         app_logging::log_exception("template_editor.save.failed");
-        show_prompt(this, PromptKind::Error, TEMPLATE_TITLE,
-                    database::is_database_failure(error)
-                        ? database::user_message(error)
-                        : QStringLiteral("Проверьте размеры области печати."));
+        app::show_message(this, app::MessageKind::Error, TEMPLATE_TITLE,
+                          database::is_database_failure(error)
+                              ? database::user_message(error)
+                              : QStringLiteral("Проверьте размеры области печати."));
         return;
     }
     m_edit_id = view_id;
@@ -472,7 +473,7 @@ void TemplateEditor::delete_view()
     if (!m_edit_id) {
         return;
     }
-    if (ask_question(this, TEMPLATE_TITLE, QStringLiteral("Удалить выбранный вид изделия?")) != Answer::Yes) {
+    if (!app::ask_yes_no(this, TEMPLATE_TITLE, QStringLiteral("Удалить выбранный вид изделия?"))) {
         return;
     }
     database::delete_catalog_mockup_view(*m_edit_id);

@@ -11,7 +11,6 @@
 #include "app/widgets/form_helpers.h"
 #include "app/widgets/list_columns.h"
 #include "app/widgets/message_boxes.h"
-#include "app/widgets/question_box.h"
 #include "base/clock.h"
 #include "base/log.h"
 #include "store/data_version.h"
@@ -577,7 +576,7 @@ bool ProposalsFrame::_confirm_expired_conversion(qint64 proposal_id)
         }
         const std::optional<QDate> expired =
             app::proposal_expired_on(row.status, QVariant(row.valid_until), app_clock::today());
-        return !expired || app::ask_question(this, "КП", app::proposal_expired_question(*expired));
+        return !expired || app::ask_yes_no(this, "КП", app::proposal_expired_question(*expired));
     }
     return true;
 }

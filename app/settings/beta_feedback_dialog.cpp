@@ -1,6 +1,7 @@
 #include "app/settings/beta_feedback_dialog.h"
 
 #include "app/widgets/entry_limits.h"
+#include "app/widgets/message_boxes.h"
 #include "store/text_limits.h"
 #include "support/feedback_sender.h"
 
@@ -11,7 +12,6 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -153,12 +153,12 @@ void BetaFeedbackDialog::submit()
     const QString subject = m_subject->text().trimmed();
     const QString details = m_details->toPlainText().trimmed();
     if (subject.isEmpty()) {
-        QMessageBox::warning(this, "Отзыв", "Укажите короткую тему отзыва.");
+        app::show_message(this, app::MessageKind::Warning, "Отзыв", "Укажите короткую тему отзыва.");
         return;
     }
     if (details.size() < 3) {
-        QMessageBox::warning(this, "Отзыв",
-                             "Напишите, пожалуйста, что именно нужно проверить или исправить.");
+        app::show_message(this, app::MessageKind::Warning, "Отзыв",
+                          "Напишите, пожалуйста, что именно нужно проверить или исправить.");
         return;
     }
     usage_telemetry::FeedbackData data;
@@ -170,13 +170,15 @@ void BetaFeedbackDialog::submit()
     data.contact_allowed = m_contact_allowed->isChecked();
     const usage_telemetry::FeedbackResult result = m_sender.submit_feedback(data);
     if (result.sent) {
-        QMessageBox::information(this, "Отзыв", "Спасибо! Отзыв отправлен разработчику.");
+        app::show_message(this, app::MessageKind::Information, "Отзыв",
+                          "Спасибо! Отзыв отправлен разработчику.");
         accept();
         return;
     }
     if (!result.queued) {
         // Saying it was kept would be untrue: the outbox itself could not be written.
-        QMessageBox::critical(this, "Отзыв", "Не удалось отправить или сохранить отзыв:\n" + result.error);
+        app::show_message(this, app::MessageKind::Error, "Отзыв",
+                          "Не удалось отправить или сохранить отзыв:\n" + result.error);
         return;
     }
     m_status->setText("Сейчас нет связи с сервером. Отзыв сохранён локально и будет отправлен автоматически "

@@ -1,7 +1,6 @@
 #include "app/settings/catalog_editor.h"
 #include "app/widgets/form_values.h"
 #include "app/widgets/message_boxes.h"
-#include "app/widgets/question_box.h"
 #include "base/log.h"
 #include "pricing/catalog_method.h"
 #include "pricing/item_enums.h"
@@ -230,9 +229,9 @@ bool CatalogEditor::save_catalog_item()
         return false;
     }
     if (!m_form_is_folder && method == pricing_engine::CALC_METHOD_MANUAL && price > 0) {
-        if (app::ask_question(this, title(),
-                              QStringLiteral("Вы указали цену для индивидуального расчёта.\n\n"
-                                             "Использовать эту цену как фиксированную цену изделия?"))) {
+        if (app::ask_yes_no(this, title(),
+                            QStringLiteral("Вы указали цену для индивидуального расчёта.\n\n"
+                                           "Использовать эту цену как фиксированную цену изделия?"))) {
             method = pricing_engine::CALC_METHOD_FIXED;
             set_combo_text(m_catalog_method, method);
         } else {
@@ -375,7 +374,7 @@ void CatalogEditor::delete_catalog_item()
                              "Связанные документы:\n%2\n\nПеред удалением программа создаст резервную копию "
                              "базы.\n\nУдалить?")
                   .arg(name, _usage_text(id));
-    if (!app::ask_question(this, question_title, question)) {
+    if (!app::ask_yes_no(this, question_title, question)) {
         return;
     }
     QString backup_path;

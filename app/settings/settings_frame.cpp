@@ -6,7 +6,6 @@
 #include "app/widgets/entry_limits.h"
 #include "app/widgets/form_helpers.h"
 #include "app/widgets/message_boxes.h"
-#include "app/widgets/question_box.h"
 #include "base/app_paths.h"
 #include "base/log.h"
 #include "store/backups.h"
@@ -394,8 +393,8 @@ void SettingsFrame::delete_employee()
         return;
     }
     const QString name = current->text(0);
-    if (!app::ask_question(this, QStringLiteral("Сотрудники"),
-                           QStringLiteral("Удалить сотрудника из активного списка?\n%1").arg(name))) {
+    if (!app::ask_yes_no(this, QStringLiteral("Сотрудники"),
+                         QStringLiteral("Удалить сотрудника из активного списка?\n%1").arg(name))) {
         return;
     }
     database::deactivate_employee(name);
@@ -426,10 +425,10 @@ void SettingsFrame::restore_backup()
     if (source.isEmpty()) {
         return;
     }
-    if (!app::ask_question(this, QStringLiteral("Восстановление"),
-                           QStringLiteral("Текущая база будет заменена выбранной резервной копией.\n"
-                                          "Перед заменой приложение создаст дополнительный бэкап текущей "
-                                          "базы.\n\nПродолжить?"))) {
+    if (!app::ask_yes_no(this, QStringLiteral("Восстановление"),
+                         QStringLiteral("Текущая база будет заменена выбранной резервной копией.\n"
+                                        "Перед заменой приложение создаст дополнительный бэкап текущей "
+                                        "базы.\n\nПродолжить?"))) {
         return;
     }
     app_logging::log_action("backup.restore.begin", app_logging::format_details({{"source", source}}));

@@ -10,7 +10,6 @@
 #include "store/store_errors.h"
 
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QTimer>
 
 #include <cstdio>
@@ -34,8 +33,9 @@ int report_startup_failure(const std::exception_ptr& failure)
     const QString text = database::user_message(failure);
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     if (!is_headless()) {
-        QMessageBox::critical(nullptr, QString::fromUtf8(app_paths::APP_BETA_DISPLAY_NAME),
-                              "Программа не может запуститься.\n\n" + text);
+        app::show_message(nullptr, app::MessageKind::Error,
+                          QString::fromUtf8(app_paths::APP_BETA_DISPLAY_NAME),
+                          "Программа не может запуститься.\n\n" + text);
     }
     return 1;
 }
@@ -52,13 +52,14 @@ int run_app(int argc, char** argv)
     // Before the log and the database: a second copy must leave both alone.
     const bool headless = is_headless();
     if (headless) {
-        app::set_message_function([](QWidget*, app::MessageKind, const QString&, const QString& text) {
-            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        app::set_message_box_hook([](const app::MessageRequest& request) {
+            std::fprintf(stderr, "%s\n", request.text.toLocal8Bit().constData());
+            return app::Answer::Ok;
         });
     }
     const std::unique_ptr<QLockFile> instance_lock = app::claim_data_folder();
     if (headless) {
-        app::set_message_function({});
+        app::set_message_box_hook({});
     }
     if (!instance_lock) {
         return 1;

@@ -38,8 +38,10 @@ protected:
             database::execute(db, "INSERT INTO customers (name, phone) VALUES ('Анна', '1')");
             m_customer_id = db.getLastInsertRowid();
         }
-        app::set_message_function([this](QWidget*, app::MessageKind, const QString& title,
-                                         const QString& text) { m_messages.push_back(title + ": " + text); });
+        app::set_message_box_hook([this](const app::MessageRequest& request) {
+            m_messages.push_back(request.title + ": " + request.text);
+            return app::Answer::Ok;
+        });
         const auto token = [] { return QString("tok-1"); };
         const auto device = [] { return usage_telemetry::DeviceDescription{{"os_name", "TestOS"}}; };
         m_telemetry = std::make_unique<usage_telemetry::UsageTelemetry>("", token, device);
@@ -55,7 +57,7 @@ protected:
                 delete widget;
             }
         }
-        app::set_message_function({});
+        app::set_message_box_hook({});
         m_sender.reset();
         m_telemetry.reset();
         DataRootTest::TearDown();

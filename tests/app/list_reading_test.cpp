@@ -59,8 +59,9 @@ protected:
         }
         database::execute(db, "INSERT INTO proposals (proposal_number, proposal_date, status, customer_id, "
                               "total) VALUES ('KP-2026-0001', '01-12-2026', 'черновик', 1, 100)");
-        app::set_message_function([this](QWidget*, app::MessageKind, const QString&, const QString& text) {
-            m_messages.append(text);
+        app::set_message_box_hook([this](const app::MessageRequest& request) {
+            m_messages.append(request.text);
+            return app::Answer::Ok;
         });
         m_window = std::make_unique<QMainWindow>();
     }
@@ -68,7 +69,7 @@ protected:
     {
         m_window.reset();
         QApplication::processEvents();
-        app::set_message_function({});
+        app::set_message_box_hook({});
         DataRootTest::TearDown();
     }
 

@@ -3,7 +3,6 @@
 #include "app/prices/price_list_frame.h"
 #include "app/settings/settings_frame.h"
 #include "app/widgets/message_boxes.h"
-#include "app/widgets/question_box.h"
 #include "store/database.h"
 #include "store/sql_values.h"
 #include "tests/test_support/data_root.h"
@@ -41,11 +40,10 @@ protected:
                               {QString::fromUtf8(UNIQUE_NOTE)});
             database::execute(db, "INSERT INTO employees (name, is_active) VALUES ('Ольга', 1)");
         }
-        app::set_message_function([this](QWidget*, app::MessageKind, const QString& title,
-                                         const QString& text) { m_boxes.append(title + ": " + text); });
-        app::set_question_function([this](QWidget*, const QString& title, const QString& text) {
-            m_boxes.append(title + ": " + text);
-            return false;
+        // Questions are answered "Нет".
+        app::set_message_box_hook([this](const app::MessageRequest& request) {
+            m_boxes.append(request.title + ": " + request.text);
+            return app::Answer::No;
         });
         m_window = std::make_unique<QMainWindow>();
         m_shell = new App(m_window.get());
@@ -57,8 +55,7 @@ protected:
     void TearDown() override
     {
         m_window.reset();
-        app::set_message_function({});
-        app::set_question_function({});
+        app::set_message_box_hook({});
         DataRootTest::TearDown();
     }
 

@@ -3,8 +3,6 @@
 #include "app/customers/customer_edit_dialog.h"
 #include "app/editor/new_order_frame.h"
 #include "app/proposals/proposals_frame.h"
-#include "base/clock.h"
-#include "base/log.h"
 #include "store/database.h"
 
 #include <QAbstractItemModel>
@@ -17,32 +15,12 @@
 
 namespace customers_gui {
 
-void CustomersTest::SetUp()
-{
-    DataRootTest::SetUp();
-    app_clock::set_now_function([] { return QDateTime(QDate(2026, 12, 20), QTime(10, 0)); });
-    app_logging::setup_logging();
-    database::init_db();
-    app::set_message_function(
-        [this](QWidget*, app::MessageKind kind, const QString& title, const QString& text) {
-            m_messages.push_back({kind, title, text});
-        });
-    m_window = std::make_unique<QMainWindow>();
-    m_app = new App(m_window.get());
-}
-
 void CustomersTest::TearDown()
 {
     m_frame.reset();
     m_window.reset();
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        widget->close();
-        widget->deleteLater();
-    }
-    QApplication::processEvents();
-    app::set_message_function({});
-    app_clock::set_now_function({});
-    DataRootTest::TearDown();
+    close_top_level_windows();
+    GuiFixture::TearDown();
 }
 
 qint64 CustomersTest::insert_customer(const QString& name, const QString& phone, double discount,

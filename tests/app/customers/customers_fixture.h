@@ -2,41 +2,26 @@
 
 #include "app/app.h"
 #include "app/customers/customers_frame.h"
-#include "app/widgets/message_boxes.h"
 #include "store/sql_values.h"
-#include "tests/test_support/data_root.h"
+#include "tests/test_support/gui_fixture.h"
 
-#include <QMainWindow>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
-#include <ostream>
 #include <vector>
 
 class CustomerEditDialog;
 class NewOrderFrame;
 
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace customers_gui {
-
-struct Message
-{
-    app::MessageKind kind;
-    QString title;
-    QString text;
-};
 
 // A seeded database in a fresh data root, a real main window, message boxes recorded, and the
 // customers tab built on that window (not placed into the notebook).
-class CustomersTest : public test_support::DataRootTest
+class CustomersTest : public test_support::GuiFixture
 {
 protected:
-    void SetUp() override;
+    CustomersTest() : GuiFixture({.logging = true, .main_window = true}) {}
     void TearDown() override;
 
     qint64 insert_customer(const QString& name, const QString& phone, double discount = 0.0,
@@ -56,10 +41,7 @@ protected:
     NewOrderFrame* proposal_editor();
     QList<database::Row> rows(const QString& sql, const QVariantList& values = {}) const;
 
-    std::unique_ptr<QMainWindow> m_window;
-    App* m_app = nullptr;
     std::unique_ptr<CustomersFrame> m_frame;
-    std::vector<Message> m_messages;
 };
 
 } // namespace customers_gui

@@ -1,7 +1,5 @@
 #include "tests/app/editor/editor_fixture.h"
 
-#include "base/clock.h"
-#include "documents/order_form.h"
 #include "store/database.h"
 
 #include <QAbstractItemView>
@@ -16,37 +14,11 @@
 
 namespace editor_test {
 
-void EditorTest::SetUp()
-{
-    DataRootTest::SetUp();
-    app_clock::set_now_function([] { return QDateTime(QDate(2026, 12, 20), QTime(10, 0)); });
-    database::init_db();
-    app::set_message_function(
-        [this](QWidget*, app::MessageKind kind, const QString& title, const QString& text) {
-            m_messages.push_back({kind, title, text});
-        });
-    app::set_question_function([this](QWidget*, const QString& title, const QString& text) {
-        m_questions.push_back({title, text});
-        return m_question_answer;
-    });
-    order_form::set_browser_opener([this](const QUrl& url) {
-        m_opened.push_back(url);
-        return true;
-    });
-}
-
 void EditorTest::TearDown()
 {
     m_frame.reset();
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        widget->close();
-        widget->deleteLater();
-    }
-    QApplication::processEvents();
-    app::set_message_function({});
-    app::set_question_function({});
-    order_form::set_browser_opener({});
-    DataRootTest::TearDown();
+    close_top_level_windows();
+    GuiFixture::TearDown();
 }
 
 NewOrderFrame* EditorTest::make_editor(const QString& kind)

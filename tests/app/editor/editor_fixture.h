@@ -1,10 +1,8 @@
 #pragma once
 
 #include "app/editor/new_order_frame.h"
-#include "app/widgets/message_boxes.h"
-#include "app/widgets/question_box.h"
 #include "store/sql_values.h"
-#include "tests/test_support/data_root.h"
+#include "tests/test_support/gui_fixture.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,33 +10,13 @@
 #include <QVariantMap>
 
 #include <memory>
-#include <ostream>
 #include <vector>
-
-// Readable failure messages for Qt texts.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace editor_test {
 
 // Default catalog works the tests use.
 inline const QString AREA_WORK = "Прямая УФ - по площади";
 inline const QString MUG_WORK = "Прямая УФ - кружка";
-
-struct Message
-{
-    app::MessageKind kind;
-    QString title;
-    QString text;
-};
-
-struct Question
-{
-    QString title;
-    QString text;
-};
 
 struct TrackedEvent
 {
@@ -47,11 +25,12 @@ struct TrackedEvent
 };
 
 // A fresh, seeded database per test; today is 20-12-2026; message boxes, browser and usage
-// events are recorded instead of shown, opened or sent.
-class EditorTest : public test_support::DataRootTest
+// events are recorded instead of shown, opened or sent; questions are answered "Нет" unless a test
+// says otherwise.
+class EditorTest : public test_support::GuiFixture
 {
 protected:
-    void SetUp() override;
+    EditorTest() : GuiFixture({.question_answer = false}) {}
     void TearDown() override;
 
 public:
@@ -93,12 +72,7 @@ public:
 
     std::unique_ptr<NewOrderFrame> m_frame;
     NewOrderFrame* m_editor = nullptr;
-    std::vector<Message> m_messages;
-    // Yes/no questions are recorded and answered with m_question_answer ("Нет" unless a test says).
-    std::vector<Question> m_questions;
-    bool m_question_answer = false;
     std::vector<TrackedEvent> m_events;
-    std::vector<QUrl> m_opened;
     int m_saved_callbacks = 0;
 };
 

@@ -61,7 +61,6 @@ protected:
         }
     }
 
-    std::unique_ptr<QMainWindow> m_window;
     App* m_shell = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "app/mockup_windows/editor_prompts.h"
 #include "app/mockup_windows/mockup_editor_window.h"
+#include "app/widgets/message_boxes.h"
 #include "base/app_paths.h"
 #include "tests/app/editor/editor_fixture.h"
 #include "tests/test_support/gui_input.h"
@@ -34,23 +35,25 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        mockup_editor::set_message_hook(
-            [this](QWidget*, mockup_editor::PromptKind, const QString& title, const QString& text) {
-                m_mockup_prompts.append(title + ": " + text);
-            });
-        mockup_editor::set_question_hook([this](QWidget*, const QString& title, const QString& text, bool) {
-            m_mockup_prompts.append(title + ": " + text);
-            return mockup_editor::Answer::No;
-        });
         mockup_editor::set_open_file_hook(
             [](QWidget*, const QString&, const QString&, const QString&) { return QString(); });
     }
     void TearDown() override
     {
-        mockup_editor::set_message_hook({});
-        mockup_editor::set_question_hook({});
         mockup_editor::set_open_file_hook({});
         EditorTest::TearDown();
+    }
+    // The mockup window's boxes (told apart by their parent: the editor's share its titles) are
+    // answered "Нет" here, the editor's by its fixture.
+    app::Answer answer_box(const app::MessageRequest& request) override
+    {
+        for (QObject* owner = request.parent; owner != nullptr; owner = owner->parent()) {
+            if (qobject_cast<mockup_editor::MockupEditor*>(owner) != nullptr) {
+                m_mockup_prompts.append(request.title + ": " + request.text);
+                return app::Answer::No;
+            }
+        }
+        return EditorTest::answer_box(request);
     }
 
     void open_real_editor()

@@ -1,6 +1,6 @@
 #include "app/app.h"
 #include "app/proposals/proposals_frame.h"
-#include "app/widgets/save_question.h"
+#include "app/widgets/message_boxes.h"
 #include "tests/app/editor/editor_fixture.h"
 #include "tests/test_support/gui_input.h"
 #include "tests/test_support/real_input.h"
@@ -39,14 +39,18 @@ public:
         m_editor = m_app->new_order;
         show_active(m_window.get());
         m_asked.clear();
-        app::set_save_question_function([this](QWidget*, const QString& title, const QString& text) {
-            m_asked.push_back({title, text, m_app->notebook()->currentIndex()});
-            return m_answer;
-        });
+    }
+    // The save question is answered here, every other box by the editor's fixture.
+    app::Answer answer_box(const app::MessageRequest& request) override
+    {
+        if (request.buttons != app::MessageButtons::YesNoCancel) {
+            return EditorTest::answer_box(request);
+        }
+        m_asked.push_back({request.title, request.text, m_app->notebook()->currentIndex()});
+        return m_answer;
     }
     void TearDown() override
     {
-        app::set_save_question_function({});
         m_window.reset();
         EditorTest::TearDown();
     }
@@ -66,9 +70,7 @@ public:
         type_into(m_editor, "customer_name_entry", "Иван");
     }
 
-    std::unique_ptr<QMainWindow> m_window;
-    App* m_app = nullptr;
-    app::SaveAnswer m_answer = app::SaveAnswer::Cancel;
+    app::Answer m_answer = app::Answer::Cancel;
     std::vector<SaveQuestion> m_asked;
 };
 
@@ -79,7 +81,7 @@ struct CloseCase
 {
     const char* name;
     std::function<void(UnsavedCloseTest&)> change;
-    app::SaveAnswer answer;
+    app::Answer answer;
     std::optional<SaveQuestion> asked; // none: the window closes at once
     bool closes;
     qint64 orders_after;
@@ -87,7 +89,7 @@ struct CloseCase
 
 TEST_F(UnsavedCloseTest, ClosingAsksOnlyAboutUnsavedWorkAndDoesWhatTheAnswerSays)
 {
-    using A = app::SaveAnswer;
+    using A = app::Answer;
     const SaveQuestion order_question{"Новый заказ", ORDER_QUESTION, 0};
     const CloseCase cases[] = {
         {"nothing changed", [](UnsavedCloseTest&) {}, A::Cancel, std::nullopt, true, 0},
@@ -105,12 +107,12 @@ TEST_F(UnsavedCloseTest, ClosingAsksOnlyAboutUnsavedWorkAndDoesWhatTheAnswerSays
          [](UnsavedCloseTest& t) { t.type_into(t.m_editor, "customer_name_entry", "Иван"); }, A::Cancel,
          order_question, false, 0},
         {"number typed by hand, Нет closes without saving",
-         [](UnsavedCloseTest& t) { retype(t.find<QLineEdit>("number_entry"), "UV-2026-0100"); }, A::Discard,
+         [](UnsavedCloseTest& t) { retype(t.find<QLineEdit>("number_entry"), "UV-2026-0100"); }, A::No,
          order_question, true, 0},
         {"item and customer, Да saves and closes", [](UnsavedCloseTest& t) { t.add_item_and_customer(); },
-         A::Save, order_question, true, 1},
+         A::Yes, order_question, true, 1},
         {"Да with a save that is refused keeps the window",
-         [](UnsavedCloseTest& t) { t.type_into(t.m_editor, "customer_name_entry", "Иван"); }, A::Save,
+         [](UnsavedCloseTest& t) { t.type_into(t.m_editor, "customer_name_entry", "Иван"); }, A::Yes,
          order_question, false, 0},
         {"saved just before: nothing to ask",
          [](UnsavedCloseTest& t) {
@@ -124,7 +126,7 @@ TEST_F(UnsavedCloseTest, ClosingAsksOnlyAboutUnsavedWorkAndDoesWhatTheAnswerSays
              t.type_into(t.proposal_editor(), "comment_entry", "к празднику");
              click_tab(t.m_app->notebook(), 0);
          },
-         A::Discard, SaveQuestion{"КП", PROPOSAL_QUESTION, 2}, true, 0},
+         A::No, SaveQuestion{"КП", PROPOSAL_QUESTION, 2}, true, 0},
     };
     for (const CloseCase& row : cases) {
         SCOPED_TRACE(row.name);
@@ -148,7 +150,7 @@ TEST_F(UnsavedCloseTest, ClosingAsksOnlyAboutUnsavedWorkAndDoesWhatTheAnswerSays
         if (!row.closes) {
             EXPECT_EQ(text_of("customer_name_entry"), name) << "the work stays as it was";
         }
-        if (row.answer == A::Save && !row.closes) {
+        if (row.answer == A::Yes && !row.closes) {
             ASSERT_EQ(m_messages.size(), 1u);
             EXPECT_EQ(m_messages.front().text, "Добавьте хотя бы одну позицию.");
         }
@@ -174,7 +176,7 @@ TEST_F(UnsavedCloseTest, ALoadedOrderIsUnchangedUntilEdited)
     type_into(m_editor, "comment_entry", "!");
     EXPECT_TRUE(m_editor->has_unsaved_changes());
     real_input::click(find<QPushButton>("add_item_button"));
-    m_answer = app::SaveAnswer::Save;
+    m_answer = app::Answer::Yes;
     EXPECT_TRUE(m_window->close());
     ASSERT_EQ(m_asked.size(), 1u);
     EXPECT_TRUE(m_messages.empty());

@@ -2,8 +2,6 @@
 
 #include "app/export/price_import_preview.h"
 #include "base/app_paths.h"
-#include "base/clock.h"
-#include "base/log.h"
 #include "documents/excel_export.h"
 #include "store/database.h"
 #include "store/price_rules_store.h"
@@ -18,15 +16,8 @@ namespace export_gui {
 
 void ExportGuiTest::SetUp()
 {
-    DataRootTest::SetUp();
-    app_clock::set_now_function([] { return QDateTime(QDate(2026, 12, 20), QTime(10, 15, 0)); });
-    app_logging::setup_logging();
-    database::init_db();
+    GuiFixture::SetUp();
     m_initial_backups = QDir(app_paths::BACKUPS_DIR()).entryList(QDir::Files, QDir::Name);
-    app::set_message_function(
-        [this](QWidget*, app::MessageKind kind, const QString& title, const QString& text) {
-            m_messages.push_back({kind, title, text});
-        });
     ExportFrame::set_save_file_function(
         [this](QWidget*, const QString& title, const QString& start_path, const QString& filters) {
             m_save_requests.push_back({title, start_path, filters});
@@ -51,8 +42,7 @@ void ExportGuiTest::TearDown()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ExportFrame::set_save_file_function({});
     ExportFrame::set_open_file_function({});
-    app::set_message_function({});
-    DataRootTest::TearDown();
+    GuiFixture::TearDown();
 }
 
 void ExportGuiTest::click(const char* button_name)

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "app/export/export_frame.h"
-#include "app/widgets/message_boxes.h"
 #include "support/usage_telemetry.h"
-#include "tests/test_support/data_root.h"
+#include "tests/test_support/gui_fixture.h"
 
 #include <QList>
 #include <QString>
@@ -15,13 +14,6 @@
 class PriceImportPreview;
 
 namespace export_gui {
-
-struct Message
-{
-    app::MessageKind kind;
-    QString title;
-    QString text;
-};
 
 struct FileRequest
 {
@@ -38,9 +30,10 @@ struct TrackedEvent
 
 // A fresh data root with the default database, a fixed "today" (20-12-2026), message boxes and file
 // dialogs answered by the fixture, and an export tab recording its usage events.
-class ExportGuiTest : public test_support::DataRootTest
+class ExportGuiTest : public test_support::GuiFixture
 {
 protected:
+    ExportGuiTest() : GuiFixture({.now = QTime(10, 15, 0), .logging = true}) {}
     void SetUp() override;
     void TearDown() override;
 
@@ -58,7 +51,6 @@ protected:
     QVariantMap stored_notes() const;
 
     std::unique_ptr<ExportFrame> m_frame;
-    std::vector<Message> m_messages;
     std::vector<FileRequest> m_save_requests;
     std::vector<FileRequest> m_open_requests;
     std::vector<TrackedEvent> m_events;

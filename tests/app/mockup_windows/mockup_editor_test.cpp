@@ -1,5 +1,6 @@
 #include "app/mockup_windows/editor_prompts.h"
 #include "app/mockup_windows/mockup_editor_window.h"
+#include "app/widgets/message_boxes.h"
 #include "base/app_paths.h"
 #include "base/log.h"
 #include "mockups/mockup_files.h"
@@ -32,6 +33,7 @@
 #include <memory>
 
 using namespace mockup_editor;
+using app::Answer;
 
 inline void PrintTo(const QString& text, std::ostream* out)
 {
@@ -54,11 +56,12 @@ protected:
         DataRootTest::SetUp();
         database::init_db();
         app_logging::setup_logging();
-        set_message_hook([this](QWidget*, PromptKind, const QString& title, const QString& text) {
-            m_messages.append({title, text});
-        });
-        set_question_hook([this](QWidget*, const QString& title, const QString& text, bool) {
-            m_questions.append({title, text});
+        app::set_message_box_hook([this](const app::MessageRequest& request) {
+            if (request.buttons == app::MessageButtons::Ok) {
+                m_messages.append({request.title, request.text});
+                return Answer::Ok;
+            }
+            m_questions.append({request.title, request.text});
             return m_answer;
         });
         set_open_file_hook([this](QWidget*, const QString&, const QString&, const QString&) {
@@ -69,8 +72,7 @@ protected:
     void TearDown() override
     {
         m_editor.reset();
-        set_message_hook({});
-        set_question_hook({});
+        app::set_message_box_hook({});
         set_open_file_hook({});
         DataRootTest::TearDown();
     }

@@ -1,6 +1,7 @@
 #include "app/mockup_windows/editor_prompts.h"
 #include "app/mockup_windows/template_canvas.h"
 #include "app/mockup_windows/template_editor.h"
+#include "app/widgets/message_boxes.h"
 #include "base/app_paths.h"
 #include "base/log.h"
 #include "store/catalog_views_store.h"
@@ -66,9 +67,13 @@ protected:
         database::execute(db, "INSERT INTO catalog_items (name, print_type) VALUES ('Значок', 'прямая УФ')",
                           {});
         m_item = db.getLastInsertRowid();
-        set_message_hook(
-            [this](QWidget*, PromptKind, const QString&, const QString& text) { m_messages.append(text); });
-        set_question_hook([](QWidget*, const QString&, const QString&, bool) { return Answer::Yes; });
+        // Every question is answered "Да".
+        app::set_message_box_hook([this](const app::MessageRequest& request) {
+            if (request.buttons == app::MessageButtons::Ok) {
+                m_messages.append(request.text);
+            }
+            return app::Answer::Yes;
+        });
         set_open_file_hook([this](QWidget*, const QString&, const QString&, const QString&) {
             ++m_file_dialogs;
             return m_chosen;
@@ -84,8 +89,7 @@ protected:
     void TearDown() override
     {
         m_editor.reset();
-        set_message_hook({});
-        set_question_hook({});
+        app::set_message_box_hook({});
         set_open_file_hook({});
         DataRootTest::TearDown();
     }

@@ -1,13 +1,9 @@
 #include "tests/app/orders/orders_fixture.h"
 
-#include "app/app.h"
 #include "app/orders/orders_table_model.h"
-#include "base/clock.h"
-#include "documents/order_form.h"
 #include "store/database.h"
 #include "tests/test_support/real_input.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -18,32 +14,10 @@
 
 namespace orders_gui {
 
-void OrdersGuiTest::SetUp()
-{
-    DataRootTest::SetUp();
-    app_clock::set_now_function([] { return QDateTime(QDate(2026, 12, 20), QTime(10, 0)); });
-    database::init_db();
-    app::set_message_function(
-        [this](QWidget*, app::MessageKind kind, const QString& title, const QString& text) {
-            m_messages.push_back({kind, title, text});
-        });
-    order_form::set_browser_opener([this](const QUrl& url) {
-        m_opened.push_back(url);
-        return true;
-    });
-    m_window = std::make_unique<QMainWindow>();
-    m_app = new App(m_window.get());
-}
-
 void OrdersGuiTest::TearDown()
 {
     m_frame.reset();
-    m_window.reset();
-    QApplication::processEvents();
-    app::set_message_function({});
-    order_form::set_browser_opener({});
-    app_clock::set_now_function({});
-    DataRootTest::TearDown();
+    GuiFixture::TearDown();
 }
 
 qint64 OrdersGuiTest::insert_customer(const QString& name, const QString& phone)

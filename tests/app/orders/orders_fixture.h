@@ -1,35 +1,18 @@
 #pragma once
 
 #include "app/orders/orders_frame.h"
-#include "app/widgets/message_boxes.h"
 #include "store/sql_values.h"
 #include "support/usage_telemetry.h"
-#include "tests/test_support/data_root.h"
+#include "tests/test_support/gui_fixture.h"
 
-#include <QMainWindow>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
 #include <memory>
-#include <ostream>
 #include <vector>
 
-class App;
-
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace orders_gui {
-
-struct Message
-{
-    app::MessageKind kind;
-    QString title;
-    QString text;
-};
 
 struct TrackedEvent
 {
@@ -50,10 +33,10 @@ struct OrderSpec
 
 // A fresh default database, today fixed at 20-12-2026, the real main window (for the editor tab)
 // and an orders tab whose message boxes, browser and usage events are recorded.
-class OrdersGuiTest : public test_support::DataRootTest
+class OrdersGuiTest : public test_support::GuiFixture
 {
 protected:
-    void SetUp() override;
+    OrdersGuiTest() : GuiFixture({.main_window = true}) {}
     void TearDown() override;
 
     qint64 insert_customer(const QString& name, const QString& phone);
@@ -70,12 +53,8 @@ protected:
     QString totals_text() const;
     QList<database::Row> rows(const QString& sql, const QVariantList& values = {}) const;
 
-    std::unique_ptr<QMainWindow> m_window;
-    App* m_app = nullptr;
     std::unique_ptr<OrdersFrame> m_frame;
-    std::vector<Message> m_messages;
     std::vector<TrackedEvent> m_events;
-    std::vector<QUrl> m_opened;
     int m_created_seconds = 0;
 };
 

@@ -1,7 +1,5 @@
 #include "tests/app/prices/prices_fixture.h"
 
-#include "base/clock.h"
-#include "base/log.h"
 #include "store/database.h"
 
 #include <QAbstractItemModel>
@@ -16,16 +14,7 @@ namespace prices_gui {
 
 void PricesTest::SetUp()
 {
-    DataRootTest::SetUp();
-    app_clock::set_now_function([] { return QDateTime(QDate(2026, 12, 20), QTime(10, 0)); });
-    app_logging::setup_logging();
-    database::init_db();
-    app::set_message_function(
-        [this](QWidget*, app::MessageKind kind, const QString& title, const QString& text) {
-            m_messages.push_back({kind, title, text});
-        });
-    m_window = std::make_unique<QMainWindow>();
-    m_app = new App(m_window.get());
+    GuiFixture::SetUp();
     m_frame = std::make_unique<PriceListFrame>(nullptr, m_app);
     m_frame->resize(1400, 900);
     m_frame->show();
@@ -35,11 +24,7 @@ void PricesTest::SetUp()
 void PricesTest::TearDown()
 {
     m_frame.reset();
-    m_window.reset();
-    QApplication::processEvents();
-    app::set_message_function({});
-    app_clock::set_now_function({});
-    DataRootTest::TearDown();
+    GuiFixture::TearDown();
 }
 
 bool PricesTest::select_code(const QString& code)

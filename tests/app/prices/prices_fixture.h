@@ -2,37 +2,23 @@
 
 #include "app/app.h"
 #include "app/prices/price_list_frame.h"
-#include "app/widgets/message_boxes.h"
 #include "store/sql_values.h"
-#include "tests/test_support/data_root.h"
+#include "tests/test_support/gui_fixture.h"
 
-#include <QMainWindow>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
-#include <ostream>
 #include <vector>
-
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace prices_gui {
 
-struct Message
-{
-    app::MessageKind kind;
-    QString title;
-    QString text;
-};
-
 // A seeded database in a fresh data root, a real main window, message boxes recorded, and the
 // price-list tab built on that window.
-class PricesTest : public test_support::DataRootTest
+class PricesTest : public test_support::GuiFixture
 {
 protected:
+    PricesTest() : GuiFixture({.logging = true, .main_window = true}) {}
     void SetUp() override;
     void TearDown() override;
 
@@ -49,10 +35,7 @@ protected:
     void run_sql(const QString& sql, const QVariantList& values = {}) const;
     database::Row rule(const QString& code) const;
 
-    std::unique_ptr<QMainWindow> m_window;
-    App* m_app = nullptr;
     std::unique_ptr<PriceListFrame> m_frame;
-    std::vector<Message> m_messages;
 };
 
 } // namespace prices_gui

@@ -1,12 +1,8 @@
 #include "tests/app/proposals/proposals_fixture.h"
 
 #include "app/editor/new_order_frame.h"
-#include "app/widgets/question_box.h"
-#include "base/clock.h"
-#include "documents/order_form.h"
 #include "store/database.h"
 
-#include <QApplication>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTest>
@@ -14,41 +10,12 @@
 
 namespace proposals_gui {
 
-void ProposalsTest::SetUp()
-{
-    DataRootTest::SetUp();
-    app_clock::set_now_function([] { return QDateTime(QDate(2026, 12, 20), QTime(10, 0)); });
-    database::init_db();
-    app::set_message_function(
-        [this](QWidget*, app::MessageKind kind, const QString& title, const QString& text) {
-            m_messages.push_back({kind, title, text});
-        });
-    app::set_question_function([this](QWidget*, const QString& title, const QString& text) {
-        m_questions.push_back({app::MessageKind::Information, title, text});
-        return m_question_answer;
-    });
-    order_form::set_browser_opener([this](const QUrl& url) {
-        m_opened.push_back(url);
-        return true;
-    });
-    m_window = std::make_unique<QMainWindow>();
-    m_app = new App(m_window.get());
-}
-
 void ProposalsTest::TearDown()
 {
     m_owned_frame.reset();
     m_window.reset();
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        widget->close();
-        widget->deleteLater();
-    }
-    QApplication::processEvents();
-    app::set_message_function({});
-    app::set_question_function({});
-    order_form::set_browser_opener({});
-    app_clock::set_now_function({});
-    DataRootTest::TearDown();
+    close_top_level_windows();
+    GuiFixture::TearDown();
 }
 
 ProposalsFrame* ProposalsTest::make_frame()

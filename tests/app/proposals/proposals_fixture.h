@@ -2,32 +2,17 @@
 
 #include "app/app.h"
 #include "app/proposals/proposals_frame.h"
-#include "app/widgets/message_boxes.h"
 #include "store/sql_values.h"
-#include "tests/test_support/data_root.h"
+#include "tests/test_support/gui_fixture.h"
 
-#include <QMainWindow>
 #include <QMap>
 #include <QString>
 #include <QUrl>
 
 #include <memory>
-#include <ostream>
 #include <vector>
 
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace proposals_gui {
-
-struct Message
-{
-    app::MessageKind kind;
-    QString title;
-    QString text;
-};
 
 struct TrackedEvent
 {
@@ -37,10 +22,10 @@ struct TrackedEvent
 
 // A fresh seeded database (today 20-12-2026), a real main window with its App, and the proposals
 // tab built on it; message boxes, the browser and usage events are recorded.
-class ProposalsTest : public test_support::DataRootTest
+class ProposalsTest : public test_support::GuiFixture
 {
 protected:
-    void SetUp() override;
+    ProposalsTest() : GuiFixture({.main_window = true}) {}
     void TearDown() override;
 
 public:
@@ -67,16 +52,9 @@ public:
     // Every row of the document tables, for "nothing changed" checks.
     QMap<QString, QList<database::Row>> snapshot() const;
 
-    std::unique_ptr<QMainWindow> m_window;
-    App* m_app = nullptr;
     std::unique_ptr<ProposalsFrame> m_owned_frame;
     ProposalsFrame* m_frame = nullptr;
-    std::vector<Message> m_messages;
-    // Yes/no questions are recorded and answered with m_question_answer (yes unless a test says).
-    std::vector<Message> m_questions;
-    bool m_question_answer = true;
     std::vector<TrackedEvent> m_events;
-    std::vector<QUrl> m_opened;
 };
 
 } // namespace proposals_gui

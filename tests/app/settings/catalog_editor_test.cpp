@@ -187,7 +187,7 @@ TEST_F(CatalogEditorTest, PriceForIndividualCalculationIsAskedAbout)
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         m_questions.clear();
-        m_answer = row.answer;
+        m_question_answer = row.answer;
         fill_new_item(QString::fromUtf8(row.name), "Индивидуальный расчёт", "500");
         ASSERT_TRUE(m_editor->save_catalog_item());
         ASSERT_EQ(m_questions.size(), 1u);
@@ -269,7 +269,7 @@ TEST_F(CatalogEditorTest, DeletingAnItemTakesABackupAndListsItsDocuments)
         }
     }
     ASSERT_TRUE(select_catalog("Тест кружка"));
-    m_answer = false;
+    m_question_answer = false;
     click("delete_item_button");
     ASSERT_EQ(m_questions.size(), 1u);
     EXPECT_EQ(m_questions[0].title, "Удаление изделия");
@@ -280,7 +280,7 @@ TEST_F(CatalogEditorTest, DeletingAnItemTakesABackupAndListsItsDocuments)
     EXPECT_EQ(catalog_rows("id = ?", {m_mug}).size(), 1u);
     EXPECT_TRUE(new_backup_files().isEmpty());
 
-    m_answer = true;
+    m_question_answer = true;
     click("delete_item_button");
     EXPECT_TRUE(catalog_rows("id = ?", {m_mug}).empty());
     const QStringList backups = new_backup_files();

@@ -1,9 +1,6 @@
 #include "tests/app/settings/settings_fixture.h"
 
-#include "app/widgets/question_box.h"
 #include "base/app_paths.h"
-#include "base/clock.h"
-#include "base/log.h"
 #include "store/catalog_store.h"
 #include "store/database.h"
 #include "store/settings_store.h"
@@ -20,19 +17,8 @@ namespace settings_gui {
 
 void SettingsGuiTest::SetUp()
 {
-    DataRootTest::SetUp();
-    app_clock::set_now_function([] { return QDateTime(QDate(2026, 12, 20), QTime(10, 15, 0)); });
-    app_logging::setup_logging();
-    database::init_db();
+    GuiFixture::SetUp();
     m_initial_backups = QDir(app_paths::BACKUPS_DIR()).entryList(QDir::Files, QDir::Name);
-    app::set_message_function(
-        [this](QWidget*, app::MessageKind kind, const QString& title, const QString& text) {
-            m_messages.push_back({kind, title, text});
-        });
-    app::set_question_function([this](QWidget*, const QString& title, const QString& text) {
-        m_questions.push_back({title, text});
-        return m_answer;
-    });
     SettingsFrame::set_open_file_function(
         [this](QWidget*, const QString& title, const QString& start_dir, const QString&) {
             m_open_titles.append(title);
@@ -49,10 +35,7 @@ void SettingsGuiTest::TearDown()
     m_frame.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SettingsFrame::set_open_file_function({});
-    app::set_question_function({});
-    app::set_message_function({});
-    app_clock::set_now_function({});
-    DataRootTest::TearDown();
+    GuiFixture::TearDown();
 }
 
 void SettingsGuiTest::click(const char* button_name)

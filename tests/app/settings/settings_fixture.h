@@ -1,9 +1,8 @@
 #pragma once
 
 #include "app/settings/settings_frame.h"
-#include "app/widgets/message_boxes.h"
 #include "store/sql_values.h"
-#include "tests/test_support/data_root.h"
+#include "tests/test_support/gui_fixture.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,24 +14,12 @@ class QTreeWidgetItem;
 
 namespace settings_gui {
 
-struct Message
-{
-    app::MessageKind kind;
-    QString title;
-    QString text;
-};
-
-struct Question
-{
-    QString title;
-    QString text;
-};
-
 // A fresh data root with the default database, a fixed "now" (20-12-2026 10:15:00), message boxes,
 // questions and file dialogs answered by the fixture, and a settings tab without a main window.
-class SettingsGuiTest : public test_support::DataRootTest
+class SettingsGuiTest : public test_support::GuiFixture
 {
 protected:
+    SettingsGuiTest() : GuiFixture({.now = QTime(10, 15, 0), .logging = true}) {}
     void SetUp() override;
     void TearDown() override;
 
@@ -54,9 +41,6 @@ protected:
     qint64 add_catalog_entry(const database::Row& record) const;
 
     std::unique_ptr<SettingsFrame> m_frame;
-    std::vector<Message> m_messages;
-    std::vector<Question> m_questions;
-    bool m_answer = true;
     QString m_open_answer;
     QStringList m_open_titles;
     QStringList m_open_dirs;

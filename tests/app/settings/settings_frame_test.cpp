@@ -156,10 +156,10 @@ TEST_F(SettingsGuiTest, EmployeesAreAddedOnceAndOnlyDeactivated)
 
     auto* tree = child<QTreeWidget>("employees_tree");
     tree->setCurrentItem(tree->findItems("Ирина", Qt::MatchExactly).value(0));
-    m_answer = false;
+    m_question_answer = false;
     click("delete_employee_button");
     EXPECT_TRUE(employee_names().contains("Ирина"));
-    m_answer = true;
+    m_question_answer = true;
     click("delete_employee_button");
     EXPECT_EQ(m_questions.back().text, "Удалить сотрудника из активного списка?\nИрина");
     EXPECT_FALSE(employee_names().contains("Ирина"));
@@ -244,7 +244,7 @@ TEST_F(SettingsGuiTest, RestoreOverABusyDatabaseSaysWhatToDo)
     const QByteArray live_before = test_support::read_file(app_paths::DB_PATH());
     m_messages.clear();
     m_open_answer = backup;
-    m_answer = true;
+    m_question_answer = true;
 
     SQLite::Database other(app_paths::DB_PATH().toStdString(), SQLite::OPEN_READWRITE);
     other.exec("BEGIN IMMEDIATE");
@@ -269,12 +269,12 @@ TEST_F(SettingsGuiTest, RestoreReplacesTheDatabaseAfterTheQuestion)
     m_messages.clear();
     m_open_answer = backup;
 
-    m_answer = false;
+    m_question_answer = false;
     click("restore_button");
     EXPECT_TRUE(m_messages.empty());
     EXPECT_EQ(setting("company_name"), "Новое имя");
 
-    m_answer = true;
+    m_question_answer = true;
     app_clock::set_now_function([] { return QDateTime(QDate(2026, 12, 20), QTime(10, 16, 0)); });
     click("restore_button");
     EXPECT_EQ(setting("company_name"), "Старое имя");

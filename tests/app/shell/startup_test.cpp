@@ -44,15 +44,15 @@ protected:
         m_saved_icon = QApplication::windowIcon();
         QDir().mkpath(app_paths::TELEMETRY_DIR());
         test_support::write_file(usage_telemetry::DEVICE_TOKEN_PATH(), "tok-1\n");
-        app::set_message_function(
-            [this](QWidget*, app::MessageKind kind, const QString&, const QString& text) {
-                m_messages.push_back({kind, text});
-            });
+        app::set_message_box_hook([this](const app::MessageRequest& request) {
+            m_messages.push_back({request.kind, request.text});
+            return app::Answer::Ok;
+        });
     }
     void TearDown() override
     {
         QApplication::setWindowIcon(m_saved_icon);
-        app::set_message_function({});
+        app::set_message_box_hook({});
         DataRootTest::TearDown();
     }
 
