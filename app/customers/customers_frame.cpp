@@ -1,9 +1,7 @@
 #include "app/customers/customers_frame.h"
 
-#include "app/app.h"
 #include "app/customers/customer_edit_dialog.h"
-#include "app/editor/new_order_frame.h"
-#include "app/proposals/proposals_frame.h"
+#include "app/main_window_interface.h"
 #include "app/widgets/cached_rows_model.h"
 #include "app/widgets/entry_limits.h"
 #include "app/widgets/form_helpers.h"
@@ -111,7 +109,8 @@ QGroupBox* group(const QString& title, const QString& name, QWidget* parent)
 
 } // namespace
 
-CustomersFrame::CustomersFrame(QWidget* parent, App* app) : QWidget(parent), m_app(app)
+CustomersFrame::CustomersFrame(QWidget* parent, MainWindowInterface* main_window)
+    : QWidget(parent), m_main_window(main_window)
 {
     setObjectName("customers");
     for (int column = 0; column < COLUMNS.size(); ++column) {
@@ -351,31 +350,17 @@ std::optional<database::Row> CustomersFrame::_selected_customer()
 void CustomersFrame::new_order_for_selected()
 {
     const std::optional<database::Row> customer = _selected_customer();
-    if (!customer || m_app == nullptr || m_app->new_order == nullptr) {
-        return;
+    if (customer && m_main_window != nullptr) {
+        m_main_window->start_order_for_customer(*customer);
     }
-    if (!m_app->new_order->start_new_order()) {
-        return;
-    }
-    m_app->new_order->apply_customer(*customer);
-    m_app->select_tab(m_app->new_order);
 }
 
 void CustomersFrame::new_proposal_for_selected()
 {
     const std::optional<database::Row> customer = _selected_customer();
-    if (!customer || m_app == nullptr || m_app->proposals == nullptr) {
-        return;
+    if (customer && m_main_window != nullptr) {
+        m_main_window->start_proposal_for_customer(*customer);
     }
-    NewOrderFrame* editor = m_app->proposals->editor;
-    if (editor == nullptr) {
-        return;
-    }
-    if (!editor->start_new_order()) {
-        return;
-    }
-    editor->apply_customer(*customer);
-    m_app->select_tab(m_app->proposals);
 }
 
 void CustomersFrame::edit_selected_customer()
@@ -384,7 +369,9 @@ void CustomersFrame::edit_selected_customer()
     if (!customer) {
         return;
     }
-    QWidget* owner = m_app != nullptr && m_app->top_level() != nullptr ? m_app->top_level() : window();
+    QWidget* owner = m_main_window != nullptr && m_main_window->top_level() != nullptr
+                         ? m_main_window->top_level()
+                         : window();
     QPointer<CustomersFrame> self(this);
     auto* dialog = new CustomerEditDialog(owner, *customer, [self] {
         if (self != nullptr) {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-class App;
+class MainWindowInterface;
 namespace app {
 template <typename Entry> class CachedRowsModel;
 }
@@ -30,7 +30,8 @@ public:
     // Column keys in display order.
     static const QStringList COLUMNS;
 
-    CustomersFrame(QWidget* parent, App* app);
+    // main_window takes the new orders and proposals started here; may be null.
+    CustomersFrame(QWidget* parent, MainWindowInterface* main_window);
 
     // Empties the search and refreshes; the sort is kept.
     void clear_search();
@@ -76,7 +77,7 @@ private:
     std::optional<database::Row> _selected_customer();
     void _warn(const QString& text);
 
-    App* m_app = nullptr;
+    MainWindowInterface* m_main_window = nullptr;
     std::shared_ptr<const QList<database::CustomerListRow>> m_customers;
     quint64 m_read_version = 0;
     QHash<QString, QStringList> m_sort_keys;

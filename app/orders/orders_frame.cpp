@@ -1,10 +1,9 @@
 #include "app/orders/orders_frame.h"
 
-#include "app/app.h"
 #include "app/documents/document_kinds.h"
 #include "app/documents/form_opening.h"
 #include "app/documents/form_pdf.h"
-#include "app/editor/new_order_frame.h"
+#include "app/main_window_interface.h"
 #include "app/orders/orders_read_ahead.h"
 #include "app/orders/orders_table_model.h"
 #include "app/widgets/entry_limits.h"
@@ -59,11 +58,12 @@ constexpr int PHONE_COLUMN = 5;
 
 } // namespace
 
-OrdersFrame::OrdersFrame(QWidget* parent, App* app) : QWidget(parent), m_app(app)
+OrdersFrame::OrdersFrame(QWidget* parent, MainWindowInterface* main_window)
+    : QWidget(parent), m_main_window(main_window)
 {
     setObjectName("orders");
-    if (m_app != nullptr) {
-        m_track = m_app->tracker();
+    if (m_main_window != nullptr) {
+        m_track = m_main_window->tracker();
     }
     for (const ColumnSpec& column : COLUMNS) {
         m_titles.insert(column.key, column.title);
@@ -414,11 +414,9 @@ void OrdersFrame::edit_selected_order()
                               .arg(app::EDITABLE_ORDER_STATUSES.join(", ")));
         return;
     }
-    if (m_app == nullptr || m_app->new_order == nullptr) {
-        return;
+    if (m_main_window != nullptr) {
+        m_main_window->edit_order(m_row_ids.at(*row), true);
     }
-    m_app->new_order->load_order_for_edit(m_row_ids.at(*row));
-    m_app->select_tab(m_app->new_order);
 }
 
 void OrdersFrame::set_selected_status(const QString& status)

@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-class App;
+class MainWindowInterface;
 namespace app {
 class OrdersReadAhead;
 }
@@ -29,8 +29,8 @@ class OrdersFrame : public QWidget
     Q_OBJECT
 
 public:
-    // app reaches the editor tab, the tab switcher and the usage reporter; may be null.
-    OrdersFrame(QWidget* parent, App* app);
+    // main_window opens orders for editing and reports usage; may be null.
+    OrdersFrame(QWidget* parent, MainWindowInterface* main_window);
     ~OrdersFrame() override;
 
     // Reads the orders on a thread of its own while the window waits for the user; the first
@@ -87,7 +87,7 @@ private:
     void _update_headings();
     std::optional<int> _selected_row() const;
 
-    App* m_app = nullptr;
+    MainWindowInterface* m_main_window = nullptr;
     usage_telemetry::Tracker m_track;
 
     QString m_sort_column = "date";

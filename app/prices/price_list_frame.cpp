@@ -113,7 +113,7 @@ std::optional<double> value_from_text(const QString& text)
 
 } // namespace
 
-PriceListFrame::PriceListFrame(QWidget* parent, App* app) : QWidget(parent), m_app(app)
+PriceListFrame::PriceListFrame(QWidget* parent) : QWidget(parent)
 {
     setObjectName("prices");
     for (int column = 0; column < COLUMNS.size(); ++column) {

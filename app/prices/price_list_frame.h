@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 
-class App;
 namespace app {
 template <typename Entry> class CachedRowsModel;
 }
@@ -32,7 +31,7 @@ public:
     static const QStringList COLUMNS;
     static constexpr const char* ALL_SECTIONS = "все";
 
-    PriceListFrame(QWidget* parent, App* app);
+    explicit PriceListFrame(QWidget* parent);
 
     // Empties the search, shows every section and refreshes; the sort is kept.
     void clear_filters();
@@ -73,7 +72,6 @@ private:
     void _update_headings();
     void _on_row_selected();
 
-    App* m_app = nullptr;
     std::shared_ptr<const QList<database::PriceRuleListRow>> m_rules;
     quint64 m_read_version = 0;
     QString m_sort_column = "category";

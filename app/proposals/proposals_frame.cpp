@@ -1,11 +1,11 @@
 #include "app/proposals/proposals_frame.h"
 
-#include "app/app.h"
 #include "app/documents/document_kinds.h"
 #include "app/documents/form_opening.h"
 #include "app/documents/form_pdf.h"
 #include "app/documents/proposal_expiry.h"
 #include "app/editor/new_order_frame.h"
+#include "app/main_window_interface.h"
 #include "app/widgets/cached_rows_model.h"
 #include "app/widgets/entry_limits.h"
 #include "app/widgets/form_helpers.h"
@@ -130,12 +130,13 @@ QGroupBox* make_box(const QString& title, const QString& name, QWidget* parent)
 
 } // namespace
 
-ProposalsFrame::ProposalsFrame(QWidget* parent, App* app, usage_telemetry::Tracker track)
-    : QWidget(parent), m_app(app), m_track(std::move(track))
+ProposalsFrame::ProposalsFrame(QWidget* parent, MainWindowInterface* main_window,
+                               usage_telemetry::Tracker track)
+    : QWidget(parent), m_main_window(main_window), m_track(std::move(track))
 {
     setObjectName("proposals");
-    if (!m_track && m_app != nullptr) {
-        m_track = m_app->tracker();
+    if (!m_track && m_main_window != nullptr) {
+        m_track = m_main_window->tracker();
     }
     _build_layout();
     _schedule_pane_ratio();
@@ -612,9 +613,8 @@ void ProposalsFrame::create_order_from_selected()
     app::show_message(this, app::MessageKind::Information, "КП",
                       "Заказ создан из коммерческого предложения.");
     refresh();
-    if (m_app != nullptr && m_app->new_order != nullptr) {
+    if (m_main_window != nullptr) {
         // The order keeps the proposal's prices: today's list is no news to report on it.
-        m_app->new_order->load_order_for_edit(order_id, false);
-        m_app->select_tab(m_app->new_order);
+        m_main_window->edit_order(order_id, false);
     }
 }

@@ -26,7 +26,7 @@ void PricesTest::SetUp()
         });
     m_window = std::make_unique<QMainWindow>();
     m_app = new App(m_window.get());
-    m_frame = std::make_unique<PriceListFrame>(nullptr, m_app);
+    m_frame = std::make_unique<PriceListFrame>(nullptr);
     m_frame->resize(1400, 900);
     m_frame->show();
     QApplication::processEvents();
