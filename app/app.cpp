@@ -48,7 +48,7 @@ App::App(QMainWindow* window, std::unique_ptr<usage_telemetry::UsageTelemetry> t
     proposals->setObjectName("proposals");
     customers = new CustomersFrame(m_notebook, this);
     customers->setObjectName("customers");
-    prices = new PriceListFrame(m_notebook, this);
+    prices = new PriceListFrame(m_notebook);
     prices->setObjectName("prices");
     settings = new SettingsFrame(m_notebook, this);
     settings->setObjectName("settings");
@@ -110,6 +110,41 @@ void App::_setup_adaptive_fonts()
 void App::select_tab(QWidget* screen)
 {
     m_notebook->setCurrentWidget(screen);
+}
+
+void App::edit_order(qint64 order_id, bool note_price_drift)
+{
+    if (new_order == nullptr) {
+        return;
+    }
+    new_order->load_order_for_edit(order_id, note_price_drift);
+    select_tab(new_order);
+}
+
+void App::start_order_for_customer(const database::Row& customer)
+{
+    _start_for_customer(new_order, new_order, customer);
+}
+
+void App::start_proposal_for_customer(const database::Row& customer)
+{
+    if (proposals != nullptr) {
+        _start_for_customer(proposals->editor, proposals, customer);
+    }
+}
+
+void App::_start_for_customer(NewOrderFrame* editor, QWidget* tab, const database::Row& customer)
+{
+    if (editor == nullptr || !editor->start_new_order()) {
+        return;
+    }
+    editor->apply_customer(customer);
+    select_tab(tab);
+}
+
+void App::read_orders_ahead()
+{
+    orders->read_ahead();
 }
 
 void App::_refresh_active_tab(int index)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/main_window_interface.h"
 #include "support/feedback_sender.h"
 #include "support/usage_telemetry.h"
 
@@ -20,8 +21,9 @@ namespace app {
 class AdaptiveFonts;
 }
 
-// The content of the main window: the tabbed panel with the seven screens.
-class App : public QWidget
+// The content of the main window: the tabbed panel with the seven screens. The screens reach it
+// through MainWindowInterface.
+class App : public QWidget, public MainWindowInterface
 {
     Q_OBJECT
 
@@ -35,16 +37,20 @@ public:
 
     // Records a usage event; does nothing without a reporter.
     void track(const QString& event_name, const usage_telemetry::Payload& payload = {});
-    usage_telemetry::Tracker tracker();
-    usage_telemetry::FeedbackSender* feedback_sender() const { return m_feedback.get(); }
-
-    // The top-level window; dialogs centre themselves on it.
-    QMainWindow* top_level() const { return m_window; }
+    usage_telemetry::Tracker tracker() override;
+    usage_telemetry::FeedbackSender* feedback_sender() const override { return m_feedback.get(); }
+    QMainWindow* top_level() const override { return m_window; }
     QTabWidget* notebook() const { return m_notebook; }
     app::AdaptiveFonts* adaptive_fonts() const { return m_fonts; }
 
     // Shows the screen's tab (which refreshes it).
     void select_tab(QWidget* screen);
+
+    void edit_order(qint64 order_id, bool note_price_drift) override;
+    void start_order_for_customer(const database::Row& customer) override;
+    void start_proposal_for_customer(const database::Row& customer) override;
+    // Reads the orders list ahead on a thread of its own (see OrdersFrame::read_ahead).
+    void read_orders_ahead();
 
     // The seven screens in tab order (plain pages until their screens exist).
     NewOrderFrame* new_order = nullptr;
@@ -63,6 +69,7 @@ private:
     // Asks about each editor holding unsaved work; false when the window must stay.
     bool _confirm_close();
     void _setup_adaptive_fonts();
+    void _start_for_customer(NewOrderFrame* editor, QWidget* tab, const database::Row& customer);
     // Calls the `refresh` slot of the screen now shown, if it has one; the export tab never.
     void _refresh_active_tab(int index);
 

@@ -1,20 +1,18 @@
 #include "app/customers/customers_frame.h"
 
-#include "app/app.h"
 #include "app/customers/customer_edit_dialog.h"
-#include "app/editor/new_order_frame.h"
-#include "app/proposals/proposals_frame.h"
+#include "app/main_window_interface.h"
 #include "app/widgets/cached_rows_model.h"
 #include "app/widgets/entry_limits.h"
 #include "app/widgets/form_helpers.h"
 #include "app/widgets/list_columns.h"
+#include "app/widgets/list_parts.h"
 #include "app/widgets/message_boxes.h"
 #include "store/customers_list_store.h"
 #include "store/data_version.h"
 #include "store/store_helpers.h"
 #include "store/text_limits.h"
 
-#include <QAbstractTableModel>
 #include <QBrush>
 #include <QColor>
 #include <QGridLayout>
@@ -25,7 +23,6 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
@@ -35,17 +32,7 @@
 #include <algorithm>
 #include <iterator>
 
-const QStringList CustomersFrame::COLUMNS = {"name",         "phone",    "messenger",
-                                             "organization", "discount", "comment"};
-
 namespace {
-
-const QStringList TITLES = {"Имя", "Телефон", "Мессенджер", "Организация", "Скидка", "Комментарий"};
-constexpr int WIDTHS[] = {220, 160, 160, 240, 90, 420};
-
-const QColor SPECIAL_BACKGROUND("#fff3c4");
-const QColor EVEN_BACKGROUND("#ffffff");
-const QColor ODD_BACKGROUND("#f7f9fb");
 
 enum Column
 {
@@ -56,6 +43,18 @@ enum Column
     DISCOUNT,
     COMMENT
 };
+
+constexpr app::ListColumn COLUMN_TABLE[] = {
+    {"name", "Имя", 220},
+    {"phone", "Телефон", 160},
+    {"messenger", "Мессенджер", 160},
+    {"organization", "Организация", 240},
+    {"discount", "Скидка", 90, true},
+    {"comment", "Комментарий", 420},
+};
+static_assert(std::size(COLUMN_TABLE) == COMMENT + 1);
+
+const QColor SPECIAL_BACKGROUND("#fff3c4");
 
 const QString& text_of(const database::CustomerListRow& customer, int column)
 {
@@ -76,10 +75,7 @@ const QString& text_of(const database::CustomerListRow& customer, int column)
 class CustomersModel : public app::CachedRowsModel<database::CustomerListRow>
 {
 public:
-    explicit CustomersModel(QObject* parent)
-        : CachedRowsModel(static_cast<int>(TITLES.size()), TITLES, parent)
-    {
-    }
+    explicit CustomersModel(QObject* parent) : CachedRowsModel(COLUMN_TABLE, parent) {}
 
 protected:
     QVariant cell(const database::CustomerListRow& customer, int column, int position,
@@ -93,30 +89,23 @@ protected:
             if (customer.discount_percent != 0.0) {
                 return QBrush(SPECIAL_BACKGROUND);
             }
-            return QBrush(position % 2 == 0 ? EVEN_BACKGROUND : ODD_BACKGROUND);
+            return app::_striped_background(position);
         case Qt::TextAlignmentRole:
-            return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+            return app::_cell_alignment(false);
         default:
             return {};
         }
     }
 };
 
-QGroupBox* group(const QString& title, const QString& name, QWidget* parent)
-{
-    auto* box = new QGroupBox(title, parent);
-    box->setObjectName(name);
-    return box;
-}
-
 } // namespace
 
-CustomersFrame::CustomersFrame(QWidget* parent, App* app) : QWidget(parent), m_app(app)
+const QStringList CustomersFrame::COLUMNS = app::_list_column_keys(COLUMN_TABLE);
+
+CustomersFrame::CustomersFrame(QWidget* parent, MainWindowInterface* main_window)
+    : QWidget(parent), m_main_window(main_window)
 {
     setObjectName("customers");
-    for (int column = 0; column < COLUMNS.size(); ++column) {
-        m_headings.insert(COLUMNS.at(column), TITLES.at(column));
-    }
     _build();
 }
 
@@ -136,7 +125,7 @@ void CustomersFrame::_build()
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(8);
 
-    QGroupBox* search_box = group("Поиск", "search_box", content);
+    QGroupBox* search_box = app::_named_group_box("Поиск", "search_box", content);
     auto* search_row = new QHBoxLayout(search_box);
     search_row->addWidget(new QLabel("Клиент", search_box));
     m_search_entry = new QLineEdit(search_box);
@@ -149,7 +138,7 @@ void CustomersFrame::_build()
     search_row->addWidget(m_reset_button);
     layout->addWidget(search_box);
 
-    QGroupBox* list_box = group("Клиенты", "list_box", content);
+    QGroupBox* list_box = app::_named_group_box("Клиенты", "list_box", content);
     auto* list_layout = new QVBoxLayout(list_box);
     m_table = new QTreeView(list_box);
     m_table->setObjectName("table");
@@ -162,10 +151,8 @@ void CustomersFrame::_build()
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    app::_fit_list_columns(m_table, QList<int>(std::begin(WIDTHS), std::end(WIDTHS)), {4},
-                           static_cast<int>(COLUMNS.size()) - 1);
+    app::_fit_list_columns(m_table, COLUMN_TABLE, COMMENT);
     app::_bind_tree_mousewheel(m_table);
-    m_table->viewport()->installEventFilter(this);
     list_layout->addWidget(m_table);
     layout->addWidget(list_box, 1);
 
@@ -177,14 +164,9 @@ void CustomersFrame::_build()
     QAction* proposal_action = m_context_menu->addAction("Создать КП");
     proposal_action->setObjectName("create_proposal_action");
 
-    QGroupBox* actions_box = group("Действия", "actions_box", content);
+    QGroupBox* actions_box = app::_named_group_box("Действия", "actions_box", content);
     auto* actions_row = new QHBoxLayout(actions_box);
-    m_count_label = new QLabel(actions_box);
-    m_count_label->setObjectName("count_label");
-    QFont count_font = m_count_label->font();
-    count_font.setBold(true);
-    count_font.setPointSize(10);
-    m_count_label->setFont(count_font);
+    m_count_label = app::_list_count_label("count_label", actions_box);
     actions_row->addWidget(m_count_label, 1);
     m_refresh_button = app::_named_button("Обновить", "refresh_button", actions_box);
     m_edit_button = app::_named_button("Редактировать", "edit_button", actions_box);
@@ -205,6 +187,7 @@ void CustomersFrame::_build()
             [this](int section) { sort_by_column(COLUMNS.value(section)); });
     connect(order_action, &QAction::triggered, this, &CustomersFrame::new_order_for_selected);
     connect(proposal_action, &QAction::triggered, this, &CustomersFrame::new_proposal_for_selected);
+    app::_popup_menu_on_right_press(m_table, m_context_menu);
 }
 
 QString CustomersFrame::_format_discount(double discount_percent)
@@ -227,11 +210,8 @@ QList<int> CustomersFrame::_filter_and_sort(const QList<database::CustomerListRo
         }
     }
     if (sort_column == QStringLiteral("discount")) {
-        std::stable_sort(kept.begin(), kept.end(), [&customers, descending](int a, int b) {
-            const double left = customers[a].discount_percent;
-            const double right = customers[b].discount_percent;
-            return descending ? left > right : left < right;
-        });
+        app::_sort_positions(
+            kept, [&customers](int position) { return customers[position].discount_percent; }, descending);
         return kept;
     }
     // Lower-cased once per customer and column, then kept until the customers are read again.
@@ -246,9 +226,8 @@ QList<int> CustomersFrame::_filter_and_sort(const QList<database::CustomerListRo
         found = key_cache.insert(sort_column, keys);
     }
     const QStringList& keys = found.value();
-    std::stable_sort(kept.begin(), kept.end(), [&keys, descending](int a, int b) {
-        return descending ? keys[b] < keys[a] : keys[a] < keys[b];
-    });
+    app::_sort_positions(
+        kept, [&keys](int position) -> const QString& { return keys[position]; }, descending);
     return kept;
 }
 
@@ -283,7 +262,7 @@ void CustomersFrame::_present()
         _read(false);
     }
     QList<int> shown =
-        _filter_and_sort(*m_customers, m_search_entry->text(), m_sort_column, m_sort_descending, m_sort_keys);
+        _filter_and_sort(*m_customers, m_search_entry->text(), m_sort.column, m_sort.descending, m_sort_keys);
     m_count_label->setText(QStringLiteral("Найдено клиентов: %1").arg(shown.size()));
     m_model->set_rows(m_customers, std::move(shown));
     _update_headings();
@@ -296,15 +275,7 @@ QList<database::CustomerListRow> CustomersFrame::displayed_customers() const
 
 void CustomersFrame::_update_headings()
 {
-    QStringList headings;
-    for (const QString& column : COLUMNS) {
-        QString title = m_headings.value(column);
-        if (column == m_sort_column) {
-            title += m_sort_descending ? " ▼" : " ▲";
-        }
-        headings.append(title);
-    }
-    m_model->set_headings(headings);
+    m_model->set_headings(app::_list_headings(COLUMN_TABLE, m_sort));
 }
 
 void CustomersFrame::clear_search()
@@ -318,12 +289,7 @@ void CustomersFrame::sort_by_column(const QString& column)
     if (!COLUMNS.contains(column)) {
         return;
     }
-    if (column == m_sort_column) {
-        m_sort_descending = !m_sort_descending;
-    } else {
-        m_sort_column = column;
-        m_sort_descending = false;
-    }
+    m_sort.click(column, false);
     // The cached customers are sorted anew; a click reads nothing from the file.
     _present();
 }
@@ -351,31 +317,17 @@ std::optional<database::Row> CustomersFrame::_selected_customer()
 void CustomersFrame::new_order_for_selected()
 {
     const std::optional<database::Row> customer = _selected_customer();
-    if (!customer || m_app == nullptr || m_app->new_order == nullptr) {
-        return;
+    if (customer && m_main_window != nullptr) {
+        m_main_window->start_order_for_customer(*customer);
     }
-    if (!m_app->new_order->start_new_order()) {
-        return;
-    }
-    m_app->new_order->apply_customer(*customer);
-    m_app->select_tab(m_app->new_order);
 }
 
 void CustomersFrame::new_proposal_for_selected()
 {
     const std::optional<database::Row> customer = _selected_customer();
-    if (!customer || m_app == nullptr || m_app->proposals == nullptr) {
-        return;
+    if (customer && m_main_window != nullptr) {
+        m_main_window->start_proposal_for_customer(*customer);
     }
-    NewOrderFrame* editor = m_app->proposals->editor;
-    if (editor == nullptr) {
-        return;
-    }
-    if (!editor->start_new_order()) {
-        return;
-    }
-    editor->apply_customer(*customer);
-    m_app->select_tab(m_app->proposals);
 }
 
 void CustomersFrame::edit_selected_customer()
@@ -384,7 +336,9 @@ void CustomersFrame::edit_selected_customer()
     if (!customer) {
         return;
     }
-    QWidget* owner = m_app != nullptr && m_app->top_level() != nullptr ? m_app->top_level() : window();
+    QWidget* owner = m_main_window != nullptr && m_main_window->top_level() != nullptr
+                         ? m_main_window->top_level()
+                         : window();
     QPointer<CustomersFrame> self(this);
     auto* dialog = new CustomerEditDialog(owner, *customer, [self] {
         if (self != nullptr) {
@@ -392,22 +346,4 @@ void CustomersFrame::edit_selected_customer()
         }
     });
     dialog->show();
-}
-
-bool CustomersFrame::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_table->viewport() && event->type() == QEvent::MouseButtonPress) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::RightButton) {
-            const QModelIndex index = m_table->indexAt(mouse->position().toPoint());
-            if (index.isValid()) {
-                m_table->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                                                      QItemSelectionModel::Rows);
-                m_table->setFocus(Qt::MouseFocusReason);
-                m_context_menu->popup(mouse->globalPosition().toPoint());
-            }
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }

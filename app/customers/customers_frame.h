@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/widgets/list_sort.h"
 #include "store/customers_list_store.h"
 
 #include <QHash>
@@ -10,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-class App;
+class MainWindowInterface;
 namespace app {
 template <typename Entry> class CachedRowsModel;
 }
@@ -30,7 +31,8 @@ public:
     // Column keys in display order.
     static const QStringList COLUMNS;
 
-    CustomersFrame(QWidget* parent, App* app);
+    // main_window takes the new orders and proposals started here; may be null.
+    CustomersFrame(QWidget* parent, MainWindowInterface* main_window);
 
     // Empties the search and refreshes; the sort is kept.
     void clear_search();
@@ -43,8 +45,8 @@ public:
     // ---- State ----
     // The customers in table order.
     QList<database::CustomerListRow> displayed_customers() const;
-    const QString& sort_column() const { return m_sort_column; }
-    bool sort_descending() const { return m_sort_descending; }
+    const QString& sort_column() const { return m_sort.column; }
+    bool sort_descending() const { return m_sort.descending; }
     QTreeView* table() const { return m_table; }
     QMenu* context_menu() const { return m_context_menu; }
 
@@ -65,7 +67,6 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void _build();
@@ -76,13 +77,11 @@ private:
     std::optional<database::Row> _selected_customer();
     void _warn(const QString& text);
 
-    App* m_app = nullptr;
+    MainWindowInterface* m_main_window = nullptr;
     std::shared_ptr<const QList<database::CustomerListRow>> m_customers;
     quint64 m_read_version = 0;
     QHash<QString, QStringList> m_sort_keys;
-    QString m_sort_column = "name";
-    bool m_sort_descending = false;
-    QHash<QString, QString> m_headings;
+    app::ListSort m_sort{"name", false};
 
     QLineEdit* m_search_entry = nullptr;
     QPushButton* m_search_button = nullptr;

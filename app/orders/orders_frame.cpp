@@ -1,15 +1,15 @@
 #include "app/orders/orders_frame.h"
 
-#include "app/app.h"
 #include "app/documents/document_kinds.h"
 #include "app/documents/form_opening.h"
 #include "app/documents/form_pdf.h"
-#include "app/editor/new_order_frame.h"
+#include "app/main_window_interface.h"
 #include "app/orders/orders_read_ahead.h"
 #include "app/orders/orders_table_model.h"
 #include "app/widgets/entry_limits.h"
 #include "app/widgets/form_helpers.h"
 #include "app/widgets/list_columns.h"
+#include "app/widgets/list_parts.h"
 #include "app/widgets/message_boxes.h"
 #include "app/widgets/wrap_rows.h"
 #include "store/data_version.h"
@@ -33,40 +33,20 @@
 
 namespace {
 
-struct ColumnSpec
-{
-    const char* key;
-    const char* title;
-    int width;
-    bool amount = false;
-};
-
-const ColumnSpec COLUMNS[] = {
-    {"number", "Номер", 120},     {"date", "Дата", 90},
-    {"due", "Срок", 90},          {"status", "Статус", 140},
-    {"customer", "Клиент", 190},  {"phone", "Телефон", 120},
-    {"total", "Итого", 90, true}, {"prepayment", "Предоплата", 90, true},
-};
-
 constexpr int STATUS_COMBO_CHARS = 20;
 constexpr int SEARCH_MIN_WIDTH = 160;
 // A date field keeps room for a whole date; the frame and the text margins come on top.
 const char* const DATE_SAMPLE = "00-00-0000";
 constexpr int DATE_ENTRY_PADDING = 16;
-constexpr int STATUS_COLUMN = 3;
-constexpr int CUSTOMER_COLUMN = 4;
-constexpr int PHONE_COLUMN = 5;
 
 } // namespace
 
-OrdersFrame::OrdersFrame(QWidget* parent, App* app) : QWidget(parent), m_app(app)
+OrdersFrame::OrdersFrame(QWidget* parent, MainWindowInterface* main_window)
+    : QWidget(parent), m_main_window(main_window)
 {
     setObjectName("orders");
-    if (m_app != nullptr) {
-        m_track = m_app->tracker();
-    }
-    for (const ColumnSpec& column : COLUMNS) {
-        m_titles.insert(column.key, column.title);
+    if (m_main_window != nullptr) {
+        m_track = m_main_window->tracker();
     }
     _build();
 }
@@ -92,8 +72,7 @@ void OrdersFrame::_build()
 
 QWidget* OrdersFrame::_build_filters(QWidget* parent)
 {
-    auto* box = new QGroupBox("Поиск и фильтры", parent);
-    box->setObjectName("filters_box");
+    QGroupBox* box = app::_named_group_box("Поиск и фильтры", "filters_box", parent);
     QGridLayout* outer = app::_form_grid(box);
     outer->setContentsMargins(10, 10, 10, 10);
     // The search and the status on one part, the date range and the buttons on the other: on a
@@ -148,8 +127,7 @@ QWidget* OrdersFrame::_build_filters(QWidget* parent)
 
 QWidget* OrdersFrame::_build_table(QWidget* parent)
 {
-    auto* box = new QGroupBox("Заказы", parent);
-    box->setObjectName("orders_box");
+    QGroupBox* box = app::_named_group_box("Заказы", "orders_box", parent);
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(10, 10, 10, 10);
 
@@ -166,18 +144,10 @@ QWidget* OrdersFrame::_build_table(QWidget* parent)
     header->setStretchLastSection(false);
     header->setSectionsClickable(true);
     header->setSectionsMovable(false);
-    QList<int> widths;
-    QList<int> amounts;
-    for (int section = 0; section < static_cast<int>(std::size(COLUMNS)); ++section) {
-        widths.append(COLUMNS[section].width);
-        if (COLUMNS[section].amount) {
-            amounts.append(section);
-        }
-    }
     // Where the list has room: "ожидает согласования" is wider than the status column's 140 px,
     // a phone with its brackets and dashes wider than 120 px, and the rest goes to the customer.
-    app::_fit_list_columns(m_orders_view, widths, amounts, CUSTOMER_COLUMN,
-                           {{STATUS_COLUMN, app::ORDER_STATUSES}}, {PHONE_COLUMN});
+    app::_fit_list_columns(m_orders_view, OrdersTableModel::COLUMNS, OrdersTableModel::CUSTOMER,
+                           {{OrdersTableModel::STATUS, app::ORDER_STATUSES}}, {OrdersTableModel::PHONE});
     connect(header, &QHeaderView::sectionClicked, this,
             [this](int section) { sort_by_column(app::ORDER_LIST_COLUMNS.value(section)); });
     connect(m_orders_view, &QTreeView::doubleClicked, this, [this] { edit_selected_order(); });
@@ -188,18 +158,12 @@ QWidget* OrdersFrame::_build_table(QWidget* parent)
 
 QWidget* OrdersFrame::_build_actions(QWidget* parent)
 {
-    auto* box = new QGroupBox("Действия", parent);
-    box->setObjectName("actions_box");
+    QGroupBox* box = app::_named_group_box("Действия", "actions_box", parent);
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(6);
 
-    m_totals_label = new QLabel(box);
-    m_totals_label->setObjectName("totals_label");
-    QFont font = m_totals_label->font();
-    font.setBold(true);
-    font.setPointSize(10);
-    m_totals_label->setFont(font);
+    m_totals_label = app::_list_count_label("totals_label", box);
     // Wrapped rather than kept on one line: on a laptop the line and the seven buttons do not fit
     // side by side, and the whole tab would scroll sideways.
     m_totals_label->setWordWrap(true);
@@ -317,7 +281,7 @@ void OrdersFrame::_present()
         _read_if_changed(false);
     }
     QList<int> shown = app::_filter_order_entries(*m_entries, current_filter(), &m_keys.search_texts);
-    app::_sort_order_entries(*m_entries, shown, m_sort_column, m_descending, &m_keys.ranks);
+    app::_sort_order_entries(*m_entries, shown, m_sort.column, m_sort.descending, &m_keys.ranks);
     _update_headings();
     m_totals_label->setText(app::_orders_totals_text(*m_entries, shown));
     m_row_ids.clear();
@@ -344,27 +308,14 @@ void OrdersFrame::sort_by_column(const QString& column)
     if (!app::ORDER_LIST_COLUMNS.contains(column)) {
         return;
     }
-    if (column == m_sort_column) {
-        m_descending = !m_descending;
-    } else {
-        m_sort_column = column;
-        m_descending = app::_column_starts_descending(column);
-    }
+    m_sort.click(column, app::_column_starts_descending(column));
     // The cached orders are sorted anew; a click reads nothing from the file.
     _present();
 }
 
 void OrdersFrame::_update_headings()
 {
-    QStringList headings;
-    for (const QString& key : app::ORDER_LIST_COLUMNS) {
-        QString title = m_titles.value(key);
-        if (key == m_sort_column) {
-            title += m_descending ? " ▼" : " ▲";
-        }
-        headings.append(title);
-    }
-    m_model->set_headings(headings);
+    m_model->set_headings(app::_list_headings(OrdersTableModel::COLUMNS, m_sort));
 }
 
 std::optional<int> OrdersFrame::_selected_row() const
@@ -414,11 +365,9 @@ void OrdersFrame::edit_selected_order()
                               .arg(app::EDITABLE_ORDER_STATUSES.join(", ")));
         return;
     }
-    if (m_app == nullptr || m_app->new_order == nullptr) {
-        return;
+    if (m_main_window != nullptr) {
+        m_main_window->edit_order(m_row_ids.at(*row), true);
     }
-    m_app->new_order->load_order_for_edit(m_row_ids.at(*row));
-    m_app->select_tab(m_app->new_order);
 }
 
 void OrdersFrame::set_selected_status(const QString& status)

@@ -2,16 +2,16 @@
 
 #include "app/orders/orders_list_rules.h"
 #include "app/widgets/cached_rows_model.h"
+#include "app/widgets/list_sort.h"
 #include "support/usage_telemetry.h"
 
-#include <QHash>
 #include <QList>
 #include <QWidget>
 
 #include <memory>
 #include <optional>
 
-class App;
+class MainWindowInterface;
 namespace app {
 class OrdersReadAhead;
 }
@@ -29,8 +29,8 @@ class OrdersFrame : public QWidget
     Q_OBJECT
 
 public:
-    // app reaches the editor tab, the tab switcher and the usage reporter; may be null.
-    OrdersFrame(QWidget* parent, App* app);
+    // main_window opens orders for editing and reports usage; may be null.
+    OrdersFrame(QWidget* parent, MainWindowInterface* main_window);
     ~OrdersFrame() override;
 
     // Reads the orders on a thread of its own while the window waits for the user; the first
@@ -53,8 +53,8 @@ public:
     void edit_selected_order();
     void set_selected_status(const QString& status);
 
-    const QString& sort_column() const { return m_sort_column; }
-    bool sort_descending() const { return m_descending; }
+    const QString& sort_column() const { return m_sort.column; }
+    bool sort_descending() const { return m_sort.descending; }
     OrdersTableModel* model() const { return m_model; }
     // Order ids in table row order.
     const QList<qint64>& row_ids() const { return m_row_ids; }
@@ -87,11 +87,10 @@ private:
     void _update_headings();
     std::optional<int> _selected_row() const;
 
-    App* m_app = nullptr;
+    MainWindowInterface* m_main_window = nullptr;
     usage_telemetry::Tracker m_track;
 
-    QString m_sort_column = "date";
-    bool m_descending = true;
+    app::ListSort m_sort{"date", true};
     QList<qint64> m_row_ids;
     std::shared_ptr<QList<app::OrderListEntry>> m_entries;
     // The text shapes of m_entries when they came with the read, until the model takes them.
@@ -102,7 +101,6 @@ private:
     // Whether the table was ever filled (the first showing fills it).
     bool m_presented = false;
     app::OrderListKeys m_keys;
-    QHash<QString, QString> m_titles;
 
     QLineEdit* m_search_entry = nullptr;
     QComboBox* m_status_combo = nullptr;

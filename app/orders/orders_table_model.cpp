@@ -5,19 +5,9 @@
 #include <QBrush>
 #include <QColor>
 
-namespace {
+#include <iterator>
 
-enum Column
-{
-    NUMBER,
-    DATE,
-    DUE,
-    STATUS,
-    CUSTOMER,
-    PHONE,
-    TOTAL,
-    PREPAYMENT
-};
+namespace {
 
 QVariant background_of(const QString& tag)
 {
@@ -50,9 +40,11 @@ QVariant foreground_of(const QString& tag)
     return {};
 }
 
+static_assert(std::size(OrdersTableModel::COLUMNS) == OrdersTableModel::PREPAYMENT + 1);
+
 bool is_amount_column(int column)
 {
-    return column == TOTAL || column == PREPAYMENT;
+    return column == OrdersTableModel::TOTAL || column == OrdersTableModel::PREPAYMENT;
 }
 
 } // namespace
@@ -96,10 +88,7 @@ app::RowShapes OrdersTableModel::shapes_of(const QList<app::OrderListEntry>& ent
     return shapes;
 }
 
-OrdersTableModel::OrdersTableModel(QObject* parent)
-    : CachedRowsModel(static_cast<int>(app::ORDER_LIST_COLUMNS.size()), {}, parent)
-{
-}
+OrdersTableModel::OrdersTableModel(QObject* parent) : CachedRowsModel(COLUMNS, parent) {}
 
 void OrdersTableModel::_rows_changed()
 {
@@ -118,8 +107,7 @@ QVariant OrdersTableModel::cell(const app::OrderListEntry& entry, int column, in
     case Qt::DisplayRole:
         return text_of(entry, column);
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignVCenter) |
-                                   (is_amount_column(column) ? Qt::AlignRight : Qt::AlignLeft));
+        return app::_cell_alignment(is_amount_column(column));
     case Qt::BackgroundRole:
         return background_of(app::_order_entry_tag(entry, m_today));
     case Qt::ForegroundRole:

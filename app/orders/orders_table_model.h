@@ -13,6 +13,25 @@ public:
     // The row's colour tag ("overdue", "ready", ...; empty for none).
     static constexpr int TAG_ROLE = Qt::UserRole + 1;
 
+    enum Column
+    {
+        NUMBER,
+        DATE,
+        DUE,
+        STATUS,
+        CUSTOMER,
+        PHONE,
+        TOTAL,
+        PREPAYMENT
+    };
+    // Keyed as ORDER_LIST_COLUMNS.
+    static constexpr app::ListColumn COLUMNS[] = {
+        {"number", "Номер", 120},     {"date", "Дата", 90},
+        {"due", "Срок", 90},          {"status", "Статус", 140},
+        {"customer", "Клиент", 190},  {"phone", "Телефон", 120},
+        {"total", "Итого", 90, true}, {"prepayment", "Предоплата", 90, true},
+    };
+
     explicit OrdersTableModel(QObject* parent = nullptr);
 
     // The text the column shows for the entry.

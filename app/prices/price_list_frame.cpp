@@ -4,6 +4,7 @@
 #include "app/widgets/entry_limits.h"
 #include "app/widgets/form_helpers.h"
 #include "app/widgets/list_columns.h"
+#include "app/widgets/list_parts.h"
 #include "app/widgets/message_boxes.h"
 #include "base/log.h"
 #include "store/data_version.h"
@@ -12,9 +13,6 @@
 #include "store/store_helpers.h"
 #include "store/text_limits.h"
 
-#include <QAbstractTableModel>
-#include <QBrush>
-#include <QColor>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,21 +33,10 @@
 #include <iterator>
 #include <set>
 
-const QStringList PriceListFrame::COLUMNS = {"category", "name", "value", "unit", "note"};
-
 namespace {
 
-const QStringList TITLES = {"Раздел", "Название", "Значение", "Ед.", "Примечание"};
-constexpr int WIDTHS[] = {180, 340, 90, 80, 320};
 constexpr int SECTION_COMBO_CHARS = 28;
 constexpr int VALUE_ENTRY_CHARS = 12;
-constexpr int CATEGORY_COLUMN = 0;
-constexpr int NAME_COLUMN = 1;
-constexpr int VALUE_COLUMN = 2;
-constexpr int UNIT_COLUMN = 3;
-
-const QColor EVEN_BACKGROUND("#ffffff");
-const QColor ODD_BACKGROUND("#f7f9fb");
 
 enum Column
 {
@@ -59,6 +46,12 @@ enum Column
     UNIT,
     NOTE
 };
+
+constexpr app::ListColumn COLUMN_TABLE[] = {
+    {"category", "Раздел", 180}, {"name", "Название", 340},   {"value", "Значение", 90, true},
+    {"unit", "Ед.", 80},         {"note", "Примечание", 320},
+};
+static_assert(std::size(COLUMN_TABLE) == NOTE + 1);
 
 const QString& text_of(const database::PriceRuleListRow& rule, int column)
 {
@@ -77,10 +70,7 @@ const QString& text_of(const database::PriceRuleListRow& rule, int column)
 class PriceRulesModel : public app::CachedRowsModel<database::PriceRuleListRow>
 {
 public:
-    explicit PriceRulesModel(QObject* parent)
-        : CachedRowsModel(static_cast<int>(TITLES.size()), TITLES, parent)
-    {
-    }
+    explicit PriceRulesModel(QObject* parent) : CachedRowsModel(COLUMN_TABLE, parent) {}
 
 protected:
     QVariant cell(const database::PriceRuleListRow& rule, int column, int position, int role) const override
@@ -90,9 +80,9 @@ protected:
         case Qt::DisplayRole:
             return is_value ? PriceListFrame::_format_value(rule.value) : text_of(rule, column);
         case Qt::BackgroundRole:
-            return QBrush(position % 2 == 0 ? EVEN_BACKGROUND : ODD_BACKGROUND);
+            return app::_striped_background(position);
         case Qt::TextAlignmentRole:
-            return QVariant::fromValue((is_value ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+            return app::_cell_alignment(is_value);
         default:
             return {};
         }
@@ -113,12 +103,11 @@ std::optional<double> value_from_text(const QString& text)
 
 } // namespace
 
-PriceListFrame::PriceListFrame(QWidget* parent, App* app) : QWidget(parent), m_app(app)
+const QStringList PriceListFrame::COLUMNS = app::_list_column_keys(COLUMN_TABLE);
+
+PriceListFrame::PriceListFrame(QWidget* parent) : QWidget(parent)
 {
     setObjectName("prices");
-    for (int column = 0; column < COLUMNS.size(); ++column) {
-        m_headings.insert(COLUMNS.at(column), TITLES.at(column));
-    }
     _build();
 }
 
@@ -138,8 +127,7 @@ void PriceListFrame::_build()
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(8);
 
-    auto* filters = new QGroupBox("Поиск и фильтры", content);
-    filters->setObjectName("filters_box");
+    QGroupBox* filters = app::_named_group_box("Поиск и фильтры", "filters_box", content);
     auto* filters_row = new QHBoxLayout(filters);
     filters_row->addWidget(new QLabel("Поиск", filters));
     m_search_entry = new QLineEdit(filters);
@@ -160,8 +148,7 @@ void PriceListFrame::_build()
     filters_row->addWidget(m_reset_button);
     layout->addWidget(filters);
 
-    auto* list_box = new QGroupBox("Прайс-лист", content);
-    list_box->setObjectName("list_box");
+    QGroupBox* list_box = app::_named_group_box("Прайс-лист", "list_box", content);
     auto* list_layout = new QVBoxLayout(list_box);
     m_table = new QTreeView(list_box);
     m_table->setObjectName("table");
@@ -174,22 +161,14 @@ void PriceListFrame::_build()
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Section names, rule names and units run longer than their 180, 340 and 80 px; where the
     // list has room they are shown whole and the note takes what is left.
-    app::_fit_list_columns(m_table, QList<int>(std::begin(WIDTHS), std::end(WIDTHS)), {VALUE_COLUMN},
-                           static_cast<int>(COLUMNS.size()) - 1, {},
-                           {CATEGORY_COLUMN, NAME_COLUMN, UNIT_COLUMN});
+    app::_fit_list_columns(m_table, COLUMN_TABLE, NOTE, {}, {CATEGORY, NAME, UNIT});
     app::_bind_tree_mousewheel(m_table);
     list_layout->addWidget(m_table);
     layout->addWidget(list_box, 1);
 
-    auto* edit_box = new QGroupBox("Редактирование выбранного правила", content);
-    edit_box->setObjectName("edit_box");
+    QGroupBox* edit_box = app::_named_group_box("Редактирование выбранного правила", "edit_box", content);
     auto* edit_row = new QHBoxLayout(edit_box);
-    m_count_label = new QLabel(edit_box);
-    m_count_label->setObjectName("count_label");
-    QFont count_font = m_count_label->font();
-    count_font.setBold(true);
-    count_font.setPointSize(10);
-    m_count_label->setFont(count_font);
+    m_count_label = app::_list_count_label("count_label", edit_box);
     edit_row->addWidget(m_count_label);
     edit_row->addSpacing(16);
     edit_row->addWidget(new QLabel("Значение", edit_box));
@@ -253,9 +232,8 @@ QList<int> PriceListFrame::_filter_and_sort(const QList<database::PriceRuleListR
         kept.append(position);
     }
     if (sort_column == QStringLiteral("value")) {
-        std::stable_sort(kept.begin(), kept.end(), [&rules, descending](int a, int b) {
-            return descending ? rules[a].value > rules[b].value : rules[a].value < rules[b].value;
-        });
+        app::_sort_positions(
+            kept, [&rules](int position) { return rules[position].value; }, descending);
         return kept;
     }
     // Keys computed once per shown rule: lower-casing inside the comparison would redo it each time.
@@ -264,9 +242,8 @@ QList<int> PriceListFrame::_filter_and_sort(const QList<database::PriceRuleListR
     for (const int position : kept) {
         keys[position] = text_of(rules[position], column).toLower();
     }
-    std::stable_sort(kept.begin(), kept.end(), [&keys, descending](int a, int b) {
-        return descending ? keys[b] < keys[a] : keys[a] < keys[b];
-    });
+    app::_sort_positions(
+        kept, [&keys](int position) -> const QString& { return keys[position]; }, descending);
     return kept;
 }
 
@@ -309,7 +286,7 @@ void PriceListFrame::_present()
         return;
     }
     QList<int> shown = _filter_and_sort(*m_rules, m_section_combo->currentText(), m_search_entry->text(),
-                                        m_sort_column, m_sort_descending);
+                                        m_sort.column, m_sort.descending);
     m_count_label->setText(QStringLiteral("Найдено правил: %1").arg(shown.size()));
     m_model->set_rows(m_rules, std::move(shown));
     _update_headings();
@@ -322,15 +299,7 @@ QList<database::PriceRuleListRow> PriceListFrame::displayed_rules() const
 
 void PriceListFrame::_update_headings()
 {
-    QStringList headings;
-    for (const QString& column : COLUMNS) {
-        QString title = m_headings.value(column);
-        if (column == m_sort_column) {
-            title += m_sort_descending ? " ▼" : " ▲";
-        }
-        headings.append(title);
-    }
-    m_model->set_headings(headings);
+    m_model->set_headings(app::_list_headings(COLUMN_TABLE, m_sort));
 }
 
 void PriceListFrame::clear_filters()
@@ -345,12 +314,7 @@ void PriceListFrame::sort_by_column(const QString& column)
     if (!COLUMNS.contains(column)) {
         return;
     }
-    if (column == m_sort_column) {
-        m_sort_descending = !m_sort_descending;
-    } else {
-        m_sort_column = column;
-        m_sort_descending = column == QStringLiteral("value");
-    }
+    m_sort.click(column, column == QStringLiteral("value"));
     // The cached rules are sorted anew; a click reads nothing from the file.
     _present();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/widgets/list_sort.h"
 #include "store/price_list_store.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 
-class App;
 namespace app {
 template <typename Entry> class CachedRowsModel;
 }
@@ -32,7 +31,7 @@ public:
     static const QStringList COLUMNS;
     static constexpr const char* ALL_SECTIONS = "все";
 
-    PriceListFrame(QWidget* parent, App* app);
+    explicit PriceListFrame(QWidget* parent);
 
     // Empties the search, shows every section and refreshes; the sort is kept.
     void clear_filters();
@@ -46,8 +45,8 @@ public:
     // The rules in table order.
     QList<database::PriceRuleListRow> displayed_rules() const;
     std::optional<qint64> selected_rule_id() const { return m_selected_rule_id; }
-    const QString& sort_column() const { return m_sort_column; }
-    bool sort_descending() const { return m_sort_descending; }
+    const QString& sort_column() const { return m_sort.column; }
+    bool sort_descending() const { return m_sort.descending; }
     QTreeView* table() const { return m_table; }
 
     // A value in its shortest exact form with a decimal point: 700.0, 1.25.
@@ -73,12 +72,9 @@ private:
     void _update_headings();
     void _on_row_selected();
 
-    App* m_app = nullptr;
     std::shared_ptr<const QList<database::PriceRuleListRow>> m_rules;
     quint64 m_read_version = 0;
-    QString m_sort_column = "category";
-    bool m_sort_descending = false;
-    QHash<QString, QString> m_headings;
+    app::ListSort m_sort{"category", false};
     std::optional<qint64> m_selected_rule_id;
 
     QLineEdit* m_search_entry = nullptr;

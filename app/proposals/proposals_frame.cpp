@@ -1,15 +1,16 @@
 #include "app/proposals/proposals_frame.h"
 
-#include "app/app.h"
 #include "app/documents/document_kinds.h"
 #include "app/documents/form_opening.h"
 #include "app/documents/form_pdf.h"
 #include "app/documents/proposal_expiry.h"
 #include "app/editor/new_order_frame.h"
+#include "app/main_window_interface.h"
 #include "app/widgets/cached_rows_model.h"
 #include "app/widgets/entry_limits.h"
 #include "app/widgets/form_helpers.h"
 #include "app/widgets/list_columns.h"
+#include "app/widgets/list_parts.h"
 #include "app/widgets/message_boxes.h"
 #include "base/clock.h"
 #include "base/log.h"
@@ -18,7 +19,6 @@
 #include "store/store_errors.h"
 #include "store/text_limits.h"
 
-#include <QAbstractTableModel>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -28,7 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -49,31 +48,21 @@ namespace app {
 class ProposalsTableModel : public CachedRowsModel<database::ProposalListRow>
 {
 public:
-    struct Column
-    {
-        const char* key;
-        const char* heading;
-        int width;
-    };
-    static constexpr std::array<Column, 6> COLUMNS{{{"number", "Номер", 120},
-                                                    {"date", "Дата", 85},
-                                                    {"valid", "До", 85},
-                                                    {"status", "Статус", 110},
-                                                    {"customer", "Клиент", 160},
-                                                    {"total", "Итого", 90}}};
+    static constexpr std::array<ListColumn, 6> COLUMNS{{{"number", "Номер", 120},
+                                                        {"date", "Дата", 85},
+                                                        {"valid", "До", 85},
+                                                        {"status", "Статус", 110},
+                                                        {"customer", "Клиент", 160},
+                                                        {"total", "Итого", 90, true}}};
     static constexpr int TOTAL_COLUMN = 5;
 
-    explicit ProposalsTableModel(QObject* parent)
-        : CachedRowsModel(static_cast<int>(COLUMNS.size()), headings(), parent)
-    {
-    }
+    explicit ProposalsTableModel(QObject* parent) : CachedRowsModel(COLUMNS, parent) {}
 
 protected:
     QVariant cell(const database::ProposalListRow& row, int column, int, int role) const override
     {
         if (role == Qt::TextAlignmentRole) {
-            return column == TOTAL_COLUMN ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
-                                          : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+            return _cell_alignment(column == TOTAL_COLUMN);
         }
         if (role != Qt::DisplayRole) {
             return {};
@@ -96,16 +85,6 @@ protected:
         }
     }
     bool heading_right_aligned(int column) const override { return column == TOTAL_COLUMN; }
-
-private:
-    static QStringList headings()
-    {
-        QStringList titles;
-        for (const Column& column : COLUMNS) {
-            titles.append(QString::fromUtf8(column.heading));
-        }
-        return titles;
-    }
 };
 
 } // namespace app
@@ -120,21 +99,15 @@ constexpr int STACKED_VISIBLE_ROWS = 6;
 constexpr int CUSTOMER_VISIBLE_CHARS = 8;
 const QString SELECT_PROPOSAL_TEXT = QStringLiteral("Выберите коммерческое предложение.");
 
-QGroupBox* make_box(const QString& title, const QString& name, QWidget* parent)
-{
-    auto* box = new QGroupBox(title, parent);
-    box->setObjectName(name);
-    return box;
-}
-
 } // namespace
 
-ProposalsFrame::ProposalsFrame(QWidget* parent, App* app, usage_telemetry::Tracker track)
-    : QWidget(parent), m_app(app), m_track(std::move(track))
+ProposalsFrame::ProposalsFrame(QWidget* parent, MainWindowInterface* main_window,
+                               usage_telemetry::Tracker track)
+    : QWidget(parent), m_main_window(main_window), m_track(std::move(track))
 {
     setObjectName("proposals");
-    if (!m_track && m_app != nullptr) {
-        m_track = m_app->tracker();
+    if (!m_track && m_main_window != nullptr) {
+        m_track = m_main_window->tracker();
     }
     _build_layout();
     _schedule_pane_ratio();
@@ -185,7 +158,7 @@ QWidget* ProposalsFrame::_build_list_pane(QWidget* parent)
     m_list_layout = new QGridLayout(pane);
     m_list_layout->setContentsMargins(0, 0, 4, 0);
 
-    auto* search_box = make_box("Поиск КП", "search_box", pane);
+    QGroupBox* search_box = app::_named_group_box("Поиск КП", "search_box", pane);
     m_search_box = search_box;
     auto* search = new QGridLayout(search_box);
     search->setHorizontalSpacing(8);
@@ -209,7 +182,7 @@ QWidget* ProposalsFrame::_build_list_pane(QWidget* parent)
     filter_buttons->addStretch(1);
     search->addLayout(filter_buttons, 2, 0, 1, 2);
 
-    auto* list_box = make_box("Коммерческие предложения", "list_box", pane);
+    QGroupBox* list_box = app::_named_group_box("Коммерческие предложения", "list_box", pane);
     m_list_box = list_box;
     auto* list_layout = new QVBoxLayout(list_box);
     m_proposals_view = new QTreeView(list_box);
@@ -227,25 +200,17 @@ QWidget* ProposalsFrame::_build_list_pane(QWidget* parent)
     m_proposals_view->header()->setSectionsClickable(false);
     // The list pane is a quarter of the window: the text columns give way so that the customer
     // and the total stay in sight without scrolling sideways.
-    QList<int> widths;
-    for (const auto& column : app::ProposalsTableModel::COLUMNS) {
-        widths.append(column.width);
-    }
-    app::_fit_list_columns(m_proposals_view, widths, {app::ProposalsTableModel::TOTAL_COLUMN});
+    app::_fit_list_columns(m_proposals_view, app::ProposalsTableModel::COLUMNS);
+    // Layout requests there place the divider anew, as the editor's do.
     m_proposals_view->viewport()->installEventFilter(this);
     app::_bind_tree_mousewheel(m_proposals_view);
     list_layout->addWidget(m_proposals_view);
 
-    auto* actions_box = make_box("Действия", "actions_box", pane);
+    QGroupBox* actions_box = app::_named_group_box("Действия", "actions_box", pane);
     m_actions_box = actions_box;
     auto* actions = new QGridLayout(actions_box);
     actions->setHorizontalSpacing(8);
-    m_count_label = new QLabel(actions_box);
-    m_count_label->setObjectName("count_label");
-    QFont count_font = m_count_label->font();
-    count_font.setBold(true);
-    count_font.setPointSize(10);
-    m_count_label->setFont(count_font);
+    m_count_label = app::_list_count_label("count_label", actions_box);
     actions->addWidget(m_count_label, 0, 0, 1, 2);
     m_new_proposal_button = app::_named_button("Новое КП", "new_proposal_button", actions_box);
     m_edit_button = app::_named_button("Редактировать", "edit_button", actions_box);
@@ -290,6 +255,7 @@ void ProposalsFrame::_build_context_menu()
     m_context_menu->addAction("Редактировать", this, &ProposalsFrame::edit_selected_proposal);
     m_context_menu->addAction("Открыть КП", this, &ProposalsFrame::open_blank);
     m_context_menu->addAction("Создать заказ", this, &ProposalsFrame::create_order_from_selected);
+    app::_popup_menu_on_right_press(m_proposals_view, m_context_menu);
 }
 
 void ProposalsFrame::_schedule_pane_ratio()
@@ -423,20 +389,6 @@ bool ProposalsFrame::eventFilter(QObject* watched, QEvent* event)
         m_pane->isVisible()) {
         m_divider_pending = true;
         QTimer::singleShot(0, this, &ProposalsFrame::_place_divider);
-        return QWidget::eventFilter(watched, event);
-    }
-    if (watched == m_proposals_view->viewport() && event->type() == QEvent::MouseButtonPress) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::RightButton) {
-            const QModelIndex index = m_proposals_view->indexAt(mouse->position().toPoint());
-            if (index.isValid()) {
-                m_proposals_view->selectionModel()->setCurrentIndex(
-                    index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-                m_proposals_view->setFocus(Qt::MouseFocusReason);
-                m_context_menu->popup(mouse->globalPosition().toPoint());
-            }
-            return true;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -611,9 +563,8 @@ void ProposalsFrame::create_order_from_selected()
     app::show_message(this, app::MessageKind::Information, "КП",
                       "Заказ создан из коммерческого предложения.");
     refresh();
-    if (m_app != nullptr && m_app->new_order != nullptr) {
+    if (m_main_window != nullptr) {
         // The order keeps the proposal's prices: today's list is no news to report on it.
-        m_app->new_order->load_order_for_edit(order_id, false);
-        m_app->select_tab(m_app->new_order);
+        m_main_window->edit_order(order_id, false);
     }
 }

@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-class App;
+class MainWindowInterface;
 class NewOrderFrame;
 class QComboBox;
 class QGridLayout;
@@ -32,8 +32,8 @@ class ProposalsFrame : public QWidget
     Q_OBJECT
 
 public:
-    // Without a tracker the application's usage reporter is used.
-    ProposalsFrame(QWidget* parent, App* app, usage_telemetry::Tracker track = {});
+    // main_window opens the orders made here and, without a tracker, reports usage; may be null.
+    ProposalsFrame(QWidget* parent, MainWindowInterface* main_window, usage_telemetry::Tracker track = {});
     ~ProposalsFrame() override;
 
     // The embedded proposal editor; the customers tab starts proposals in it.
@@ -84,7 +84,7 @@ private:
     bool _confirm_expired_conversion(qint64 proposal_id);
     void _track(const QString& event, const usage_telemetry::Payload& payload) const;
 
-    App* m_app = nullptr;
+    MainWindowInterface* m_main_window = nullptr;
     usage_telemetry::Tracker m_track;
 
     QSplitter* m_pane = nullptr;

@@ -1,6 +1,6 @@
 #include "app/settings/settings_frame.h"
 
-#include "app/app.h"
+#include "app/main_window_interface.h"
 #include "app/settings/beta_feedback_dialog.h"
 #include "app/settings/catalog_editor.h"
 #include "app/widgets/entry_limits.h"
@@ -113,7 +113,8 @@ QTreeWidget* make_table(QWidget* parent, const QStringList& headings, const QStr
 
 } // namespace
 
-SettingsFrame::SettingsFrame(QWidget* parent, App* app) : QWidget(parent), m_app(app)
+SettingsFrame::SettingsFrame(QWidget* parent, MainWindowInterface* main_window)
+    : QWidget(parent), m_main_window(main_window)
 {
     setObjectName("settings");
     _build();
@@ -274,7 +275,7 @@ QWidget* SettingsFrame::_build_maintenance_page()
     info_grid->addWidget(m_support_archive_button, 1, 1, 1, 2);
     info_grid->addWidget(m_feedback_button, 2, 1, 1, 2);
     // Without a sender (no reporting service configured) the form could not deliver anything.
-    m_feedback_button->setEnabled(m_app != nullptr && m_app->feedback_sender() != nullptr);
+    m_feedback_button->setEnabled(m_main_window != nullptr && m_main_window->feedback_sender() != nullptr);
     page_layout->addWidget(info_frame);
 
     auto* technical = new QGroupBox(QStringLiteral("Технические настройки"), page);
@@ -470,8 +471,8 @@ void SettingsFrame::create_support_archive()
 
 void SettingsFrame::open_feedback_dialog()
 {
-    if (m_app == nullptr || m_app->feedback_sender() == nullptr) {
+    if (m_main_window == nullptr || m_main_window->feedback_sender() == nullptr) {
         return;
     }
-    open_beta_feedback_dialog(this, *m_app->feedback_sender());
+    open_beta_feedback_dialog(this, *m_main_window->feedback_sender());
 }

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-class App;
+class MainWindowInterface;
 class CatalogEditor;
 class QCheckBox;
 class QLabel;
@@ -26,8 +26,9 @@ public:
     static constexpr const char* LOGO_FILTERS = "Images (*.png *.jpg *.jpeg);;All files (*.*)";
     static constexpr const char* BACKUP_FILTERS = "SQLite database (*.sqlite3);;All files (*.*)";
 
-    // app may be null (tests); the feedback button is then disabled.
-    SettingsFrame(QWidget* parent, App* app);
+    // main_window gives the feedback sender; may be null (tests), and the feedback button is
+    // then disabled.
+    SettingsFrame(QWidget* parent, MainWindowInterface* main_window);
 
     // Replaces the file-open dialog (tests); an empty function restores the real one.
     static void set_open_file_function(FileDialogFunction function);
@@ -55,7 +56,7 @@ private:
     QWidget* _build_employees_page();
     QWidget* _build_maintenance_page();
 
-    App* m_app = nullptr;
+    MainWindowInterface* m_main_window = nullptr;
     QTabWidget* m_pages = nullptr;
     // In the order of the company field table; the first is the logo path.
     QList<QLineEdit*> m_company_fields;

@@ -1,7 +1,6 @@
 #include "app/shell/start_window.h"
 
 #include "app/app.h"
-#include "app/orders/orders_frame.h"
 #include "app/shell/gui_application.h"
 #include "app/window_setup.h"
 #include "base/app_paths.h"
@@ -50,7 +49,7 @@ StartedWindow start_main_window()
     app::_maximize_window(window);
     auto* main = new App(window, std::move(telemetry), std::move(feedback));
     // Once the window is up: the orders list, the one opened most, then opens without a wait.
-    QTimer::singleShot(0, main->orders, [main] { main->orders->read_ahead(); });
+    QTimer::singleShot(0, main, [main] { main->read_orders_ahead(); });
     // Again once every screen is built and laid out: some window managers forget the first.
     QTimer::singleShot(0, window, [window] { app::_maximize_window(window); });
     return started;

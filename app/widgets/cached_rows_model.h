@@ -1,8 +1,11 @@
 #pragma once
 
 #include "app/widgets/list_columns.h"
+#include "app/widgets/list_headings.h"
 
 #include <QAbstractTableModel>
+#include <QBrush>
+#include <QColor>
 #include <QHash>
 #include <QList>
 #include <QStringList>
@@ -27,6 +30,20 @@ inline quint64 _text_shape(const QString& text)
 // The text shape of every read row, by column.
 using RowShapes = QHash<int, std::vector<quint64>>;
 
+// A cell's or heading's alignment: vertically centred, on the right (amounts) or the left.
+inline QVariant _cell_alignment(bool right)
+{
+    return QVariant::fromValue(Qt::Alignment(Qt::AlignVCenter) | (right ? Qt::AlignRight : Qt::AlignLeft));
+}
+
+// The background of a row without a colour of its own: white and a light grey-blue by turns.
+inline QVariant _striped_background(int position)
+{
+    static const QBrush even(QColor("#ffffff"));
+    static const QBrush odd(QColor("#f7f9fb"));
+    return position % 2 == 0 ? even : odd;
+}
+
 // A read-only table over a list screen's cached rows. The rows are shared with the screen's cache
 // (a view may still ask for them while the screen that filled it is being destroyed), and a list of
 // positions in them says which rows show, in which order, so filtering and sorting copy no row.
@@ -35,8 +52,10 @@ template <typename Entry> class CachedRowsModel : public QAbstractTableModel
 public:
     using Rows = std::shared_ptr<const QList<Entry>>;
 
-    CachedRowsModel(int columns, QStringList headings, QObject* parent = nullptr)
-        : QAbstractTableModel(parent), m_columns(columns), m_headings(std::move(headings))
+    // The columns' headings, as given, until set_headings.
+    explicit CachedRowsModel(ListColumns columns, QObject* parent = nullptr)
+        : QAbstractTableModel(parent), m_columns(static_cast<int>(columns.size())),
+          m_headings(_list_headings(columns))
     {
     }
 
@@ -110,8 +129,7 @@ public:
             return m_headings.value(section);
         }
         if (role == Qt::TextAlignmentRole) {
-            return QVariant::fromValue(Qt::Alignment(Qt::AlignVCenter) |
-                                       (heading_right_aligned(section) ? Qt::AlignRight : Qt::AlignLeft));
+            return _cell_alignment(heading_right_aligned(section));
         }
         if (role == COLUMN_TEXT_SAMPLES_ROLE) {
             return text_samples(section);

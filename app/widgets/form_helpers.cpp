@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -225,6 +226,13 @@ QPushButton* _named_button(const QString& text, const QString& name, QWidget* pa
     button->setObjectName(name);
     button->setAutoDefault(false);
     return button;
+}
+
+QGroupBox* _named_group_box(const QString& title, const QString& name, QWidget* parent)
+{
+    auto* box = new QGroupBox(title, parent);
+    box->setObjectName(name);
+    return box;
 }
 
 QHBoxLayout* _select_cancel_buttons(QDialog* dialog, const std::function<void()>& on_select)

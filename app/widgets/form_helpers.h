@@ -16,6 +16,7 @@ class QTreeView;
 class QLabel;
 class QLineEdit;
 class QDialog;
+class QGroupBox;
 class QHBoxLayout;
 class QPushButton;
 class QSplitter;
@@ -109,6 +110,8 @@ namespace app {
 // A push button with its objectName set (tests find widgets by it). It never becomes a dialog's
 // default button, so Return in a field does not press it.
 QPushButton* _named_button(const QString& text, const QString& name, QWidget* parent);
+// A titled box with its objectName set.
+QGroupBox* _named_group_box(const QString& title, const QString& name, QWidget* parent);
 // The pickers' "Выбрать" and "Отмена" at the right of a row: plain buttons rather than a button
 // box, which would make "Выбрать" the default on show, so Return in the list would choose.
 // "Отмена" rejects the dialog.

@@ -244,6 +244,20 @@ void _fit_list_columns(QTreeView* view, const QList<int>& widths, const QList<in
     new ListColumnFitter(view, widths, amount_columns, stretch_column, whole_texts, whole_rows);
 }
 
+void _fit_list_columns(QTreeView* view, ListColumns columns, int stretch_column,
+                       const QHash<int, QStringList>& whole_texts, const QList<int>& whole_rows)
+{
+    QList<int> widths;
+    QList<int> amounts;
+    for (size_t index = 0; index < columns.size(); ++index) {
+        widths.append(columns[index].width);
+        if (columns[index].amount) {
+            amounts.append(static_cast<int>(index));
+        }
+    }
+    _fit_list_columns(view, widths, amounts, stretch_column, whole_texts, whole_rows);
+}
+
 int _list_column_content_width(const QTreeView* view, int column)
 {
     if (view->model() == nullptr) {

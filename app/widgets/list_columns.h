@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/widgets/list_headings.h"
+
 #include <QHash>
 #include <QList>
 #include <QStringList>
@@ -28,6 +30,10 @@ inline constexpr int COLUMN_TEXT_SAMPLES_ROLE = Qt::UserRole + 100;
 void _fit_list_columns(QTreeView* view, const QList<int>& widths, const QList<int>& amount_columns,
                        int stretch_column = -1, const QHash<int, QStringList>& whole_texts = {},
                        const QList<int>& whole_rows = {});
+
+// The same with the widths and the amount columns of a screen's column table.
+void _fit_list_columns(QTreeView* view, ListColumns columns, int stretch_column = -1,
+                       const QHash<int, QStringList>& whole_texts = {}, const QList<int>& whole_rows = {});
 
 // The width the column needs to show its heading and every row's text whole.
 int _list_column_content_width(const QTreeView* view, int column);

@@ -1,5 +1,6 @@
 #include "tests/app/orders/orders_fixture.h"
 
+#include "app/app.h"
 #include "app/orders/orders_table_model.h"
 #include "store/database.h"
 #include "tests/test_support/real_input.h"

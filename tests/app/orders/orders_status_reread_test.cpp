@@ -1,3 +1,4 @@
+#include "app/app.h"
 #include "app/orders/orders_table_model.h"
 #include "store/database.h"
 #include "store/list_reads.h"

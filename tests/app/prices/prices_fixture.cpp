@@ -15,7 +15,7 @@ namespace prices_gui {
 void PricesTest::SetUp()
 {
     GuiFixture::SetUp();
-    m_frame = std::make_unique<PriceListFrame>(nullptr, m_app);
+    m_frame = std::make_unique<PriceListFrame>(nullptr);
     m_frame->resize(1400, 900);
     m_frame->show();
     QApplication::processEvents();

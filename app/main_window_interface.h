@@ -1,0 +1,35 @@
+#pragma once
+
+#include "store/sql_values.h"
+#include "support/usage_telemetry.h"
+
+#include <QtGlobal>
+
+class QMainWindow;
+namespace usage_telemetry {
+class FeedbackSender;
+}
+
+// What the screens ask of the main window. The window implements it and hands itself to every
+// screen it builds, so that a screen knows neither the window nor another screen.
+class MainWindowInterface
+{
+public:
+    virtual ~MainWindowInterface() = default;
+
+    // Where usage events go; the tracker records nothing without a reporter.
+    virtual usage_telemetry::Tracker tracker() = 0;
+    // Null without one (some tests).
+    virtual usage_telemetry::FeedbackSender* feedback_sender() const = 0;
+    // The top-level window; dialogs centre themselves on it.
+    virtual QMainWindow* top_level() const = 0;
+
+    // Loads the order into the "Новый заказ" editor and shows that tab. Without note_price_drift
+    // the editor says nothing of prices changed since the order was priced.
+    virtual void edit_order(qint64 order_id, bool note_price_drift) = 0;
+    // A new order in the "Новый заказ" editor with the customer filled in, and that tab shown;
+    // nothing when the editor does not start anew (see NewOrderFrame::start_new_order).
+    virtual void start_order_for_customer(const database::Row& customer) = 0;
+    // The same for a new proposal in the editor of the "КП" tab.
+    virtual void start_proposal_for_customer(const database::Row& customer) = 0;
+};
