@@ -4,6 +4,7 @@
 #include "app/widgets/message_boxes.h"
 #include "app/widgets/question_box.h"
 #include "store/sql_values.h"
+#include "support/usage_telemetry.h"
 #include "tests/test_support/data_root.h"
 
 #include <QString>
