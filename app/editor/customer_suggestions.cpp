@@ -1,5 +1,6 @@
-// The suggestion list under the customer name field, and the editor's event filter.
-#include "app/editor/new_order_frame.h"
+// The suggestion list under the customer name field.
+#include "app/editor/customer_suggestions.h"
+
 #include "store/customers_store.h"
 
 #include <QEvent>
@@ -40,22 +41,42 @@ bool is_return(int key)
 
 } // namespace
 
-void NewOrderFrame::_setup_customer_name_autocomplete()
+CustomerSuggestions::CustomerSuggestions(QWidget* editor, QLineEdit* name_entry)
+    : QObject(editor), m_editor(editor), m_name_entry(name_entry)
 {
     m_suggestion_timer = new QTimer(this);
     m_suggestion_timer->setObjectName("suggestion_timer");
     m_suggestion_timer->setSingleShot(true);
     m_suggestion_timer->setInterval(SUGGESTION_DELAY_MS);
-    connect(m_suggestion_timer, &QTimer::timeout, this, &NewOrderFrame::_update_customer_suggestions);
+    connect(m_suggestion_timer, &QTimer::timeout, this, &CustomerSuggestions::_update_customer_suggestions);
     m_suggestion_hide_timer = new QTimer(this);
     m_suggestion_hide_timer->setObjectName("suggestion_hide_timer");
     m_suggestion_hide_timer->setSingleShot(true);
     m_suggestion_hide_timer->setInterval(SUGGESTION_DELAY_MS);
-    connect(m_suggestion_hide_timer, &QTimer::timeout, this, &NewOrderFrame::_hide_customer_suggestions);
-    m_customer_name_entry->installEventFilter(this);
+    connect(m_suggestion_hide_timer, &QTimer::timeout, this, &CustomerSuggestions::hide_suggestions);
+    m_name_entry->installEventFilter(this);
+    // A hidden editor (another tab chosen) takes its suggestion list with it.
+    m_editor->installEventFilter(this);
 }
 
-void NewOrderFrame::_on_customer_name_keyrelease(int key)
+CustomerSuggestions::~CustomerSuggestions()
+{
+    // The editor deletes this object before its children go, so the filters never reach a
+    // half-destroyed editor.
+    m_name_entry->removeEventFilter(this);
+    m_editor->removeEventFilter(this);
+    // The popup belongs to the main window; it must not outlive the editor that fills it.
+    m_suggestion_viewport = nullptr;
+    m_suggestion_list = nullptr;
+    delete m_suggestion_popup.data();
+}
+
+QWidget* CustomerSuggestions::popup() const
+{
+    return m_suggestion_popup.data();
+}
+
+void CustomerSuggestions::_on_customer_name_keyrelease(int key)
 {
     if (m_applying_suggestion) {
         return;
@@ -74,36 +95,34 @@ void NewOrderFrame::_on_customer_name_keyrelease(int key)
     default:
         break;
     }
-    if (m_current_customer_id && m_customer_name_entry->text().trimmed() != m_selected_customer_name) {
-        _clear_selected_customer();
-    }
+    Q_EMIT name_edited();
     // Restarting cancels the pending update: the store is asked only after a pause in typing.
     m_suggestion_timer->start();
 }
 
-void NewOrderFrame::_update_customer_suggestions()
+void CustomerSuggestions::_update_customer_suggestions()
 {
-    const QString query = m_customer_name_entry->text().trimmed();
+    const QString query = m_name_entry->text().trimmed();
     if (query.size() < 2) {
-        _hide_customer_suggestions();
+        hide_suggestions();
         return;
     }
     const QList<database::Row> matches = database::suggest_customers(query, SUGGESTION_LIMIT);
     if (matches.isEmpty()) {
-        _hide_customer_suggestions();
+        hide_suggestions();
         return;
     }
-    m_customer_suggestions = matches;
+    m_suggestions = matches;
     _show_customer_suggestions();
 }
 
-void NewOrderFrame::_show_customer_suggestions()
+void CustomerSuggestions::_show_customer_suggestions()
 {
     if (m_suggestion_popup == nullptr) {
         // A window of its own so that it can overlap the boxes below the field; it never takes
         // the focus, so typing goes on in the name field.
         m_suggestion_popup =
-            new QFrame(window(), Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+            new QFrame(m_editor->window(), Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
         m_suggestion_popup->setObjectName("suggestion_popup");
         m_suggestion_popup->setAttribute(Qt::WA_ShowWithoutActivating);
         m_suggestion_popup->setFrameShape(QFrame::Box);
@@ -121,32 +140,31 @@ void NewOrderFrame::_show_customer_suggestions()
         layout->addWidget(m_suggestion_list);
     }
     m_suggestion_list->clear();
-    for (const database::Row& customer : m_customer_suggestions) {
+    for (const database::Row& customer : m_suggestions) {
         auto* row = new QListWidgetItem(suggestion_text(customer), m_suggestion_list);
         row->setSizeHint(QSize(0, SUGGESTION_ROW_HEIGHT));
     }
     m_suggestion_list->setCurrentRow(0);
-    const QPoint below = m_customer_name_entry->mapToGlobal(QPoint(0, m_customer_name_entry->height()));
-    const int width = std::max(m_customer_name_entry->width(), SUGGESTION_MIN_WIDTH);
-    const int height = std::min(SUGGESTION_ROW_HEIGHT * static_cast<int>(m_customer_suggestions.size()) + 8,
-                                SUGGESTION_MAX_HEIGHT);
+    const QPoint below = m_name_entry->mapToGlobal(QPoint(0, m_name_entry->height()));
+    const int width = std::max(m_name_entry->width(), SUGGESTION_MIN_WIDTH);
+    const int height =
+        std::min(SUGGESTION_ROW_HEIGHT * static_cast<int>(m_suggestions.size()) + 8, SUGGESTION_MAX_HEIGHT);
     m_suggestion_popup->setGeometry(below.x(), below.y(), width, height);
     m_suggestion_popup->show();
     m_suggestion_popup->raise();
 }
 
-void NewOrderFrame::_hide_customer_suggestions()
+void CustomerSuggestions::hide_suggestions()
 {
-    m_customer_suggestions.clear();
+    m_suggestions.clear();
     if (m_suggestion_popup != nullptr) {
         m_suggestion_popup->hide();
     }
 }
 
-bool NewOrderFrame::_move_customer_suggestion(int step)
+bool CustomerSuggestions::_move_customer_suggestion(int step)
 {
-    if (m_suggestion_popup == nullptr || m_customer_suggestions.isEmpty() ||
-        m_suggestion_list->count() == 0) {
+    if (m_suggestion_popup == nullptr || m_suggestions.isEmpty() || m_suggestion_list->count() == 0) {
         return false;
     }
     const int current = std::max(0, m_suggestion_list->currentRow());
@@ -156,25 +174,24 @@ bool NewOrderFrame::_move_customer_suggestion(int step)
     return true;
 }
 
-void NewOrderFrame::_accept_customer_suggestion()
+void CustomerSuggestions::_accept_customer_suggestion()
 {
-    if (m_customer_suggestions.isEmpty()) {
+    if (m_suggestions.isEmpty()) {
         return;
     }
     const int row = m_suggestion_popup != nullptr ? m_suggestion_list->currentRow() : -1;
-    const database::Row customer =
-        m_customer_suggestions.value(row >= 0 && row < m_customer_suggestions.size() ? row : 0);
+    const database::Row customer = m_suggestions.value(row >= 0 && row < m_suggestions.size() ? row : 0);
     m_applying_suggestion = true;
-    apply_customer(customer);
+    Q_EMIT customer_chosen(customer);
     m_applying_suggestion = false;
-    _hide_customer_suggestions();
-    m_customer_name_entry->setFocus();
-    m_customer_name_entry->setCursorPosition(static_cast<int>(m_customer_name_entry->text().size()));
+    hide_suggestions();
+    m_name_entry->setFocus();
+    m_name_entry->setCursorPosition(static_cast<int>(m_name_entry->text().size()));
 }
 
-bool NewOrderFrame::eventFilter(QObject* watched, QEvent* event)
+bool CustomerSuggestions::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_customer_name_entry) {
+    if (watched == m_name_entry) {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Down || key == Qt::Key_Up) {
@@ -188,7 +205,7 @@ bool NewOrderFrame::eventFilter(QObject* watched, QEvent* event)
                 return false;
             }
             if (key == Qt::Key_Escape) {
-                _hide_customer_suggestions();
+                hide_suggestions();
                 return true;
             }
         } else if (event->type() == QEvent::KeyRelease) {
@@ -199,9 +216,9 @@ bool NewOrderFrame::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    if (watched == m_customer_phone_entry) {
-        if (event->type() == QEvent::FocusOut) {
-            auto_fill_customer_by_phone();
+    if (watched == m_editor) {
+        if (event->type() == QEvent::Hide) {
+            hide_suggestions();
         }
         return false;
     }
@@ -225,20 +242,9 @@ bool NewOrderFrame::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (key == Qt::Key_Escape) {
-            _hide_customer_suggestions();
+            hide_suggestions();
             return true;
         }
     }
-    return QWidget::eventFilter(watched, event);
-}
-
-void NewOrderFrame::hideEvent(QHideEvent* event)
-{
-    _hide_customer_suggestions();
-    QWidget::hideEvent(event);
-}
-
-QWidget* NewOrderFrame::suggestion_popup() const
-{
-    return m_suggestion_popup.data();
+    return QObject::eventFilter(watched, event);
 }

@@ -1,6 +1,10 @@
 // Opening saved documents in the editor and starting a new one.
+#include "app/documents/document_kinds.h"
+#include "app/editor/customer_suggestions.h"
 #include "app/editor/new_order_frame.h"
+#include "app/editor/new_order_widgets_p.h"
 #include "app/widgets/form_values.h"
+#include "app/widgets/message_boxes.h"
 #include "base/clock.h"
 #include "base/log.h"
 #include "pricing/pricing_engine.h"
@@ -28,11 +32,6 @@ app::DocumentDetails NewOrderFrame::_load_order_details(qint64 order_id)
     return database::load_order_details(order_id);
 }
 
-app::DocumentDetails NewOrderFrame::_load_proposal_details(qint64 proposal_id)
-{
-    return database::load_proposal_details(proposal_id);
-}
-
 qint64 NewOrderFrame::_create_order_from_proposal(qint64 proposal_id)
 {
     return database::create_order_from_proposal(proposal_id);
@@ -50,24 +49,24 @@ bool NewOrderFrame::load_order_for_edit(qint64 order_id, bool note_price_drift)
     if (!_confirm_drop_pending_mockups()) {
         return false;
     }
-    m_editing_order_id = order_id;
-    m_editing_proposal_id.reset();
-    _set_mode_text("Редактирование заказа " + text_of(order, "order_number"));
-    m_save_button->setText("Сохранить изменения");
-    _end_item_editing();
+    m_state->editing_order_id = order_id;
+    m_state->editing_proposal_id.reset();
+    m_ui->mode_label->setText("Редактирование заказа " + text_of(order, "order_number"));
+    m_ui->save_button->setText("Сохранить изменения");
+    new_order::_end_item_editing(*m_ui, *m_state);
 
-    m_number_entry->setText(text_of(order, "order_number"));
-    m_date_entry->setText(app::_format_date_for_display(order.value("order_date")));
-    m_due_date_entry->setText(app::_format_date_for_display(order.value("due_date")));
-    m_status_combo->setCurrentIndex(m_status_combo->findText(text_of(order, "status")));
-    m_employee_combo->setCurrentIndex(m_employee_combo->findText(details.employee));
-    if (m_prepayment_entry != nullptr) {
-        m_prepayment_entry->setText(app::_format_stored_number(_num(order.value("prepayment"), 0.0)));
+    m_ui->number_entry->setText(text_of(order, "order_number"));
+    m_ui->date_entry->setText(app::_format_date_for_display(order.value("order_date")));
+    m_ui->due_date_entry->setText(app::_format_date_for_display(order.value("due_date")));
+    m_ui->status_combo->setCurrentIndex(m_ui->status_combo->findText(text_of(order, "status")));
+    m_ui->employee_combo->setCurrentIndex(m_ui->employee_combo->findText(details.employee));
+    if (m_ui->prepayment_entry != nullptr) {
+        m_ui->prepayment_entry->setText(app::_format_stored_number(_num(order.value("prepayment"), 0.0)));
     }
-    m_comment_entry->setText(text_of(order, "comment"));
+    m_ui->comment_entry->setText(text_of(order, "comment"));
 
     _take_loaded_customer_and_items(details, note_price_drift);
-    _note_proposal_expiry();
+    new_order::_note_proposal_expiry(*m_ui, *m_state);
     return true;
 }
 
@@ -76,34 +75,34 @@ void NewOrderFrame::_take_loaded_customer_and_items(const app::DocumentDetails& 
                                                     bool note_price_drift)
 {
     const database::Row& document = details.document;
-    m_customer_name_entry->setText(text_of(details.customer, "name"));
-    m_customer_phone_entry->setText(text_of(details.customer, "phone"));
-    m_customer_messenger_entry->setText(text_of(details.customer, "messenger"));
-    m_customer_organization_entry->setText(text_of(details.customer, "organization"));
-    m_customer_comment_entry->setText(text_of(details.customer, "comment"));
-    m_current_customer_id = database::_optional_id(document.value("customer_id"));
-    m_selected_customer_name = m_customer_name_entry->text().trimmed();
-    _hide_customer_suggestions();
+    m_ui->customer_name_entry->setText(text_of(details.customer, "name"));
+    m_ui->customer_phone_entry->setText(text_of(details.customer, "phone"));
+    m_ui->customer_messenger_entry->setText(text_of(details.customer, "messenger"));
+    m_ui->customer_organization_entry->setText(text_of(details.customer, "organization"));
+    m_ui->customer_comment_entry->setText(text_of(details.customer, "comment"));
+    m_state->current_customer_id = database::_optional_id(document.value("customer_id"));
+    m_state->selected_customer_name = m_ui->customer_name_entry->text().trimmed();
+    m_suggestions->hide_suggestions();
 
-    m_customer_discount_percent = _num(document.value("customer_discount_percent"), 0.0);
-    m_customer_discount_amount = _num(document.value("customer_discount_amount"), 0.0);
-    m_discount_can_reduce_minimum = _flag(document.value("customer_discount_can_reduce_minimum"));
-    _update_customer_discount_label();
-    refresh_customer_history();
+    m_state->customer_discount_percent = _num(document.value("customer_discount_percent"), 0.0);
+    m_state->customer_discount_amount = _num(document.value("customer_discount_amount"), 0.0);
+    m_state->discount_can_reduce_minimum = _flag(document.value("customer_discount_can_reduce_minimum"));
+    new_order::_update_customer_discount_label(*m_ui, *m_state);
+    new_order::refresh_customer_history(*m_ui, *m_state);
 
     // Placements made in the form belong to the document that was on screen.
-    m_pending_mockups.clear();
-    m_items.clear();
+    m_state->pending_mockups.clear();
+    m_state->items.clear();
     for (const database::Row& row : details.items) {
-        m_items.append(_row_to_item(row));
+        m_state->items.append(_row_to_item(row));
     }
-    _clear_price_drift();
+    new_order::_clear_price_drift(*m_ui, *m_state);
     _render_items();
     if (note_price_drift) {
-        _note_price_drift(details);
+        new_order::_note_price_drift(*m_ui, *m_state, details);
     }
-    m_saved_label->clear();
-    _mark_clean();
+    m_ui->saved_label->clear();
+    new_order::_mark_clean(*m_ui, *m_state);
 }
 
 bool NewOrderFrame::load_proposal_for_edit(qint64 proposal_id)
@@ -113,24 +112,24 @@ bool NewOrderFrame::load_proposal_for_edit(qint64 proposal_id)
     if (!_confirm_drop_pending_mockups()) {
         return false;
     }
-    m_editing_proposal_id = proposal_id;
-    m_editing_order_id.reset();
-    _set_mode_text("Редактирование КП " + text_of(proposal, "proposal_number"));
-    m_save_button->setText("Сохранить КП");
-    _end_item_editing();
+    m_state->editing_proposal_id = proposal_id;
+    m_state->editing_order_id.reset();
+    m_ui->mode_label->setText("Редактирование КП " + text_of(proposal, "proposal_number"));
+    m_ui->save_button->setText("Сохранить КП");
+    new_order::_end_item_editing(*m_ui, *m_state);
 
-    m_number_entry->setText(text_of(proposal, "proposal_number"));
-    m_date_entry->setText(app::_format_date_for_display(proposal.value("proposal_date")));
-    m_due_date_entry->setText(app::_format_date_for_display(proposal.value("valid_until")));
-    m_status_combo->setCurrentIndex(m_status_combo->findText(text_of(proposal, "status")));
-    m_employee_combo->setCurrentIndex(m_employee_combo->findText(details.employee));
-    if (m_prepayment_entry != nullptr) {
-        m_prepayment_entry->setText("0");
+    m_ui->number_entry->setText(text_of(proposal, "proposal_number"));
+    m_ui->date_entry->setText(app::_format_date_for_display(proposal.value("proposal_date")));
+    m_ui->due_date_entry->setText(app::_format_date_for_display(proposal.value("valid_until")));
+    m_ui->status_combo->setCurrentIndex(m_ui->status_combo->findText(text_of(proposal, "status")));
+    m_ui->employee_combo->setCurrentIndex(m_ui->employee_combo->findText(details.employee));
+    if (m_ui->prepayment_entry != nullptr) {
+        m_ui->prepayment_entry->setText("0");
     }
-    m_comment_entry->setText(text_of(proposal, "comment"));
+    m_ui->comment_entry->setText(text_of(proposal, "comment"));
 
     _take_loaded_customer_and_items(details);
-    _note_proposal_expiry();
+    new_order::_note_proposal_expiry(*m_ui, *m_state);
     return true;
 }
 
@@ -139,50 +138,50 @@ bool NewOrderFrame::start_new_order()
     if (!_confirm_drop_pending_mockups()) {
         return false;
     }
-    m_editing_order_id.reset();
-    m_editing_proposal_id.reset();
-    _end_item_editing();
-    _set_mode_text(m_proposal_mode ? "Новое КП" : "Новый заказ");
-    m_save_button->setText(m_proposal_mode ? "Сохранить КП" : "Сохранить заказ");
+    m_state->editing_order_id.reset();
+    m_state->editing_proposal_id.reset();
+    new_order::_end_item_editing(*m_ui, *m_state);
+    m_ui->mode_label->setText(m_state->proposal_mode ? "Новое КП" : "Новый заказ");
+    m_ui->save_button->setText(m_state->proposal_mode ? "Сохранить КП" : "Сохранить заказ");
 
     const QDate today = app_clock::today();
-    m_date_entry->setText(app::_date_for_input(today));
-    m_due_date_entry->setText(app::_date_for_input(today.addDays(m_proposal_mode ? 14 : 3)));
-    m_status_combo->setCurrentIndex(0);
-    if (m_prepayment_entry != nullptr) {
-        m_prepayment_entry->setText("0");
+    m_ui->date_entry->setText(app::_date_for_input(today));
+    m_ui->due_date_entry->setText(app::_date_for_input(today.addDays(m_state->proposal_mode ? 14 : 3)));
+    m_ui->status_combo->setCurrentIndex(0);
+    if (m_ui->prepayment_entry != nullptr) {
+        m_ui->prepayment_entry->setText("0");
     }
-    m_comment_entry->clear();
+    m_ui->comment_entry->clear();
 
-    m_customer_name_entry->clear();
-    m_customer_phone_entry->clear();
-    m_customer_messenger_entry->clear();
-    m_customer_organization_entry->clear();
-    m_customer_comment_entry->clear();
-    m_current_customer_id.reset();
-    m_selected_customer_name.clear();
-    m_customer_discount_percent = 0.0;
-    m_customer_discount_amount = 0.0;
-    m_discount_can_reduce_minimum = false;
-    _hide_customer_suggestions();
-    _update_customer_discount_label();
-    refresh_customer_history();
+    m_ui->customer_name_entry->clear();
+    m_ui->customer_phone_entry->clear();
+    m_ui->customer_messenger_entry->clear();
+    m_ui->customer_organization_entry->clear();
+    m_ui->customer_comment_entry->clear();
+    m_state->current_customer_id.reset();
+    m_state->selected_customer_name.clear();
+    m_state->customer_discount_percent = 0.0;
+    m_state->customer_discount_amount = 0.0;
+    m_state->discount_can_reduce_minimum = false;
+    m_suggestions->hide_suggestions();
+    new_order::_update_customer_discount_label(*m_ui, *m_state);
+    new_order::refresh_customer_history(*m_ui, *m_state);
 
-    m_items.clear();
-    m_pending_mockups.clear();
-    m_zones = {ZoneRecord{{"name", "Зона 1"}, {"width_mm", 100.0}, {"height_mm", 100.0}}};
-    m_width_entry->setText("100");
-    m_height_entry->setText("100");
-    m_zone_name_entry->setText("Зона 2");
-    m_zone_width_entry->setText("100");
-    m_zone_height_entry->setText("100");
+    m_state->items.clear();
+    m_state->pending_mockups.clear();
+    m_state->zones = {ZoneRecord{{"name", "Зона 1"}, {"width_mm", 100.0}, {"height_mm", 100.0}}};
+    m_ui->width_entry->setText("100");
+    m_ui->height_entry->setText("100");
+    m_ui->zone_name_entry->setText("Зона 2");
+    m_ui->zone_width_entry->setText("100");
+    m_ui->zone_height_entry->setText("100");
     set_zone_mode(false);
-    render_zones();
-    _clear_price_drift();
+    new_order::render_zones(*m_ui, *m_state);
+    new_order::_clear_price_drift(*m_ui, *m_state);
     _render_items();
-    _note_proposal_expiry();
+    new_order::_note_proposal_expiry(*m_ui, *m_state);
     refresh();
-    m_saved_label->clear();
-    _mark_clean();
+    m_ui->saved_label->clear();
+    new_order::_mark_clean(*m_ui, *m_state);
     return true;
 }

@@ -1,8 +1,10 @@
 // The item form, the items table and the live total.
 #include "app/editor/items_table_model.h"
 #include "app/editor/new_order_frame.h"
+#include "app/editor/new_order_widgets_p.h"
 #include "app/editor/price_drift.h"
 #include "app/widgets/form_helpers.h"
+#include "app/widgets/message_boxes.h"
 #include "app/widgets/number_input.h"
 #include "base/log.h"
 #include "pricing/pricing_engine.h"
@@ -70,10 +72,10 @@ std::optional<ItemRecord> NewOrderFrame::_collect_item(QString* error)
     };
 
     QList<ZoneRecord> zones;
-    if (m_zone_mode_multiple) {
-        zones = _zones_from_item(ItemRecord{{"zones", zone_list(m_zones)}});
+    if (m_state->zone_mode_multiple) {
+        zones = _zones_from_item(ItemRecord{{"zones", zone_list(m_state->zones)}});
     } else {
-        zones = _single_zone_from_fields(0.0);
+        zones = new_order::_single_zone_from_fields(*m_ui, 0.0);
         const double width = zones.first().value("width_mm").toDouble();
         const double height = zones.first().value("height_mm").toDouble();
         if (!(width > 0 && height > 0)) {
@@ -90,28 +92,29 @@ std::optional<ItemRecord> NewOrderFrame::_collect_item(QString* error)
         }
     }
 
-    const QString product_source = m_product_source_combo->currentText();
+    const QString product_source = m_ui->product_source_combo->currentText();
     double product_cost = 0.0;
     if (product_source == OUR_PRODUCT) {
-        const std::optional<double> cost = app::_parse_number_input(m_product_cost_entry->text());
+        const std::optional<double> cost = app::_parse_number_input(m_ui->product_cost_entry->text());
         if (!cost) {
             return fail(MONEY_MESSAGE);
         }
         product_cost = *cost;
     }
-    const std::optional<qint64> quantity = whole_number(m_quantity_entry->text());
+    const std::optional<qint64> quantity = whole_number(m_ui->quantity_entry->text());
     if (!quantity) {
         return fail(COUNT_MESSAGE);
     }
-    const std::optional<qint64> layout_count = whole_number(m_layout_count_entry->text());
+    const std::optional<qint64> layout_count = whole_number(m_ui->layout_count_entry->text());
     if (!layout_count) {
         return fail(COUNT_MESSAGE);
     }
-    const std::optional<double> manual_discount = app::_parse_number_input(m_manual_discount_entry->text());
+    const std::optional<double> manual_discount =
+        app::_parse_number_input(m_ui->manual_discount_entry->text());
     if (!manual_discount) {
         return fail(MONEY_MESSAGE);
     }
-    const std::optional<double> manual_markup = app::_parse_number_input(m_manual_markup_entry->text());
+    const std::optional<double> manual_markup = app::_parse_number_input(m_ui->manual_markup_entry->text());
     if (!manual_markup) {
         return fail(MONEY_MESSAGE);
     }
@@ -121,11 +124,11 @@ std::optional<ItemRecord> NewOrderFrame::_collect_item(QString* error)
         return fail("Скидка и надбавка не могут быть отрицательными.");
     }
 
-    const QString urgency_level = m_urgency_combo->currentText();
-    const QString material_note = m_material_note_entry->text().trimmed();
-    const QString catalog_name = m_catalog_combo->currentText().trimmed();
+    const QString urgency_level = m_ui->urgency_combo->currentText();
+    const QString material_note = m_ui->material_note_entry->text().trimmed();
+    const QString catalog_name = m_ui->catalog_combo->currentText().trimmed();
     ItemRecord item;
-    item.insert("print_type", m_print_type_combo->currentText());
+    item.insert("print_type", m_ui->print_type_combo->currentText());
     item.insert("product_source", product_source);
     item.insert("product_cost", product_cost);
     item.insert("catalog_item", catalog_name);
@@ -135,31 +138,31 @@ std::optional<ItemRecord> NewOrderFrame::_collect_item(QString* error)
     item.insert("catalog_fixed_price", 0.0);
     item.insert("material_note", material_note);
     item.insert("material", material_note);
-    item.insert("surface_type", m_surface_combo->currentText());
+    item.insert("surface_type", m_ui->surface_combo->currentText());
     item.insert("width_mm", zones.first().value("width_mm"));
     item.insert("height_mm", zones.first().value("height_mm"));
     item.insert("zones", zone_list(zones));
-    item.insert("allow_multiple_zones", m_zone_mode_multiple);
+    item.insert("allow_multiple_zones", m_state->zone_mode_multiple);
     item.insert("quantity", *quantity);
     item.insert("layout_count", *layout_count);
-    item.insert("white_underbase", m_white_combo->currentText());
-    item.insert("varnish", m_varnish_combo->currentText());
+    item.insert("white_underbase", m_ui->white_combo->currentText());
+    item.insert("varnish", m_ui->varnish_combo->currentText());
     item.insert("urgency_level", urgency_level);
     item.insert("urgency", urgency_level != QStringLiteral("нет"));
-    item.insert("artwork_prep", m_artwork_prep_check->isChecked());
-    item.insert("test_print", m_test_print_check->isChecked());
+    item.insert("artwork_prep", m_ui->artwork_prep_check->isChecked());
+    item.insert("test_print", m_ui->test_print_check->isChecked());
     item.insert("manual_discount", *manual_discount);
     item.insert("manual_markup", *manual_markup);
-    item.insert("manual_adjustment_reason", m_adjustment_reason_entry->text().trimmed());
-    item.insert("comment", m_item_comment_entry->text().trimmed());
+    item.insert("manual_adjustment_reason", m_ui->adjustment_reason_entry->text().trimmed());
+    item.insert("comment", m_ui->item_comment_entry->text().trimmed());
 
-    if (const std::optional<database::Row> entry = _catalog_entry(catalog_name)) {
+    if (const std::optional<database::Row> entry = new_order::_catalog_entry(*m_state, catalog_name)) {
         item.insert("catalog_item_id", entry->value("id"));
         item.insert("catalog_price_rule_code", _text(entry->value("price_rule_code")));
         item.insert("catalog_calc_method", _guess_catalog_calc_method(*entry));
         item.insert("catalog_fixed_price", _catalog_fixed_price(*entry));
         item.insert("allow_mockup", _flag(entry->value("allow_mockup")));
-        if (m_zone_mode_multiple || _catalog_allows_multiple_zones(*entry)) {
+        if (m_state->zone_mode_multiple || _catalog_allows_multiple_zones(*entry)) {
             item.insert("allow_multiple_zones", true);
         }
         const QString entry_print_type = _text(entry->value("print_type")).trimmed();
@@ -174,7 +177,7 @@ std::optional<ItemRecord> NewOrderFrame::_collect_item(QString* error)
             item.insert("material", entry->value("name").toString());
         }
     }
-    item.insert("mockups", m_pending_mockups);
+    item.insert("mockups", m_state->pending_mockups);
 
     if (*quantity <= 0) {
         return fail("Количество должно быть больше нуля.");
@@ -192,7 +195,7 @@ void NewOrderFrame::add_item()
     if (!item) {
         app_logging::log_action(
             "item.collect.validation_failed",
-            app_logging::format_details({{"document", m_document_kind}, {"error", error}}));
+            app_logging::format_details({{"document", m_state->document_kind}, {"error", error}}));
         _show(app::MessageKind::Error, "Позиция", error);
         return;
     }
@@ -201,64 +204,64 @@ void NewOrderFrame::add_item()
         item->insert("price", alone.items.first().total);
         item->insert("pricing_details", alone.items.first().pricing_details());
     }
-    const bool editing = m_editing_item_index && *m_editing_item_index >= 0 &&
-                         *m_editing_item_index < static_cast<int>(m_items.size());
-    const int row = editing ? *m_editing_item_index : static_cast<int>(m_items.size());
+    const bool editing = m_state->editing_item_index && *m_state->editing_item_index >= 0 &&
+                         *m_state->editing_item_index < static_cast<int>(m_state->items.size());
+    const int row = editing ? *m_state->editing_item_index : static_cast<int>(m_state->items.size());
     if (editing) {
-        m_items[*m_editing_item_index] = *item;
-        _end_item_editing();
+        m_state->items[*m_state->editing_item_index] = *item;
+        new_order::_end_item_editing(*m_ui, *m_state);
     } else {
-        m_items.append(*item);
+        m_state->items.append(*item);
     }
     app_logging::log_action(
         editing ? "item.edit.success" : "item.add.success",
-        app_logging::format_details({{"document", m_document_kind},
+        app_logging::format_details({{"document", m_state->document_kind},
                                      {"catalog_id", catalog_id_value(*item)},
                                      {"print_type", item->value("print_type")},
                                      {"quantity", item->value("quantity")},
                                      {"zones", item->value("zones").toList().size()},
                                      {"price", _money_text(_num(item->value("price")))}}));
-    m_pending_mockups.clear();
+    m_state->pending_mockups.clear();
     _render_items();
     // The item just added or saved stays selected: its explanation shows at once, and
     // "Макет нанесения..." works on it.
-    m_items_view->selectRow(row);
+    m_ui->items_view->selectRow(row);
 }
 
 void NewOrderFrame::remove_item()
 {
-    const int row = _selected_item_row();
+    const int row = new_order::_selected_item_row(*m_ui, *m_state);
     if (row < 0) {
         return;
     }
-    const ItemRecord removed = m_items.takeAt(row);
+    const ItemRecord removed = m_state->items.takeAt(row);
     app_logging::log_action("item.remove",
-                            app_logging::format_details({{"document", m_document_kind},
+                            app_logging::format_details({{"document", m_state->document_kind},
                                                          {"index", row},
                                                          {"catalog_id", catalog_id_value(removed)},
-                                                         {"remaining", m_items.size()}}));
-    _end_item_editing();
+                                                         {"remaining", m_state->items.size()}}));
+    new_order::_end_item_editing(*m_ui, *m_state);
     _render_items();
 }
 
 void NewOrderFrame::duplicate_item()
 {
-    const int row = _selected_item_row();
+    const int row = new_order::_selected_item_row(*m_ui, *m_state);
     if (row < 0) {
         _show(app::MessageKind::Warning, "Позиция", "Выберите позицию для дублирования.");
         return;
     }
-    ItemRecord copy = m_items[row];
+    ItemRecord copy = m_state->items[row];
     copy.remove(app::PRICE_BEFORE_REOPEN_KEY); // the copy was never saved at the old price
     copy.insert("zones", zone_list(_zones_from_item(copy)));
     copy.insert("mockups", QVariantList(copy.value("mockups").toList()));
     copy.insert("comment", _text(copy.value("comment")).trimmed());
-    m_items.append(copy);
+    m_state->items.append(copy);
     app_logging::log_action("item.duplicate",
-                            app_logging::format_details({{"document", m_document_kind},
+                            app_logging::format_details({{"document", m_state->document_kind},
                                                          {"source_index", row},
                                                          {"catalog_id", catalog_id_value(copy)},
-                                                         {"total_items", m_items.size()}}));
+                                                         {"total_items", m_state->items.size()}}));
     _render_items();
 }
 
@@ -267,107 +270,111 @@ void NewOrderFrame::clear_items()
     if (!_confirm_drop_pending_mockups()) {
         return;
     }
-    const qsizetype removed = m_items.size();
-    m_items.clear();
-    m_pending_mockups.clear();
-    _end_item_editing();
+    const qsizetype removed = m_state->items.size();
+    m_state->items.clear();
+    m_state->pending_mockups.clear();
+    new_order::_end_item_editing(*m_ui, *m_state);
     app_logging::log_action(
-        "item.clear_all", app_logging::format_details({{"document", m_document_kind}, {"removed", removed}}));
+        "item.clear_all",
+        app_logging::format_details({{"document", m_state->document_kind}, {"removed", removed}}));
     _render_items();
 }
 
 void NewOrderFrame::edit_selected_item()
 {
-    const int row = _selected_item_row();
+    const int row = new_order::_selected_item_row(*m_ui, *m_state);
     if (row < 0 || !_confirm_drop_pending_mockups()) {
         return;
     }
-    m_editing_item_index = row;
-    const ItemRecord item = m_items[row];
-    m_pending_mockups = item.value("mockups").toList();
+    m_state->editing_item_index = row;
+    const ItemRecord item = m_state->items[row];
+    m_state->pending_mockups = item.value("mockups").toList();
 
-    set_combo_text(m_print_type_combo, _text(item.value("print_type")));
-    set_combo_text(m_product_source_combo, _text(item.value("product_source")));
-    m_product_cost_entry->setText(app::_format_stored_number(_num(item.value("product_cost"))));
-    _toggle_product_cost_field();
+    set_combo_text(m_ui->print_type_combo, _text(item.value("print_type")));
+    set_combo_text(m_ui->product_source_combo, _text(item.value("product_source")));
+    m_ui->product_cost_entry->setText(app::_format_stored_number(_num(item.value("product_cost"))));
+    new_order::_toggle_product_cost_field(*m_ui);
     const QString catalog_name = _text(item.value("catalog_item")).trimmed();
-    if (!catalog_name.isEmpty() && m_catalog_combo->findText(catalog_name) < 0) {
+    if (!catalog_name.isEmpty() && m_ui->catalog_combo->findText(catalog_name) < 0) {
         // Its entry was switched off since: the item keeps its work and link all the same.
-        m_catalog_combo->addItem(catalog_name);
+        m_ui->catalog_combo->addItem(catalog_name);
     }
-    set_combo_text(m_catalog_combo, catalog_name);
-    m_catalog_choice = m_catalog_combo->currentText();
-    m_material_note_entry->setText(item.contains("material_note") ? _text(item.value("material_note"))
-                                                                  : _text(item.value("material")));
-    set_combo_text(m_surface_combo, _text(item.value("surface_type")));
+    set_combo_text(m_ui->catalog_combo, catalog_name);
+    m_state->catalog_choice = m_ui->catalog_combo->currentText();
+    m_ui->material_note_entry->setText(item.contains("material_note") ? _text(item.value("material_note"))
+                                                                      : _text(item.value("material")));
+    set_combo_text(m_ui->surface_combo, _text(item.value("surface_type")));
 
-    m_zones = _zones_from_item(item);
-    if (!m_zones.isEmpty()) {
-        m_width_entry->setText(app::_format_stored_number(_num(m_zones.first().value("width_mm"))));
-        m_height_entry->setText(app::_format_stored_number(_num(m_zones.first().value("height_mm"))));
+    m_state->zones = _zones_from_item(item);
+    if (!m_state->zones.isEmpty()) {
+        m_ui->width_entry->setText(
+            app::_format_stored_number(_num(m_state->zones.first().value("width_mm"))));
+        m_ui->height_entry->setText(
+            app::_format_stored_number(_num(m_state->zones.first().value("height_mm"))));
     }
-    const std::optional<database::Row> entry = _catalog_entry(catalog_name);
+    const std::optional<database::Row> entry = new_order::_catalog_entry(*m_state, catalog_name);
     const bool allows =
         entry ? _catalog_allows_multiple_zones(*entry) : _flag(item.value("allow_multiple_zones"));
-    set_zone_mode(allows, m_zones.size() > 1);
-    render_zones();
-    _update_mockup_button(entry);
+    set_zone_mode(allows, m_state->zones.size() > 1);
+    new_order::render_zones(*m_ui, *m_state);
+    new_order::_update_mockup_button(*m_ui, *m_state, entry);
 
-    m_quantity_entry->setText(QString::number(_int(item.value("quantity"), 1)));
-    m_layout_count_entry->setText(QString::number(_int(item.value("layout_count"), 1)));
-    set_combo_text(m_white_combo, _text(item.value("white_underbase")));
-    set_combo_text(m_varnish_combo, _text(item.value("varnish")));
-    set_combo_text(m_urgency_combo, _urgency_level_from_item(item));
-    m_artwork_prep_check->setChecked(_flag(item.value("artwork_prep")));
-    m_test_print_check->setChecked(_flag(item.value("test_print")));
-    m_manual_discount_entry->setText(app::_format_stored_number(_num(item.value("manual_discount"))));
-    m_manual_markup_entry->setText(app::_format_stored_number(_num(item.value("manual_markup"))));
-    m_adjustment_reason_entry->setText(_text(item.value("manual_adjustment_reason")));
-    m_item_comment_entry->setText(_text(item.value("comment")));
+    m_ui->quantity_entry->setText(QString::number(_int(item.value("quantity"), 1)));
+    m_ui->layout_count_entry->setText(QString::number(_int(item.value("layout_count"), 1)));
+    set_combo_text(m_ui->white_combo, _text(item.value("white_underbase")));
+    set_combo_text(m_ui->varnish_combo, _text(item.value("varnish")));
+    set_combo_text(m_ui->urgency_combo, _urgency_level_from_item(item));
+    m_ui->artwork_prep_check->setChecked(_flag(item.value("artwork_prep")));
+    m_ui->test_print_check->setChecked(_flag(item.value("test_print")));
+    m_ui->manual_discount_entry->setText(app::_format_stored_number(_num(item.value("manual_discount"))));
+    m_ui->manual_markup_entry->setText(app::_format_stored_number(_num(item.value("manual_markup"))));
+    m_ui->adjustment_reason_entry->setText(_text(item.value("manual_adjustment_reason")));
+    m_ui->item_comment_entry->setText(_text(item.value("comment")));
 
-    m_add_item_button->setText("Сохранить позицию");
-    m_details_text->setPlainText(_text(item.value("pricing_details")));
+    m_ui->add_item_button->setText("Сохранить позицию");
+    m_ui->details_text->setPlainText(_text(item.value("pricing_details")));
 }
 
-void NewOrderFrame::show_selected_item_details()
+void new_order::show_selected_item_details(const NewOrderWidgets& w, const NewOrderState& s)
 {
-    const int row = _selected_item_row();
-    m_details_text->setPlainText(row >= 0 ? _text(m_items[row].value("pricing_details")) : QString());
+    const int row = _selected_item_row(w, s);
+    w.details_text->setPlainText(row >= 0 ? _text(s.items[row].value("pricing_details")) : QString());
 }
 
 void NewOrderFrame::_render_items()
 {
     const DiscountedOrderCalculation result = calculate_order_with_discount(
-        m_items, database::get_price_rules(), m_customer_discount_percent, m_discount_can_reduce_minimum);
-    m_customer_discount_amount = result.discount_amount;
-    m_shown_total = result.total;
-    for (qsizetype index = 0; index < m_items.size() && index < result.items.size(); ++index) {
-        m_items[index].insert("price", result.items[index].total);
-        m_items[index].insert("pricing_details", result.items[index].pricing_details());
+        m_state->items, database::get_price_rules(), m_state->customer_discount_percent,
+        m_state->discount_can_reduce_minimum);
+    m_state->customer_discount_amount = result.discount_amount;
+    m_state->shown_total = result.total;
+    for (qsizetype index = 0; index < m_state->items.size() && index < result.items.size(); ++index) {
+        m_state->items[index].insert("price", result.items[index].total);
+        m_state->items[index].insert("pricing_details", result.items[index].pricing_details());
     }
-    m_items_model->set_items(m_items);
+    m_ui->items_model->set_items(m_state->items);
     QString total = QStringLiteral("Итого: %1 руб.").arg(_money_text(result.total));
-    if (m_customer_discount_percent != 0.0) {
+    if (m_state->customer_discount_percent != 0.0) {
         total += QStringLiteral("  Скидка: %1 руб.").arg(_money_text(result.discount_amount));
     }
-    _set_total_text(total);
-    show_selected_item_details();
+    m_ui->total_label->setText(total);
+    new_order::show_selected_item_details(*m_ui, *m_state);
     _note_document_edit();
 }
 
-int NewOrderFrame::_selected_item_row() const
+int new_order::_selected_item_row(const NewOrderWidgets& w, const NewOrderState& s)
 {
-    const QModelIndexList rows = m_items_view->selectionModel()->selectedRows();
+    const QModelIndexList rows = w.items_view->selectionModel()->selectedRows();
     if (rows.isEmpty()) {
         return -1;
     }
     const int row = rows.first().row();
-    return row < static_cast<int>(m_items.size()) ? row : -1;
+    return row < static_cast<int>(s.items.size()) ? row : -1;
 }
 
-void NewOrderFrame::_end_item_editing()
+void new_order::_end_item_editing(const NewOrderWidgets& w, NewOrderState& s)
 {
-    m_editing_item_index.reset();
-    m_add_item_button->setText("Добавить позицию");
-    _update_mockup_button(_catalog_entry(m_catalog_combo->currentText()));
+    s.editing_item_index.reset();
+    w.add_item_button->setText("Добавить позицию");
+    _update_mockup_button(w, s, _catalog_entry(s, w.catalog_combo->currentText()));
 }

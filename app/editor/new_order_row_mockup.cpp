@@ -1,6 +1,7 @@
 // The mockup editor opened for an item already in the list: after "Добавить позицию" the new row
 // is selected, and the placement made next belongs to that item, not to the form.
 #include "app/editor/new_order_frame.h"
+#include "app/editor/new_order_widgets_p.h"
 #include "pricing/pricing_engine.h"
 
 #include <QItemSelectionModel>
@@ -22,18 +23,18 @@ QVariantList zone_list(const QList<ZoneRecord>& zones)
 
 } // namespace
 
-int NewOrderFrame::_mockup_target_row() const
+int new_order::_mockup_target_row(const NewOrderWidgets& w, const NewOrderState& s)
 {
-    return m_editing_item_index ? -1 : _selected_item_row();
+    return s.editing_item_index ? -1 : _selected_item_row(w, s);
 }
 
 void NewOrderFrame::_open_mockup_for_row(int row)
 {
-    const ItemRecord& item = m_items[row];
+    const ItemRecord& item = m_state->items[row];
     const QList<ZoneRecord> zones = _zones_from_item(item);
     const QVariantList existing = item.value("mockups").toList();
-    const std::optional<qlonglong> catalog_id =
-        _mockup_catalog_id(_catalog_entry(_text(item.value("catalog_item"))), zones, existing.size());
+    const std::optional<qlonglong> catalog_id = _mockup_catalog_id(
+        new_order::_catalog_entry(*m_state, _text(item.value("catalog_item"))), zones, existing.size());
     if (!catalog_id) {
         return;
     }
@@ -44,9 +45,9 @@ void NewOrderFrame::_open_mockup_for_row(int row)
     m_mockup_editor_hook(
         *catalog_id, zone_list(zones), existing,
         [self, row, opened](const QVariantList& returned_zones, const QVariantList& mockups) {
-            if (self != nullptr && row < static_cast<int>(self->m_items.size()) &&
-                self->m_items[row].value("mockups") == opened.value("mockups") &&
-                self->m_items[row].value("zones") == opened.value("zones")) {
+            if (self != nullptr && row < static_cast<int>(self->m_state->items.size()) &&
+                self->m_state->items[row].value("mockups") == opened.value("mockups") &&
+                self->m_state->items[row].value("zones") == opened.value("zones")) {
                 self->_apply_mockups_to_item(row, returned_zones, mockups);
             }
         });
@@ -54,7 +55,7 @@ void NewOrderFrame::_open_mockup_for_row(int row)
 
 void NewOrderFrame::_apply_mockups_to_item(int row, const QVariantList& zones, const QVariantList& mockups)
 {
-    ItemRecord& item = m_items[row];
+    ItemRecord& item = m_state->items[row];
     item.insert("mockups", mockups);
     if (!zones.isEmpty()) {
         const QList<ZoneRecord> placed = _zones_from_item(ItemRecord{{"zones", zones}});
@@ -66,5 +67,5 @@ void NewOrderFrame::_apply_mockups_to_item(int row, const QVariantList& zones, c
     }
     _record_mockup_hand_back(zones, mockups);
     _render_items();
-    m_items_view->selectRow(row);
+    m_ui->items_view->selectRow(row);
 }

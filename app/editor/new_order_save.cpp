@@ -1,14 +1,18 @@
 // Saving the document: checks, then the store's transaction, then the log, the usage event and the form.
 #include "app/documents/form_opening.h"
 #include "app/editor/new_order_frame.h"
+#include "app/editor/new_order_widgets_p.h"
 #include "app/widgets/form_values.h"
+#include "app/widgets/message_boxes.h"
 #include "app/widgets/number_input.h"
 #include "base/log.h"
 #include "pricing/pricing_engine.h"
 #include "store/documents_store.h"
 #include "store/store_errors.h"
+#include "support/usage_telemetry.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -40,6 +44,15 @@ std::pair<int, bool> zone_and_mockup_counts(const QList<ItemRecord>& items)
     return {zones, has_mockup};
 }
 
+// The usage event of a saved document.
+usage_telemetry::Payload saved_payload(const QList<ItemRecord>& items)
+{
+    const auto [zones_count, has_mockup] = zone_and_mockup_counts(items);
+    return {{"items_count", static_cast<int>(items.size())},
+            {"zones_count", zones_count},
+            {"has_mockup", has_mockup}};
+}
+
 QVariant optional_value(const std::optional<qint64>& value)
 {
     return value ? QVariant(*value) : QVariant(QString());
@@ -49,9 +62,11 @@ QVariant optional_value(const std::optional<qint64>& value)
 
 bool NewOrderFrame::save()
 {
-    return m_proposal_mode ? save_proposal() : save_order();
+    return m_state->proposal_mode ? save_proposal() : save_order();
 }
 
+// Dates (an error box on a bad one), status, employee, comment, the five customer fields and which
+// stored document the save writes.
 bool NewOrderFrame::_read_document_fields(database::DocumentDraft& draft)
 {
     // The message names the field, so the user knows which of the two dates to fix.
@@ -66,42 +81,43 @@ bool NewOrderFrame::_read_document_fields(database::DocumentDraft& draft)
         }
     };
     database::DocumentHeader& header = draft.header;
-    if (!read_date(m_date_entry, m_proposal_mode ? "Дата КП" : "Дата заказа", false, header.date) ||
-        !read_date(m_due_date_entry, m_proposal_mode ? "Действует до" : "Срок выполнения", true,
+    if (!read_date(m_ui->date_entry, m_state->proposal_mode ? "Дата КП" : "Дата заказа", false,
+                   header.date) ||
+        !read_date(m_ui->due_date_entry, m_state->proposal_mode ? "Действует до" : "Срок выполнения", true,
                    header.due_date)) {
         return false;
     }
-    header.status = m_status_combo->currentText();
-    header.employee = m_employee_combo->currentText();
-    header.comment = m_comment_entry->text();
-    draft.customer = {{"name", m_customer_name_entry->text()},
-                      {"phone", m_customer_phone_entry->text()},
-                      {"messenger", m_customer_messenger_entry->text()},
-                      {"organization", m_customer_organization_entry->text()},
-                      {"comment", m_customer_comment_entry->text()}};
-    draft.kind = m_document_kind;
-    draft.editing_id = m_proposal_mode ? m_editing_proposal_id : m_editing_order_id;
+    header.status = m_ui->status_combo->currentText();
+    header.employee = m_ui->employee_combo->currentText();
+    header.comment = m_ui->comment_entry->text();
+    draft.customer = {{"name", m_ui->customer_name_entry->text()},
+                      {"phone", m_ui->customer_phone_entry->text()},
+                      {"messenger", m_ui->customer_messenger_entry->text()},
+                      {"organization", m_ui->customer_organization_entry->text()},
+                      {"comment", m_ui->customer_comment_entry->text()}};
+    draft.kind = m_state->document_kind;
+    draft.editing_id = m_state->proposal_mode ? m_state->editing_proposal_id : m_state->editing_order_id;
     return true;
 }
 
 bool NewOrderFrame::save_order()
 {
-    if (m_items.isEmpty()) {
+    if (m_state->items.isEmpty()) {
         _show(app::MessageKind::Warning, "Заказ", "Добавьте хотя бы одну позицию.");
         return false;
     }
-    if (m_customer_name_entry->text().trimmed().isEmpty() &&
-        m_customer_phone_entry->text().trimmed().isEmpty()) {
+    if (m_ui->customer_name_entry->text().trimmed().isEmpty() &&
+        m_ui->customer_phone_entry->text().trimmed().isEmpty()) {
         _show(app::MessageKind::Warning, "Клиент", "Укажите имя или телефон клиента.");
         return false;
     }
     database::DocumentDraft draft;
-    draft.header.number = m_number_entry->text().trimmed();
+    draft.header.number = m_ui->number_entry->text().trimmed();
     if (draft.header.number.isEmpty()) {
         _show(app::MessageKind::Warning, "Заказ", "Укажите номер заказа.");
         return false;
     }
-    const std::optional<double> prepayment = app::_parse_number_input(m_prepayment_entry->text());
+    const std::optional<double> prepayment = app::_parse_number_input(m_ui->prepayment_entry->text());
     if (!prepayment) {
         _show(app::MessageKind::Error, "Заказ", "Предоплата должна быть числом.");
         return false;
@@ -128,26 +144,26 @@ bool NewOrderFrame::save_order()
                                      {"total", _money_text(result.total)},
                                      {"discount", _money_text(result.discount_amount)},
                                      {"prepayment", _money_text(draft.header.prepayment)}}));
-    _track_document_saved("order_saved", result.items);
+    _track("order_saved", saved_payload(result.items));
     _open_form_after_save(result.document_id, draft.header.number);
     start_new_order();
-    _show_saved_note("Заказ " + draft.header.number + " сохранён.");
+    m_ui->saved_label->setText("Заказ " + draft.header.number + " сохранён.");
     return true;
 }
 
 bool NewOrderFrame::save_proposal()
 {
-    if (m_items.isEmpty()) {
+    if (m_state->items.isEmpty()) {
         _show(app::MessageKind::Warning, "КП", "Добавьте хотя бы одну позицию.");
         return false;
     }
-    if (m_customer_name_entry->text().trimmed().isEmpty() &&
-        m_customer_phone_entry->text().trimmed().isEmpty()) {
+    if (m_ui->customer_name_entry->text().trimmed().isEmpty() &&
+        m_ui->customer_phone_entry->text().trimmed().isEmpty()) {
         _show(app::MessageKind::Warning, "Клиент", "Укажите имя или телефон клиента.");
         return false;
     }
     database::DocumentDraft draft;
-    draft.header.number = m_number_entry->text().trimmed();
+    draft.header.number = m_ui->number_entry->text().trimmed();
     if (draft.header.number.isEmpty()) {
         _show(app::MessageKind::Warning, "КП", "Укажите номер КП.");
         return false;
@@ -164,73 +180,66 @@ bool NewOrderFrame::save_proposal()
     // The saved proposal stays on screen as the proposal being edited, so that saving it again
     // updates it instead of storing a second one under the same number.
     _adopt_saved_pricing(result);
-    m_editing_proposal_id = result.document_id;
-    _set_mode_text("Редактирование КП " + draft.header.number);
-    _note_proposal_expiry();
+    m_state->editing_proposal_id = result.document_id;
+    m_ui->mode_label->setText("Редактирование КП " + draft.header.number);
+    new_order::_note_proposal_expiry(*m_ui, *m_state);
     app_logging::log_action("proposal.save.success",
                             app_logging::format_details({{"proposal_id", result.document_id},
                                                          {"number", draft.header.number},
                                                          {"items", result.items.size()},
                                                          {"total", _money_text(result.total)},
                                                          {"discount", _money_text(result.discount_amount)}}));
-    _track_document_saved("proposal_saved", result.items);
+    _track("proposal_saved", saved_payload(result.items));
     _open_form_after_save(result.document_id, draft.header.number);
-    _mark_clean();
-    _show_saved_note("КП " + draft.header.number + " сохранено.");
+    new_order::_mark_clean(*m_ui, *m_state);
+    m_ui->saved_label->setText("КП " + draft.header.number + " сохранено.");
     if (m_on_saved) {
         m_on_saved();
     }
     return true;
 }
 
+// The store's save with its begin record; a failure is logged and shown, and gives no result.
 std::optional<database::SavedDocument>
 NewOrderFrame::_write_document_logged(const database::DocumentDraft& draft)
 {
-    const QString area = m_proposal_mode ? QStringLiteral("proposal") : QStringLiteral("order");
+    const QString area = m_state->proposal_mode ? QStringLiteral("proposal") : QStringLiteral("order");
     app_logging::log_action(
         area + ".save.begin",
         app_logging::format_details({{"number", draft.header.number},
                                      {"mode", draft.editing_id ? "edit" : "create"},
                                      {"status", draft.header.status},
-                                     {"items", m_items.size()},
-                                     {"customer_id", optional_value(m_current_customer_id)}}));
+                                     {"items", m_state->items.size()},
+                                     {"customer_id", optional_value(m_state->current_customer_id)}}));
     // The items and the discount are taken as they are now, after any question the checks asked.
     // The store works on copies and the editor changes only after the commit, so a failure leaves
     // both exactly as they were.
     database::DocumentDraft complete = draft;
-    complete.items = m_items;
-    if (m_current_customer_id) {
-        complete.taken_customer_discount =
-            database::CustomerDiscount{m_customer_discount_percent, m_discount_can_reduce_minimum};
+    complete.items = m_state->items;
+    if (m_state->current_customer_id) {
+        complete.taken_customer_discount = database::CustomerDiscount{m_state->customer_discount_percent,
+                                                                      m_state->discount_can_reduce_minimum};
     }
     try {
         return database::save_document(complete);
     } catch (...) {
         app_logging::log_exception(area + ".save.failed");
         _show(app::MessageKind::Error, "Сохранение",
-              (m_proposal_mode ? "Не удалось сохранить КП: " : "Не удалось сохранить заказ: ") +
+              (m_state->proposal_mode ? "Не удалось сохранить КП: " : "Не удалось сохранить заказ: ") +
                   failure_text(std::current_exception()));
         return std::nullopt;
     }
 }
 
-void NewOrderFrame::_track_document_saved(const QString& event, const QList<ItemRecord>& items) const
-{
-    const auto [zones_count, has_mockup] = zone_and_mockup_counts(items);
-    _track(event, {{"items_count", static_cast<int>(items.size())},
-                   {"zones_count", zones_count},
-                   {"has_mockup", has_mockup}});
-}
-
 void NewOrderFrame::_adopt_saved_pricing(const database::SavedDocument& result)
 {
-    m_items = result.items;
-    _clear_price_drift();
-    m_customer_discount_percent = result.discount.percent;
-    m_discount_can_reduce_minimum = result.discount.can_reduce_minimum;
-    m_customer_discount_amount = result.discount_amount;
-    _update_customer_discount_label();
-    refresh_customer_history();
+    m_state->items = result.items;
+    new_order::_clear_price_drift(*m_ui, *m_state);
+    m_state->customer_discount_percent = result.discount.percent;
+    m_state->discount_can_reduce_minimum = result.discount.can_reduce_minimum;
+    m_state->customer_discount_amount = result.discount_amount;
+    new_order::_update_customer_discount_label(*m_ui, *m_state);
+    new_order::refresh_customer_history(*m_ui, *m_state);
     _render_items();
 }
 
@@ -238,10 +247,10 @@ void NewOrderFrame::_open_form_after_save(qint64 document_id, const QString& num
 {
     // The document is committed by now: a form that cannot be written is reported as such, not
     // as a failed save.
-    const QString area = m_proposal_mode ? "proposal" : "order";
+    const QString area = m_state->proposal_mode ? "proposal" : "order";
     bool opened = false;
     try {
-        opened = app::_open_document_form(window(), m_document_kind, document_id);
+        opened = app::_open_document_form(window(), m_state->document_kind, document_id);
     } catch (...) {
         app_logging::log_exception(area + ".blank.open_failed");
         _show(app::MessageKind::Error, "Бланк",
@@ -254,6 +263,6 @@ void NewOrderFrame::_open_form_after_save(qint64 document_id, const QString& num
     app_logging::log_action(
         area + ".blank.opened_after_save",
         app_logging::format_details(
-            {{m_proposal_mode ? "proposal_id" : "order_id", document_id}, {"number", number}}));
+            {{m_state->proposal_mode ? "proposal_id" : "order_id", document_id}, {"number", number}}));
     _track("blank_opened", {{"document_kind", area}});
 }

@@ -1,3 +1,4 @@
+#include "app/documents/document_kinds.h"
 #include "tests/app/editor/editor_fixture.h"
 
 #include <QComboBox>

@@ -2,6 +2,7 @@
 
 #include "app/editor/new_order_frame.h"
 #include "store/sql_values.h"
+#include "support/usage_telemetry.h"
 #include "tests/test_support/gui_fixture.h"
 
 #include <QString>
