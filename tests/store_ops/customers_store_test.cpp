@@ -85,7 +85,7 @@ TEST_F(CustomersStoreTest, TrickyNamesInSearchAndSuggestions)
         {"all capitals", "ИВАНОВ", {"ИВАНОВ Сергей"}, {"ИВАНОВ Сергей"}},
         {"organization, Cyrillic case differs", "лёд", {}, {"ИВАНОВ Сергей"}},
         {"full folding of ß", "STRASSE", {}, {"Straße GmbH"}},
-        {"phone digits without separators", "3456789", {}, {"Ёлкина Анна"}},
+        {"phone digits without separators", "3456789", {"Ёлкина Анна"}, {"Ёлкина Анна"}},
         {"phone as written", "345-67", {"Ёлкина Анна"}, {"Ёлкина Анна"}},
         {"digits of both phones, newest first",
          "912",
@@ -150,12 +150,13 @@ TEST_F(CustomersStoreTest, SuggestionsLookOnlyAtTheThousandNewestCustomers)
     EXPECT_EQ(names_of(database::suggest_customers("архипов")), QStringList{"Архипова"});
 }
 
-TEST_F(CustomersStoreTest, FindByPhoneIsExactAndPrefersLowestId)
+TEST_F(CustomersStoreTest, FindByPhoneComparesTheNumberAndPrefersLowestId)
 {
     const qint64 first = add_customer("Первый", "+7 900 111-22-33");
-    add_customer("Второй", "+7 900 111-22-33");
+    add_customer("Второй", "8 900 111-22-33");
     EXPECT_EQ(database::find_customer_by_phone("  +7 900 111-22-33 ")->value("id").toLongLong(), first);
-    EXPECT_FALSE(database::find_customer_by_phone("79001112233").has_value());
+    EXPECT_EQ(database::find_customer_by_phone("89001112233")->value("id").toLongLong(), first);
+    EXPECT_FALSE(database::find_customer_by_phone("9001112234").has_value());
     EXPECT_FALSE(database::find_customer_by_phone("   ").has_value());
 }
 
