@@ -18,7 +18,7 @@ namespace {
 using namespace real_input;
 
 // Well past the 180 ms pause before suggestions are fetched.
-constexpr int PAUSE_MS = 700;
+constexpr int PHONE_SUGGESTION_PAUSE_MS = 700;
 const QString TYPED_PHONE = QStringLiteral("+7 916 111-22-33");
 
 // A customer stored as "89161112233", and the editor shown and active.
@@ -88,7 +88,7 @@ TEST_F(PhoneMatchTest, ThePhoneTypedIntoTheNameFieldSuggestsTheStoredCustomer)
     // which would take the focus from the field and hide the list again.
     auto* name = find<QLineEdit>("customer_name_entry");
     test_support::type_text(name, TYPED_PHONE);
-    QTest::qWait(PAUSE_MS);
+    QTest::qWait(PHONE_SUGGESTION_PAUSE_MS);
     QListWidget* list = shown_suggestions();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 1) << "the neighbouring number is not suggested";

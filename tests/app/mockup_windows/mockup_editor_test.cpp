@@ -7,6 +7,7 @@
 #include "store/sql_values.h"
 #include "tests/test_support/data_root.h"
 #include "tests/test_support/default_buttons.h"
+#include "tests/test_support/qstring_printer.h"
 #include "tests/test_support/real_input.h"
 
 #include <QApplication>
@@ -32,11 +33,6 @@
 #include <memory>
 
 using namespace mockup_editor;
-
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
