@@ -234,6 +234,19 @@ void measure_orders_list(int runs)
                          settle(&orders);
                      }),
            50);
+    auto* search = orders.findChild<QLineEdit*>("search_entry");
+    int turn = 0;
+    row_ms("\"Список заказов\": search by a phone written another way",
+           median_ms(runs,
+                     [&] {
+                         // Alternating with an empty search, so every run filters afresh.
+                         search->setText(turn++ % 2 == 0 ? QStringLiteral("8 945 123-00-63") : QString());
+                         orders.refresh();
+                         settle(&orders);
+                     }),
+           50);
+    search->clear();
+    orders.refresh();
     // Real clicks: a heading, a status button, "Обновить", as the user gives them.
     auto* view = orders.findChild<QTreeView*>("orders_view");
     QHeaderView* header = view->header();
@@ -283,7 +296,9 @@ void measure_customers(int runs)
         const char* text;
     } queries[] = {{"customers tab search \"смирн\" (a sixth of them)", "смирн"},
                    {"customers tab search \"Щукин\" (nobody)", "Щукин"},
-                   {"customers tab search \"912\" (phone digits)", "912"}};
+                   {"customers tab search \"912\" (phone digits)", "912"},
+                   {"customers tab search \"8 945 123-00-63\" (phone key)", "8 945 123-00-63"},
+                   {"customers tab search \"912 00\" (part of phone keys)", "912 00"}};
     for (const auto& query : queries) {
         int turn = 0;
         row_ms(query.label,
@@ -302,11 +317,15 @@ void measure_customers(int runs)
         const char* text;
     } suggestions[] = {{"suggest_customers(\"смирн\")", "смирн"},
                        {"suggest_customers(\"Щукин\"), no match", "Щукин"},
-                       {"suggest_customers(\"912 3\"), phone", "912 3"}};
+                       {"suggest_customers(\"912 3\"), phone", "912 3"},
+                       {"suggest_customers(\"8 945 123-00-63\"), phone key", "8 945 123-00-63"}};
     for (const auto& query : suggestions) {
         row_ms(query.label,
                median_ms(runs, [&] { database::suggest_customers(QString::fromUtf8(query.text)); }), 20);
     }
+    // The look-up when the phone field is left, and the one every save makes.
+    row_ms("find_customer_by_phone(\"8 945 123-00-63\")",
+           median_ms(runs, [&] { database::find_customer_by_phone(QStringLiteral("8 945 123-00-63")); }), 20);
 }
 
 void measure_startup(const QString& big_root, int runs)

@@ -1,6 +1,7 @@
 #include "store/customers_store.h"
 
 #include "store/case_folding.h"
+#include "store/phone_key.h"
 #include "store/store_helpers.h"
 
 #include <SQLiteCpp/Statement.h>
@@ -51,6 +52,23 @@ QString text_field(const Row& customer, const char* key)
     return value.isNull() ? QString() : value.toString();
 }
 
+// The same phone: the same digits read as one number, or, for a row whose key was never written (by
+// another program), the same text. A phone without digits is compared as text only.
+const QString SAME_PHONE = QStringLiteral("(phone = ? OR phone_key = ?)");
+
+QVariantList same_phone_values(const QString& trimmed)
+{
+    const QString key = phone_key(trimmed);
+    return {trimmed, key.isEmpty() ? QVariant() : QVariant(key)};
+}
+
+// A search's key as a bound value; NULL, which instr() never matches, when the search is no phone.
+QVariant search_key_value(const QString& search)
+{
+    const QString key = phone_search_key(search);
+    return key.isEmpty() ? QVariant() : QVariant(key);
+}
+
 } // namespace
 
 std::optional<Row> find_customer_by_phone(const QString& phone, SQLite::Database* connection)
@@ -61,8 +79,8 @@ std::optional<Row> find_customer_by_phone(const QString& phone, SQLite::Database
     }
     return _with_connection(connection, [&trimmed](SQLite::Database& db) -> std::optional<Row> {
         const QList<Row> rows = query_rows(
-            db, "SELECT " + CUSTOMER_SELECT + " FROM customers WHERE phone = ? ORDER BY id LIMIT 1",
-            {trimmed});
+            db, "SELECT " + CUSTOMER_SELECT + " FROM customers WHERE " + SAME_PHONE + " ORDER BY id LIMIT 1",
+            same_phone_values(trimmed));
         if (rows.isEmpty()) {
             return std::nullopt;
         }
@@ -77,12 +95,13 @@ QList<Row> search_customers(const QString& query, SQLite::Database* connection)
         return {};
     }
     const QString pattern = '%' + trimmed + '%';
-    return _with_connection(connection, [&pattern](SQLite::Database& db) {
+    const QVariant key = search_key_value(trimmed);
+    return _with_connection(connection, [&pattern, &key](SQLite::Database& db) {
         return query_rows(db,
                           "SELECT " + CUSTOMER_SELECT +
                               " FROM customers WHERE name LIKE ? OR phone LIKE ? OR organization LIKE ? "
-                              "ORDER BY created_at DESC, name LIMIT ?",
-                          {pattern, pattern, pattern, SEARCH_LIMIT});
+                              "OR instr(phone_key, ?) > 0 ORDER BY created_at DESC, name LIMIT ?",
+                          {pattern, pattern, pattern, key, SEARCH_LIMIT});
     });
 }
 
@@ -94,17 +113,20 @@ QList<Row> suggest_customers(const QString& query, int limit, SQLite::Database* 
     }
     const QString folded = _full_case_fold(trimmed);
     const QString query_digits = digits_of(trimmed);
+    const QVariant key = search_key_value(trimmed);
     return _with_connection(connection, [&](SQLite::Database& db) {
         register_matching_functions(db);
         // The pool is walked newest first through the index on (created_at DESC, name) and stops at
-        // 1000 rows; substrings of UTF-8 texts are exactly the substrings of their characters.
-        return query_rows(db,
-                          "SELECT " + CUSTOMER_SELECT + " FROM (SELECT " + CUSTOMER_SELECT +
-                              ", created_at FROM customers ORDER BY created_at DESC, name LIMIT ?) "
-                              "WHERE instr(uv_fold(name), ?) > 0 OR instr(uv_fold(organization), ?) > 0 "
-                              "OR (? <> '' AND instr(uv_digits(phone), ?) > 0) "
-                              "ORDER BY created_at DESC, name LIMIT ?",
-                          {SUGGESTION_POOL, folded, folded, query_digits, query_digits, limit});
+        // 1000 rows; substrings of UTF-8 texts are exactly the substrings of their characters. A run
+        // of digits matches the phone's digits as typed; a query written as a phone also its key.
+        return query_rows(
+            db,
+            "SELECT " + CUSTOMER_SELECT + " FROM (SELECT " + CUSTOMER_SELECT +
+                ", phone_key, created_at FROM customers ORDER BY created_at DESC, name LIMIT ?) "
+                "WHERE instr(uv_fold(name), ?) > 0 OR instr(uv_fold(organization), ?) > 0 "
+                "OR (? <> '' AND instr(uv_digits(phone), ?) > 0) OR instr(phone_key, ?) > 0 "
+                "ORDER BY created_at DESC, name LIMIT ?",
+            {SUGGESTION_POOL, folded, folded, query_digits, query_digits, key, limit});
     });
 }
 
@@ -141,6 +163,7 @@ qint64 upsert_customer(SQLite::Database& connection, const Row& customer)
         name = QString::fromUtf8(UNNAMED_CUSTOMER);
     }
     const QString phone = _trimmed_text(customer.value("phone"));
+    const QString key = phone_key(phone);
     const QString messenger = text_field(customer, "messenger");
     const QString organization = text_field(customer, "organization");
     const QString comment = text_field(customer, "comment");
@@ -156,20 +179,22 @@ qint64 upsert_customer(SQLite::Database& connection, const Row& customer)
 
     std::optional<qint64> id = _optional_id(customer.value("id"));
     if (id) {
-        QVariantList values = {name, phone, messenger, organization, comment};
+        QVariantList values = {name, phone, key, messenger, organization, comment};
         if (with_discount) {
             values.append(discount);
         }
         values.append(*id);
         execute(connection,
-                "UPDATE customers SET name = ?, phone = ?, messenger = ?, organization = ?, comment = ?" +
+                "UPDATE customers SET name = ?, phone = ?, phone_key = ?, messenger = ?, organization = ?, "
+                "comment = ?" +
                     discount_set + " WHERE id = ?",
                 values);
         return *id;
     }
     if (!phone.isEmpty()) {
         const QList<Row> existing =
-            query_rows(connection, "SELECT id FROM customers WHERE phone = ? ORDER BY id LIMIT 1", {phone});
+            query_rows(connection, "SELECT id FROM customers WHERE " + SAME_PHONE + " ORDER BY id LIMIT 1",
+                       same_phone_values(phone));
         if (!existing.isEmpty()) {
             const qint64 existing_id = existing.first().value("id").toLongLong();
             QVariantList values = {name, messenger, organization, comment};
@@ -186,16 +211,49 @@ qint64 upsert_customer(SQLite::Database& connection, const Row& customer)
     }
     if (with_discount) {
         execute(connection,
-                "INSERT INTO customers (name, phone, messenger, organization, comment, discount_percent, "
-                "discount_note, discount_can_reduce_minimum) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                QVariantList{name, phone, messenger, organization, comment} + discount);
+                "INSERT INTO customers (name, phone, phone_key, messenger, organization, comment, "
+                "discount_percent, discount_note, discount_can_reduce_minimum) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                QVariantList{name, phone, key, messenger, organization, comment} + discount);
     } else {
-        execute(
-            connection,
-            "INSERT INTO customers (name, phone, messenger, organization, comment) VALUES (?, ?, ?, ?, ?)",
-            {name, phone, messenger, organization, comment});
+        execute(connection,
+                "INSERT INTO customers (name, phone, phone_key, messenger, organization, comment) "
+                "VALUES (?, ?, ?, ?, ?, ?)",
+                {name, phone, key, messenger, organization, comment});
     }
     return connection.getLastInsertRowid();
+}
+
+QSet<qint64> customers_with_searched_phone(const QString& search, SQLite::Database* connection)
+{
+    const QString key = phone_search_key(search);
+    if (key.isEmpty()) {
+        return {};
+    }
+    return _with_connection(connection, [&key](SQLite::Database& db) {
+        // SQLite walks the index on (phone_key, id), which holds all this needs, not the table.
+        SQLite::Statement query(db, "SELECT id FROM customers WHERE instr(phone_key, ?) > 0");
+        query.bind(1, key.toStdString());
+        QSet<qint64> ids;
+        while (query.executeStep()) {
+            ids.insert(query.getColumn(0).getInt64());
+        }
+        return ids;
+    });
+}
+
+void _fill_missing_phone_keys(SQLite::Database& connection)
+{
+    // Rows come without a key from older files and from programs that do not know the column.
+    const QList<Row> missing =
+        query_rows(connection, "SELECT id, phone FROM customers WHERE phone_key IS NULL");
+    SQLite::Statement update(connection, "UPDATE customers SET phone_key = ? WHERE id = ?");
+    for (const Row& row : missing) {
+        update.bind(1, phone_key(_trimmed_text(row.value("phone"))).toStdString());
+        update.bind(2, static_cast<int64_t>(row.value("id").toLongLong()));
+        update.exec();
+        update.reset();
+    }
 }
 
 } // namespace database

@@ -2,6 +2,7 @@
 
 #include "base/app_paths.h"
 #include "store/backups.h"
+#include "store/customers_store.h"
 #include "store/data_version.h"
 #include "store/defaults.h"
 #include "store/indexes.h"
@@ -105,6 +106,7 @@ void init_db()
     _apply_migrations(connection);
     // After the migrations: an older file gets its columns before anything indexes them.
     _create_indexes(connection);
+    _fill_missing_phone_keys(connection);
     _seed_defaults(connection);
     transaction.commit();
 }

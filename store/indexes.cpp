@@ -4,8 +4,9 @@ namespace database {
 
 namespace {
 
-// Foreign keys the document loaders and deletions follow, and the orderings of the lists and of
-// the customer suggestions, which otherwise sort the whole table on every read.
+// Foreign keys the document loaders and deletions follow, the orderings of the lists and of the
+// customer suggestions, which otherwise sort the whole table on every read, and the phone keys the
+// look-up of a customer by phone goes by.
 const char* const INDEX_SQL = R"sql(
 CREATE INDEX IF NOT EXISTS idx_order_items_order ON order_items(order_id);
 CREATE INDEX IF NOT EXISTS idx_order_item_zones_item ON order_item_zones(order_item_id);
@@ -21,6 +22,7 @@ CREATE INDEX IF NOT EXISTS idx_proposals_customer ON proposals(customer_id, crea
 CREATE INDEX IF NOT EXISTS idx_proposals_created ON proposals(created_at DESC, id DESC);
 CREATE INDEX IF NOT EXISTS idx_proposals_converted_order ON proposals(converted_order_id);
 CREATE INDEX IF NOT EXISTS idx_customers_phone ON customers(phone);
+CREATE INDEX IF NOT EXISTS idx_customers_phone_key ON customers(phone_key, id);
 CREATE INDEX IF NOT EXISTS idx_customers_created ON customers(created_at DESC, name);
 CREATE INDEX IF NOT EXISTS idx_customers_name ON customers(name, id);
 )sql";

@@ -265,6 +265,14 @@ void _apply_migrations(SQLite::Database& connection)
     for (const ColumnStep& step : item_note_steps()) {
         run_column_step(connection, step);
     }
+    // The keys themselves are written by init_db, for these rows and for any written without one.
+    run_column_step(connection, {"customers",
+                                 "phone_key",
+                                 "before_migration_customer_phone_key",
+                                 {"phone_key TEXT"},
+                                 "2026_09_01_customer_phone_key",
+                                 nullptr,
+                                 false});
     // The zones table comes from the creation script, after the copy init_db takes for it.
     record_version(connection, "2026_07_01_order_item_zones");
 }

@@ -36,6 +36,7 @@ OrderListRow order_row_from(const SQLite::Statement& query)
     row.phone = _cell_text(query, 6);
     row.total = _cell_amount(query, 7);
     row.prepayment = _cell_amount(query, 8);
+    row.customer_id = query.getColumn(9).getInt64();
     return row;
 }
 
@@ -67,13 +68,12 @@ QList<OrderListRow> list_order_rows(ReadStamp* stamp)
     QHash<qint64, std::pair<QString, QString>> customers;
     while (query.executeStep()) {
         OrderListRow row = order_row_from(query);
-        const qint64 customer_id = query.getColumn(9).getInt64();
-        const auto known = customers.constFind(customer_id);
+        const auto known = customers.constFind(row.customer_id);
         if (known != customers.constEnd()) {
             row.customer_name = known->first;
             row.phone = known->second;
         } else {
-            customers.insert(customer_id, {row.customer_name, row.phone});
+            customers.insert(row.customer_id, {row.customer_name, row.phone});
         }
         rows.append(std::move(row));
     }

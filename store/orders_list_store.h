@@ -12,6 +12,7 @@ namespace database {
 struct OrderListRow
 {
     qint64 id = 0;
+    qint64 customer_id = 0;
     QString order_number;
     QString order_date;
     QString due_date;

@@ -1,5 +1,6 @@
 #include "store/proposals_list_store.h"
 
+#include "store/customers_store.h"
 #include "store/list_reads.h"
 #include "store/store_helpers.h"
 
@@ -14,7 +15,7 @@ QList<ProposalListRow> list_proposal_rows(SQLite::Database* connection)
         // LEFT JOIN keeps a proposal visible even if its customer row were ever missing.
         SQLite::Statement query(db,
                                 "SELECT p.id, p.proposal_number, p.proposal_date, p.valid_until, p.status, "
-                                "p.total, c.name, c.phone "
+                                "p.total, c.name, c.phone, p.customer_id "
                                 "FROM proposals p LEFT JOIN customers c ON c.id = p.customer_id "
                                 "ORDER BY p.created_at DESC, p.id DESC");
         QList<ProposalListRow> rows;
@@ -28,6 +29,7 @@ QList<ProposalListRow> list_proposal_rows(SQLite::Database* connection)
             row.total = _cell_amount(query, 5);
             row.customer_name = _cell_text(query, 6);
             row.phone = _cell_text(query, 7);
+            row.customer_id = query.getColumn(8).getInt64();
             row.search_text = QStringList{row.proposal_number, row.customer_name, row.phone, row.status}
                                   .join(' ')
                                   .toLower();
@@ -40,6 +42,7 @@ QList<int> _filter_proposal_rows(const QList<ProposalListRow>& rows, const QStri
                                  const QString& status)
 {
     const QString needle = search.trimmed().toLower();
+    const QSet<qint64> by_phone = customers_with_searched_phone(search);
     const bool all_statuses = status == QString::fromUtf8(PROPOSAL_FILTER_ALL);
     QList<int> kept;
     for (int position = 0; position < rows.size(); ++position) {
@@ -47,7 +50,7 @@ QList<int> _filter_proposal_rows(const QList<ProposalListRow>& rows, const QStri
         if (!all_statuses && row.status != status) {
             continue;
         }
-        if (!needle.isEmpty() && !row.search_text.contains(needle)) {
+        if (!needle.isEmpty() && !row.search_text.contains(needle) && !by_phone.contains(row.customer_id)) {
             continue;
         }
         kept.append(position);

@@ -18,6 +18,7 @@ inline constexpr const char* PROPOSAL_FILTER_ALL = "все";
 struct ProposalListRow
 {
     qint64 id = 0;
+    qint64 customer_id = 0;
     QString proposal_number;
     QString proposal_date;
     QString valid_until;
@@ -33,7 +34,8 @@ struct ProposalListRow
 QList<ProposalListRow> list_proposal_rows(SQLite::Database* connection = nullptr);
 
 // Positions (in order) of the rows whose search text contains the trimmed, lower-cased search
-// text, and whose status equals the filter unless it is PROPOSAL_FILTER_ALL.
+// text, or whose customer's phone key holds the key of a search written as a phone, and whose
+// status equals the filter unless it is PROPOSAL_FILTER_ALL.
 QList<int> _filter_proposal_rows(const QList<ProposalListRow>& rows, const QString& search,
                                  const QString& status);
 

@@ -9,6 +9,7 @@ CREATE TABLE IF NOT EXISTS customers (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     name TEXT NOT NULL,
     phone TEXT,
+    phone_key TEXT,
     messenger TEXT,
     organization TEXT,
     comment TEXT,

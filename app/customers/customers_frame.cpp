@@ -9,6 +9,7 @@
 #include "app/widgets/list_parts.h"
 #include "app/widgets/message_boxes.h"
 #include "store/customers_list_store.h"
+#include "store/customers_store.h"
 #include "store/data_version.h"
 #include "store/store_helpers.h"
 #include "store/text_limits.h"
@@ -203,9 +204,11 @@ QList<int> CustomersFrame::_filter_and_sort(const QList<database::CustomerListRo
                                             bool descending, QHash<QString, QStringList>& key_cache)
 {
     const QString needle = search.trimmed().toLower();
+    const QSet<qint64> by_phone = database::customers_with_searched_phone(search);
     QList<int> kept;
     for (int position = 0; position < customers.size(); ++position) {
-        if (needle.isEmpty() || customers[position].search_text.contains(needle)) {
+        if (needle.isEmpty() || customers[position].search_text.contains(needle) ||
+            by_phone.contains(customers[position].id)) {
             kept.append(position);
         }
     }

@@ -52,8 +52,9 @@ public:
 
     // The discount as shown in its column: "12.5%", empty for 0.
     static QString _format_discount(double discount_percent);
-    // Positions of the customers that match the search text, sorted; `customers` come in name
-    // order. Sort keys are kept in `key_cache` by column.
+    // Positions of the customers that match the search text (or, for a search written as a phone,
+    // whose phone key holds its key), sorted; `customers` come in name order. Sort keys are kept in
+    // `key_cache` by column.
     static QList<int> _filter_and_sort(const QList<database::CustomerListRow>& customers,
                                        const QString& search, const QString& sort_column, bool descending,
                                        QHash<QString, QStringList>& key_cache);

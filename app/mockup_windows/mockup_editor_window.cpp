@@ -348,11 +348,11 @@ void MockupEditor::store_fields()
     }
     record["artwork_fit_mode"] =
         m_fit_label.isEmpty() ? QStringLiteral("fit") : ARTWORK_MODE_BY_LABEL.value(m_fit_label, m_fit_label);
-    record["zone_name"] = m_zone_combo->currentText();
-    // A record whose view is no longer in the list shows no view; it keeps the name it has.
-    if (m_view_combo->currentIndex() >= 0) {
-        record["view_name"] = m_view_combo->currentText();
-    }
+    // The names come from what the record belongs to, not from the combo boxes: when a zone or a
+    // view is chosen, the combo already shows the new choice while the record being left is stored.
+    // A view's name changes only with the view itself (apply_view), so a record whose view is no
+    // longer listed keeps the name it has.
+    record["zone_name"] = zone_display_name(m_zones.value(m_index).toMap(), m_index + 1);
 }
 
 void MockupEditor::refresh_numbers()

@@ -2,9 +2,11 @@
 
 #include "app/widgets/form_values.h"
 #include "base/clock.h"
+#include "store/customers_store.h"
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <bit>
@@ -343,6 +345,9 @@ QList<int> _filter_order_entries(const QList<OrderListEntry>& entries, const Ord
                                  QList<QString>* search_texts)
 {
     const QString search = filter.search.trimmed().toLower();
+    // A search written as a phone also finds the orders of the customers with that phone, however
+    // it was written; the store matches the keys, not every row here.
+    const QSet<qint64> by_phone = database::customers_with_searched_phone(filter.search);
     const bool any_status = filter.status == ALL_STATUSES_FILTER;
     // The bounds are read once, not for every row.
     const std::optional<QDate> from = bound_of(filter.from_date);
@@ -361,7 +366,8 @@ QList<int> _filter_order_entries(const QList<OrderListEntry>& entries, const Ord
     kept.reserve(entries.size());
     for (int position = 0; position < entries.size(); ++position) {
         const OrderListEntry& entry = entries[position];
-        if (!search.isEmpty() && !texts->at(position).contains(search)) {
+        if (!search.isEmpty() && !texts->at(position).contains(search) &&
+            !by_phone.contains(entry.row.customer_id)) {
             continue;
         }
         if (!any_status && entry.row.status != filter.status) {

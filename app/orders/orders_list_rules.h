@@ -95,7 +95,8 @@ struct OrderListKeys
 
 QString _order_search_text(const OrderListEntry& entry);
 
-// Positions (in list order) of the entries that pass the search, status and date range. With
+// Positions (in list order) of the entries that pass the search (within the search text, or, for a
+// search written as a phone, the customer's phone key), status and date range. With
 // `search_texts`, the texts are taken from there (and made into it the first time).
 QList<int> _filter_order_entries(const QList<OrderListEntry>& entries, const OrdersFilter& filter,
                                  QList<QString>* search_texts = nullptr);

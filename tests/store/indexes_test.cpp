@@ -2,6 +2,7 @@
 #include "store/backups.h"
 #include "store/data_version.h"
 #include "store/database.h"
+#include "store/phone_key.h"
 #include "store/sql_values.h"
 #include "tests/store/store_fixture.h"
 
@@ -50,6 +51,7 @@ const QStringList EXPECTED_SHAPES = [] {
         "customers(created_at, name)",
         "customers(name, id)",
         "customers(phone)",
+        "customers(phone_key, id)",
         "order_history(order_id)",
         "order_item_mockups(order_item_id)",
         "order_item_zones(order_item_id)",
@@ -82,7 +84,8 @@ TEST_F(IndexesTest, EveryStartCreatesTheMissingIndexesWithoutChangingARow)
                  connection, "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")) {
             connection.exec(("DROP INDEX " + index["name"].toString()).toStdString());
         }
-        database::execute(connection, "INSERT INTO customers (name, phone) VALUES ('Ёлкина', '+7 900')");
+        database::execute(connection, "INSERT INTO customers (name, phone, phone_key) VALUES (?, ?, ?)",
+                          {"Ёлкина", "+7 900", database::phone_key("+7 900")});
         ASSERT_TRUE(index_shapes(connection).isEmpty());
     }
     QStringList before;

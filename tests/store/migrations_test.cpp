@@ -1,4 +1,5 @@
 #include "store/backups.h"
+#include "store/customers_store.h"
 #include "store/defaults.h"
 #include "store/schema.h"
 #include "tests/store/store_fixture.h"
@@ -201,6 +202,7 @@ TEST_F(MigrationsTest, OldFileReachesTheCurrentSchemaWithItsBackupsAndVersions)
         {"before_migration_item_mockups", "catalog_items", "allow_mockup"},
         {"before_migration_catalog_tree", "catalog_items", "parent_id"},
         {"before_migration_manual_adjustment_reason", "order_items", "manual_adjustment_reason"},
+        {"before_migration_customer_phone_key", "customers", "phone_key"},
     };
     QStringList expected_reasons;
     for (const Guard& guard : guards) {
@@ -229,7 +231,7 @@ TEST_F(MigrationsTest, OldFileReachesTheCurrentSchemaWithItsBackupsAndVersions)
                                 "2026_06_27_pricing_details", "2026_07_10_catalog_allow_multiple_zones",
                                 "2026_07_10_catalog_allow_mockup", "2026_07_14_catalog_parent_id",
                                 "2026_07_14_catalog_is_folder", "2026_06_30_manual_adjustment_reason",
-                                "2026_06_30_urgency_level"}));
+                                "2026_06_30_urgency_level", "2026_09_01_customer_phone_key"}));
 
     // Same columns as a new file, in whatever order.
     SQLite::Database fresh(":memory:", SQLite::OPEN_READWRITE);
@@ -294,6 +296,11 @@ TEST_F(MigrationsTest, OldFileReachesTheCurrentSchemaWithItsBackupsAndVersions)
     EXPECT_EQ(setting(db, "company_name"), "Старая лаборатория");
     EXPECT_EQ(setting(db, "last_backup_at"), "01-01-2026 10:00:00");
     EXPECT_EQ(scalar(db, "SELECT discount_percent FROM customers").toDouble(), 0);
+    // The phone stays as it was typed; its key lets the customer be found however it is written.
+    EXPECT_EQ(scalar(db, "SELECT phone FROM customers").toString(), "+7 900 000-00-01");
+    EXPECT_EQ(scalar(db, "SELECT phone_key FROM customers").toString(), "79000000001");
+    EXPECT_EQ(database::find_customer_by_phone("8 (900) 000-00-01", &db).value_or(Row{})["name"].toString(),
+              "Анна");
     EXPECT_EQ(scalar(db, "SELECT customer_discount_amount FROM orders").toDouble(), 0);
 
     // Later starts add nothing: no copies, no versions, and after the start that files the freshly seeded
@@ -417,6 +424,12 @@ TEST_F(MigrationsTest, EachAddingStepRunsOnceWithItsBackupAndVersion)
          {"2026_06_30_urgency_level"},
          "order_items",
          "urgency_level"},
+        {"customer phone key",
+         "DROP INDEX idx_customers_phone_key; ALTER TABLE customers DROP COLUMN phone_key",
+         {"before_migration_customer_phone_key"},
+         {"2026_09_01_customer_phone_key"},
+         "customers",
+         "phone_key"},
         {"zones table",
          "DROP TABLE order_item_zones",
          {"before_migration_order_item_zones"},

@@ -105,6 +105,7 @@ std::vector<TableSpec> expected_tables()
          {{"id", "INTEGER", false, nullptr, true},
           {"name", "TEXT", true, nullptr, false},
           {"phone", "TEXT", false, nullptr, false},
+          {"phone_key", "TEXT", false, nullptr, false},
           {"messenger", "TEXT", false, nullptr, false},
           {"organization", "TEXT", false, nullptr, false},
           {"comment", "TEXT", false, nullptr, false},

@@ -1,9 +1,12 @@
+#include "base/app_paths.h"
 #include "store/customers_store.h"
+#include "store/documents_store.h"
 #include "tests/store_ops/store_ops_fixture.h"
 
 #include <SQLiteCpp/Transaction.h>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <optional>
 
 namespace {
 
@@ -50,6 +53,19 @@ protected:
         transaction.commit();
         return id;
     }
+    // An order of one item for the customer fields as the editor hands them over.
+    static database::SavedDocument save_order(const QString& number, const QString& name,
+                                              const QString& phone)
+    {
+        database::DocumentDraft draft;
+        draft.header.number = number;
+        draft.header.date = "05-07-2026";
+        draft.header.status = "новый";
+        draft.customer = {{"name", name}, {"phone", phone}};
+        draft.items = {pricing_engine::ItemRecord{
+            {"print_type", "прямая УФ"}, {"width_mm", 100.0}, {"height_mm", 50.0}, {"quantity", 10}}};
+        return database::save_document(draft);
+    }
 };
 
 TEST_F(CustomersStoreTest, CyrillicCaseInSearchVersusSuggestions)
@@ -85,7 +101,7 @@ TEST_F(CustomersStoreTest, TrickyNamesInSearchAndSuggestions)
         {"all capitals", "ИВАНОВ", {"ИВАНОВ Сергей"}, {"ИВАНОВ Сергей"}},
         {"organization, Cyrillic case differs", "лёд", {}, {"ИВАНОВ Сергей"}},
         {"full folding of ß", "STRASSE", {}, {"Straße GmbH"}},
-        {"phone digits without separators", "3456789", {}, {"Ёлкина Анна"}},
+        {"phone digits without separators", "3456789", {"Ёлкина Анна"}, {"Ёлкина Анна"}},
         {"phone as written", "345-67", {"Ёлкина Анна"}, {"Ёлкина Анна"}},
         {"digits of both phones, newest first",
          "912",
@@ -150,12 +166,13 @@ TEST_F(CustomersStoreTest, SuggestionsLookOnlyAtTheThousandNewestCustomers)
     EXPECT_EQ(names_of(database::suggest_customers("архипов")), QStringList{"Архипова"});
 }
 
-TEST_F(CustomersStoreTest, FindByPhoneIsExactAndPrefersLowestId)
+TEST_F(CustomersStoreTest, FindByPhoneComparesTheNumberAndPrefersLowestId)
 {
     const qint64 first = add_customer("Первый", "+7 900 111-22-33");
-    add_customer("Второй", "+7 900 111-22-33");
+    add_customer("Второй", "8 900 111-22-33");
     EXPECT_EQ(database::find_customer_by_phone("  +7 900 111-22-33 ")->value("id").toLongLong(), first);
-    EXPECT_FALSE(database::find_customer_by_phone("79001112233").has_value());
+    EXPECT_EQ(database::find_customer_by_phone("89001112233")->value("id").toLongLong(), first);
+    EXPECT_FALSE(database::find_customer_by_phone("9001112234").has_value());
     EXPECT_FALSE(database::find_customer_by_phone("   ").has_value());
 }
 
@@ -245,6 +262,78 @@ TEST_F(CustomersStoreTest, RecentDocumentsNewestFirst)
     EXPECT_DOUBLE_EQ(newest.value("total").toDouble(), 200);
     EXPECT_EQ(newest.value("created_at").toString(), "2026-12-05 09:00:00");
     EXPECT_TRUE(newest.contains("id"));
+}
+
+TEST_F(CustomersStoreTest, TheSaveTakesTheStoredCustomerWhateverTheWayThePhoneIsTyped)
+{
+    const database::SavedDocument first = save_order("UV-2026-0001", "Анна", "89161112233");
+    run("UPDATE customers SET discount_percent = 10 WHERE id = ?", {first.customer_id});
+
+    const database::SavedDocument second = save_order("UV-2026-0002", "Анна Смирнова", "+7 916 111-22-33");
+    EXPECT_EQ(second.customer_id, first.customer_id);
+    EXPECT_DOUBLE_EQ(second.discount.percent, 10) << "the stored customer's discount priced the order";
+    const QList<Row> customers = rows("SELECT id, name, phone FROM customers");
+    ASSERT_EQ(customers.size(), 1);
+    EXPECT_EQ(customers[0].value("name").toString(), "Анна Смирнова");
+    EXPECT_EQ(customers[0].value("phone").toString(), "89161112233") << "the phone stays as first typed";
+    const QList<Row> orders = rows("SELECT order_number, customer_id FROM orders ORDER BY order_number");
+    ASSERT_EQ(orders.size(), 2);
+    for (const Row& order : orders) {
+        SCOPED_TRACE(order.value("order_number").toString().toStdString());
+        EXPECT_EQ(order.value("customer_id").toLongLong(), first.customer_id);
+    }
+
+    // Another number, and the same digits after a "+" (an international number), are other customers.
+    EXPECT_NE(save_order("UV-2026-0003", "Борис", "+7 916 111-22-34").customer_id, first.customer_id);
+    EXPECT_NE(save_order("UV-2026-0004", "Кэндзи", "+8 916 111 22 33").customer_id, first.customer_id);
+    EXPECT_EQ(customer_count(), 3);
+}
+
+TEST_F(CustomersStoreTest, EveryLookUpFindsTheCustomerWhateverTheWayThePhoneIsWritten)
+{
+    upsert({{"name", "Анна"}, {"phone", "89161112233"}});
+    upsert({{"name", "Борис"}, {"phone", "+7 (916) 111-22-34"}});
+    upsert({{"name", "Вера"}, {"phone", "+81 3 1234 5678"}});
+    run("UPDATE customers SET created_at = '2026-07-05 10:00:00'");
+    struct Case
+    {
+        const char* name;
+        QString query;
+        std::optional<QString> found; // by find_customer_by_phone
+        QStringList searched;         // by search_customers; all created at once, so by name
+        QStringList suggested;
+    };
+    const Case cases[] = {
+        {"+7 with separators", "+7 916 111-22-33", "Анна", {"Анна"}, {"Анна"}},
+        {"8 with brackets", "8 (916) 111 22 33", "Анна", {"Анна"}, {"Анна"}},
+        {"10 digits", "9161112233", "Анна", {"Анна"}, {"Анна"}},
+        {"the other number", "89161112234", "Борис", {"Борис"}, {"Борис"}},
+        {"part of both numbers", "111-22-3", std::nullopt, {"Анна", "Борис"}, {"Анна", "Борис"}},
+        {"short digits stay on the digits as written", "7916", std::nullopt, {}, {"Борис"}},
+        {"a foreign number is not read as Russian", "81312345678", std::nullopt, {}, {"Вера"}},
+        {"the foreign number as written", "+81 3 1234-5678", "Вера", {"Вера"}, {"Вера"}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const std::optional<Row> found = database::find_customer_by_phone(row.query);
+        EXPECT_EQ(found ? std::optional<QString>(found->value("name").toString()) : std::nullopt, row.found);
+        EXPECT_EQ(names_of(database::search_customers(row.query)), row.searched);
+        EXPECT_EQ(names_of(database::suggest_customers(row.query)), row.suggested);
+    }
+}
+
+TEST_F(CustomersStoreTest, ARowWrittenByAnotherProgramIsMatchedByItsNumberAfterTheNextStart)
+{
+    {
+        SQLite::Database plain(app_paths::DB_PATH().toStdString(), SQLite::OPEN_READWRITE);
+        plain.exec("INSERT INTO customers (name, phone) VALUES ('Пётр', '8 900 123-45-67')");
+    }
+    EXPECT_TRUE(database::find_customer_by_phone("8 900 123-45-67").has_value()) << "the same text";
+    EXPECT_FALSE(database::find_customer_by_phone("+7 900 123 45 67").has_value());
+    database::init_db();
+    EXPECT_EQ(database::find_customer_by_phone("+7 900 123 45 67").value_or(Row{}).value("name").toString(),
+              "Пётр");
+    EXPECT_EQ(names_of(database::search_customers("9001234567")), QStringList{"Пётр"});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tests/store_ops/store_ops_fixture.h"
 
 #include "base/clock.h"
+#include "store/customers_store.h"
 #include "store/database.h"
 
 #include <QDate>
@@ -84,7 +85,10 @@ qint64 StoreOpsTest::add_customer(const QString& name, const QString& phone, con
     database::execute(connection,
                       "INSERT INTO customers (name, phone, organization, created_at) VALUES (?, ?, ?, ?)",
                       {name, phone.isEmpty() ? QVariant() : QVariant(phone), organization, created_at});
-    return connection.getLastInsertRowid();
+    const qint64 id = connection.getLastInsertRowid();
+    // With its phone key, as every customer the program writes.
+    database::_fill_missing_phone_keys(connection);
+    return id;
 }
 
 qint64 StoreOpsTest::add_order(const QString& number, qint64 customer_id, const QString& date,

@@ -8,6 +8,7 @@
 #include "store/sql_values.h"
 #include "tests/test_support/data_root.h"
 #include "tests/test_support/default_buttons.h"
+#include "tests/test_support/qstring_printer.h"
 #include "tests/test_support/real_input.h"
 
 #include <QApplication>
@@ -34,11 +35,6 @@
 
 using namespace mockup_editor;
 using app::Answer;
-
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
