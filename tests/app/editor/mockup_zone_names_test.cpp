@@ -24,12 +24,6 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        mockup_editor::set_message_hook([this](QWidget*, mockup_editor::PromptKind, const QString&,
-                                               const QString& text) { m_mockup_prompts.append(text); });
-        mockup_editor::set_question_hook([this](QWidget*, const QString&, const QString& text, bool) {
-            m_mockup_prompts.append(text);
-            return mockup_editor::Answer::No;
-        });
         make_editor();
         m_editor->set_mockup_editor_hook([this](qlonglong catalog_id, QVariantList zones,
                                                 QVariantList mockups,
@@ -39,11 +33,16 @@ protected:
         });
         show_active(m_editor);
     }
-    void TearDown() override
+    // The mockup window's own boxes are told apart by their owner; the editor's go to the fixture.
+    app::Answer answer_box(const app::MessageRequest& request) override
     {
-        mockup_editor::set_message_hook({});
-        mockup_editor::set_question_hook({});
-        EditorTest::TearDown();
+        for (QObject* owner = request.parent; owner != nullptr; owner = owner->parent()) {
+            if (qobject_cast<mockup_editor::MockupEditor*>(owner) != nullptr) {
+                m_mockup_prompts.append(request.text);
+                return app::Answer::No;
+            }
+        }
+        return EditorTest::answer_box(request);
     }
 
     void add_zone(const QString& name)

@@ -1,5 +1,6 @@
 #include "app/mockup_windows/editor_prompts.h"
 #include "app/mockup_windows/mockup_editor_window.h"
+#include "app/widgets/message_boxes.h"
 #include "base/log.h"
 #include "store/database.h"
 #include "store/sql_values.h"
@@ -29,11 +30,9 @@ protected:
         DataRootTest::SetUp();
         database::init_db();
         app_logging::setup_logging();
-        set_message_hook(
-            [this](QWidget*, PromptKind, const QString&, const QString& text) { m_prompts.append(text); });
-        set_question_hook([this](QWidget*, const QString&, const QString& text, bool) {
-            m_prompts.append(text);
-            return Answer::No;
+        app::set_message_box_hook([this](const app::MessageRequest& request) {
+            m_prompts.append(request.text);
+            return request.buttons == app::MessageButtons::Ok ? app::Answer::Ok : app::Answer::No;
         });
         SQLite::Database db = database::connect();
         const qlonglong catalog_id = database::query_rows(db, "SELECT id FROM catalog_items WHERE name = ?",
@@ -55,8 +54,7 @@ protected:
     void TearDown() override
     {
         m_editor.reset();
-        set_message_hook({});
-        set_question_hook({});
+        app::set_message_box_hook({});
         DataRootTest::TearDown();
     }
 
