@@ -10,6 +10,7 @@
 #include "app/orders/orders_frame.h"
 #include "app/prices/price_list_frame.h"
 #include "app/proposals/proposals_frame.h"
+#include "app/reports/reports_frame.h"
 #include "app/settings/catalog_editor.h"
 #include "app/settings/settings_frame.h"
 #include "app/widgets/wheel_guard.h"
@@ -54,6 +55,8 @@ App::App(QMainWindow* window, std::unique_ptr<usage_telemetry::UsageTelemetry> t
     settings->setObjectName("settings");
     export_ = new ExportFrame(m_notebook, tracker());
     export_->setObjectName("export");
+    reports = new ReportsFrame(m_notebook, this);
+    reports->setObjectName("reports");
 
     m_notebook->addTab(new_order, "Новый заказ");
     m_notebook->addTab(orders, "Список заказов");
@@ -62,6 +65,7 @@ App::App(QMainWindow* window, std::unique_ptr<usage_telemetry::UsageTelemetry> t
     m_notebook->addTab(prices, "Прайс-лист");
     m_notebook->addTab(settings, "Настройки");
     m_notebook->addTab(export_, "Экспорт");
+    m_notebook->addTab(reports, "Отчёты");
     // Both editors open the per-item mockup window over the main window.
     const NewOrderFrame::MockupEditorHook mockup_window = [window](qlonglong catalog_id, QVariantList zones,
                                                                    QVariantList mockups,
@@ -131,6 +135,15 @@ void App::start_proposal_for_customer(const database::Row& customer)
     if (proposals != nullptr) {
         _start_for_customer(proposals->editor, proposals, customer);
     }
+}
+
+void App::show_customer_orders(qint64 customer_id, const QString& customer_name)
+{
+    if (orders == nullptr) {
+        return;
+    }
+    orders->show_customer_orders(customer_id, customer_name);
+    select_tab(orders);
 }
 
 void App::_start_for_customer(NewOrderFrame* editor, QWidget* tab, const database::Row& customer)

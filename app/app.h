@@ -14,6 +14,7 @@ class ProposalsFrame;
 class SettingsFrame;
 class CustomersFrame;
 class PriceListFrame;
+class ReportsFrame;
 class QMainWindow;
 class QTabWidget;
 
@@ -21,7 +22,7 @@ namespace app {
 class AdaptiveFonts;
 }
 
-// The content of the main window: the tabbed panel with the seven screens. The screens reach it
+// The content of the main window: the tabbed panel with the eight screens. The screens reach it
 // through MainWindowInterface.
 class App : public QWidget, public MainWindowInterface
 {
@@ -49,10 +50,11 @@ public:
     void edit_order(qint64 order_id, bool note_price_drift) override;
     void start_order_for_customer(const database::Row& customer) override;
     void start_proposal_for_customer(const database::Row& customer) override;
+    void show_customer_orders(qint64 customer_id, const QString& customer_name) override;
     // Reads the orders list ahead on a thread of its own (see OrdersFrame::read_ahead).
     void read_orders_ahead();
 
-    // The seven screens in tab order (plain pages until their screens exist).
+    // The eight screens in tab order (plain pages until their screens exist).
     NewOrderFrame* new_order = nullptr;
     OrdersFrame* orders = nullptr;
     ProposalsFrame* proposals = nullptr;
@@ -60,6 +62,7 @@ public:
     PriceListFrame* prices = nullptr;
     SettingsFrame* settings = nullptr;
     QWidget* export_ = nullptr;
+    ReportsFrame* reports = nullptr;
 
 protected:
     // The window's close request asks first about unsaved work in the two editors.

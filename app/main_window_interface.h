@@ -3,6 +3,7 @@
 #include "store/sql_values.h"
 #include "support/usage_telemetry.h"
 
+#include <QString>
 #include <QtGlobal>
 
 class QMainWindow;
@@ -32,4 +33,6 @@ public:
     virtual void start_order_for_customer(const database::Row& customer) = 0;
     // The same for a new proposal in the editor of the "КП" tab.
     virtual void start_proposal_for_customer(const database::Row& customer) = 0;
+    // The "Список заказов" tab, shown with only the customer's orders listed.
+    virtual void show_customer_orders(qint64 customer_id, const QString& customer_name) = 0;
 };

@@ -34,20 +34,32 @@ inline constexpr qint64 MAX_SHEET_ROWS = 1000000;
 inline constexpr int MAX_COLUMNS = 16384;
 inline constexpr qint64 MAX_RECORD_CELLS = 10000000;
 
+// One worksheet: row 1 holds the headers, then one row per entry of rows.
+struct Sheet
+{
+    QString name;
+    QStringList headers;
+    QList<CellRow> rows;
+};
+
 // Writes the workbook (row 1 = headers, then the rows) and returns the path.
 // Integers and floating numbers become number cells, everything else inline strings.
 QString export_xlsx(const QString& path, const QStringList& headers, const QList<CellRow>& rows,
                     const QString& sheet_name = QStringLiteral("Лист1"));
+// A workbook of several sheets, in the given order, written as export_xlsx writes one.
+QString export_workbook(const QString& path, const QList<Sheet>& sheets);
 // The package bytes export_xlsx writes.
 QByteArray _workbook_package(const QStringList& headers, const QList<CellRow>& rows,
                              const QString& sheet_name);
 // The XML parts of the package, by member name, in package order.
 QList<std::pair<QString, QByteArray>> _workbook_parts(const QStringList& headers, const QList<CellRow>& rows,
                                                       const QString& sheet_name);
+QList<std::pair<QString, QByteArray>> _workbook_parts(const QList<Sheet>& sheets);
 
-// The records of the first worksheet; empty when it has no rows. Raises WorkbookError.
-QList<SheetRecord> import_xlsx(const QString& path);
-QList<SheetRecord> _import_package(const QByteArray& package);
+// The records of the first worksheet, or of the one named `sheet_name`; empty when it has no rows.
+// Raises WorkbookError.
+QList<SheetRecord> import_xlsx(const QString& path, const QString& sheet_name = {});
+QList<SheetRecord> _import_package(const QByteArray& package, const QString& sheet_name = {});
 
 // Column letters: 1 -> A, 27 -> AA, 703 -> AAA.
 QString _col(int index);
@@ -55,8 +67,9 @@ QString _col(int index);
 int _column_from_reference(const QString& reference);
 // Trimmed, lower-cased header mapped through the price-list aliases.
 QString _normalize_header(const QString& header);
-// Member name of the first sheet listed in the workbook.
-QString _first_sheet_name(const QByteArray& workbook_xml, const QByteArray& workbook_rels_xml);
+// Member name of the first sheet listed in the workbook, or of the sheet named `sheet_name`.
+QString _first_sheet_name(const QByteArray& workbook_xml, const QByteArray& workbook_rels_xml,
+                          const QString& sheet_name = {});
 // The text of the cell whose start tag the reader stands on; leaves the reader on its end tag.
 QString _cell_text(QXmlStreamReader& reader, const QStringList& shared_strings);
 // Shortest text that reads back to the same double, always with a point or an exponent.

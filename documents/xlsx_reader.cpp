@@ -299,7 +299,8 @@ QString _cell_text(QXmlStreamReader& reader, const QStringList& shared_strings)
     return value_text;
 }
 
-QString _first_sheet_name(const QByteArray& workbook_xml, const QByteArray& workbook_rels_xml)
+QString _first_sheet_name(const QByteArray& workbook_xml, const QByteArray& workbook_rels_xml,
+                          const QString& sheet_name)
 {
     QHash<QString, QString> worksheets;
     PartParser rels(workbook_rels_xml, QStringLiteral("xl/_rels/workbook.xml.rels"));
@@ -319,8 +320,11 @@ QString _first_sheet_name(const QByteArray& workbook_xml, const QByteArray& work
     bool has_relationship = false;
     while (workbook.next()) {
         if (workbook.is_start("sheet")) {
-            found = true;
             const QXmlStreamAttributes attributes = workbook.reader().attributes();
+            if (!sheet_name.isEmpty() && plain_attribute(workbook.reader(), "name") != sheet_name) {
+                continue;
+            }
+            found = true;
             has_relationship = attributes.hasAttribute(QLatin1String(RELATIONSHIPS_NS), QLatin1String("id"));
             relationship = attributes.value(QLatin1String(RELATIONSHIPS_NS), QLatin1String("id")).toString();
             break;
@@ -339,24 +343,25 @@ QString _first_sheet_name(const QByteArray& workbook_xml, const QByteArray& work
     return target.startsWith(QLatin1String("xl/")) ? target : QStringLiteral("xl/") + target;
 }
 
-QList<SheetRecord> _import_package(const QByteArray& package)
+QList<SheetRecord> _import_package(const QByteArray& package, const QString& sheet_name)
 {
     PackageReader archive(package);
     const QString shared_member = QStringLiteral("xl/sharedStrings.xml");
     const QStringList strings =
         archive.contains(shared_member) ? shared_strings(archive.read(shared_member)) : QStringList();
     const QByteArray rels = archive.read(QStringLiteral("xl/_rels/workbook.xml.rels"));
-    const QString sheet = _first_sheet_name(archive.read(QStringLiteral("xl/workbook.xml")), rels);
+    const QString sheet =
+        _first_sheet_name(archive.read(QStringLiteral("xl/workbook.xml")), rels, sheet_name);
     return sheet_records(archive.read(sheet), sheet, strings);
 }
 
-QList<SheetRecord> import_xlsx(const QString& path)
+QList<SheetRecord> import_xlsx(const QString& path, const QString& sheet_name)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         throw WorkbookError(QStringLiteral("Не удалось открыть файл %1: %2").arg(path, file.errorString()));
     }
-    return _import_package(file.readAll());
+    return _import_package(file.readAll(), sheet_name);
 }
 
 } // namespace excel_export

@@ -126,6 +126,21 @@ QString sheet_title(const QString& sheet_name)
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(first.constData()), first.size());
 }
 
+QString sheet_xml(const Sheet& sheet)
+{
+    QString xml =
+        QStringLiteral("<worksheet xmlns=\"") + QLatin1String(MAIN_NS) + QStringLiteral("\"><sheetData>");
+    QVariantList header_values;
+    for (const QString& header : sheet.headers) {
+        header_values << header;
+    }
+    xml += row_xml(1, header_values);
+    for (qsizetype index = 0; index < sheet.rows.size(); ++index) {
+        xml += row_xml(static_cast<int>(index + 2), sheet.rows.at(index));
+    }
+    return xml + QStringLiteral("</sheetData></worksheet>");
+}
+
 } // namespace
 
 WorkbookError::WorkbookError(const QString& message) : std::runtime_error(message.toStdString()) {}
@@ -176,18 +191,23 @@ QString _col(int index)
     return letters;
 }
 
-QList<std::pair<QString, QByteArray>> _workbook_parts(const QStringList& headers, const QList<CellRow>& rows,
-                                                      const QString& sheet_name)
+QList<std::pair<QString, QByteArray>> _workbook_parts(const QList<Sheet>& sheets)
 {
-    const QString content_types = QStringLiteral(
+    const auto sheet_count = static_cast<int>(sheets.size());
+    QString content_types = QStringLiteral(
         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
         "<Default Extension=\"rels\" "
         "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
         "<Override PartName=\"/xl/workbook.xml\" "
-        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-        "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
-        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>");
+    for (int number = 1; number <= sheet_count; ++number) {
+        content_types += QStringLiteral("<Override PartName=\"/xl/worksheets/sheet%1.xml\" "
+                                        "ContentType=\"application/"
+                                        "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>")
+                             .arg(number);
+    }
+    content_types += QStringLiteral(
         "<Override PartName=\"/xl/styles.xml\" "
         "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
         "</Types>");
@@ -197,33 +217,30 @@ QList<std::pair<QString, QByteArray>> _workbook_parts(const QStringList& headers
         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
         "Target=\"xl/workbook.xml\"/>"
         "</Relationships>");
-    const QString workbook =
+    QString workbook =
         QStringLiteral("<workbook xmlns=\"") + QLatin1String(MAIN_NS) +
         QStringLiteral("\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-                       "<sheets><sheet name=\"") +
-        escape_attribute(sheet_title(sheet_name)) +
-        QStringLiteral("\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
-    const QString workbook_rels = QStringLiteral(
-        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-        "<Relationship Id=\"rId1\" "
-        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-        "Target=\"worksheets/sheet1.xml\"/>"
-        "<Relationship Id=\"rId2\" "
-        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
-        "Target=\"styles.xml\"/>"
-        "</Relationships>");
-
-    QString sheet =
-        QStringLiteral("<worksheet xmlns=\"") + QLatin1String(MAIN_NS) + QStringLiteral("\"><sheetData>");
-    QVariantList header_values;
-    for (const QString& header : headers) {
-        header_values << header;
+                       "<sheets>");
+    QString workbook_rels = QStringLiteral(
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">");
+    for (int number = 1; number <= sheet_count; ++number) {
+        workbook += QStringLiteral("<sheet name=\"") +
+                    escape_attribute(sheet_title(sheets.at(number - 1).name)) +
+                    QStringLiteral("\" sheetId=\"%1\" r:id=\"rId%1\"/>").arg(number);
+        workbook_rels +=
+            QStringLiteral(
+                "<Relationship Id=\"rId%1\" "
+                "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+                "Target=\"worksheets/sheet%1.xml\"/>")
+                .arg(number);
     }
-    sheet += row_xml(1, header_values);
-    for (qsizetype index = 0; index < rows.size(); ++index) {
-        sheet += row_xml(static_cast<int>(index + 2), rows.at(index));
-    }
-    sheet += QStringLiteral("</sheetData></worksheet>");
+    workbook += QStringLiteral("</sheets></workbook>");
+    workbook_rels +=
+        QStringLiteral("<Relationship Id=\"rId%1\" "
+                       "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+                       "Target=\"styles.xml\"/>"
+                       "</Relationships>")
+            .arg(sheet_count + 1);
 
     const QString styles =
         QStringLiteral("<styleSheet xmlns=\"") + QLatin1String(MAIN_NS) +
@@ -244,14 +261,24 @@ QList<std::pair<QString, QByteArray>> _workbook_parts(const QStringList& headers
                        "</cellXfs>"
                        "</styleSheet>");
 
-    return {
+    QList<std::pair<QString, QByteArray>> parts{
         {QStringLiteral("[Content_Types].xml"), part(content_types)},
         {QStringLiteral("_rels/.rels"), part(package_rels)},
         {QStringLiteral("xl/workbook.xml"), part(workbook)},
         {QStringLiteral("xl/_rels/workbook.xml.rels"), part(workbook_rels)},
-        {QStringLiteral("xl/worksheets/sheet1.xml"), part(sheet)},
-        {QStringLiteral("xl/styles.xml"), part(styles)},
     };
+    for (int number = 1; number <= sheet_count; ++number) {
+        parts.append({QStringLiteral("xl/worksheets/sheet%1.xml").arg(number),
+                      part(sheet_xml(sheets.at(number - 1)))});
+    }
+    parts.append({QStringLiteral("xl/styles.xml"), part(styles)});
+    return parts;
+}
+
+QList<std::pair<QString, QByteArray>> _workbook_parts(const QStringList& headers, const QList<CellRow>& rows,
+                                                      const QString& sheet_name)
+{
+    return _workbook_parts(QList<Sheet>{{sheet_name, headers, rows}});
 }
 
 QByteArray _workbook_package(const QStringList& headers, const QList<CellRow>& rows,
@@ -260,10 +287,9 @@ QByteArray _workbook_package(const QStringList& headers, const QList<CellRow>& r
     return _zip_members(_workbook_parts(headers, rows, sheet_name));
 }
 
-QString export_xlsx(const QString& path, const QStringList& headers, const QList<CellRow>& rows,
-                    const QString& sheet_name)
+QString export_workbook(const QString& path, const QList<Sheet>& sheets)
 {
-    const QByteArray package = _workbook_package(headers, rows, sheet_name);
+    const QByteArray package = _zip_members(_workbook_parts(sheets));
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
         throw std::runtime_error(
@@ -277,6 +303,12 @@ QString export_xlsx(const QString& path, const QStringList& headers, const QList
                                      .toStdString());
     }
     return path;
+}
+
+QString export_xlsx(const QString& path, const QStringList& headers, const QList<CellRow>& rows,
+                    const QString& sheet_name)
+{
+    return export_workbook(path, {{sheet_name, headers, rows}});
 }
 
 } // namespace excel_export

@@ -17,8 +17,22 @@
 
 namespace database {
 
+namespace {
+
+// SQLite counts its memory use under one lock for the whole process, taken on every allocation
+// (this build has no per-connection lookaside). The program never asks for the counts, and reads
+// on several threads would queue on that lock. The switch only takes before SQLite's first use.
+void skip_memory_statistics()
+{
+    static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(configured);
+}
+
+} // namespace
+
 SQLite::Database connect()
 {
+    skip_memory_statistics();
     for (const QString& folder : {app_paths::DATA_DIR(), app_paths::EXPORTS_DIR(), app_paths::BACKUPS_DIR(),
                                   app_paths::MOCKUP_PRODUCT_DIR(), app_paths::MOCKUP_ARTWORK_DIR(),
                                   app_paths::MOCKUP_RENDERED_DIR()}) {

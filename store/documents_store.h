@@ -22,6 +22,10 @@ inline const QStringList ORDER_STATUSES{"новый", "в работе", "ожи
 inline const QStringList EDITABLE_ORDER_STATUSES{"новый", "в работе", "ожидает согласования"};
 inline const QStringList PROPOSAL_STATUSES{"черновик", "отправлено", "принято", "отклонено", "архив"};
 inline const QString ACCEPTED_PROPOSAL_STATUS = QStringLiteral("принято");
+// A cancelled order earns nothing; a ready or issued one is owed for until it is paid.
+inline const QString CANCELLED_ORDER_STATUS = QStringLiteral("отменён");
+inline const QString READY_ORDER_STATUS = QStringLiteral("готов");
+inline const QString ISSUED_ORDER_STATUS = QStringLiteral("выдан");
 
 // A saved document as the forms and the editor take it.
 struct DocumentDetails
@@ -39,7 +43,7 @@ struct DocumentHeader
     QString date;     // dd-MM-yyyy
     QString due_date; // dd-MM-yyyy or empty; "Действует до" of a proposal
     QString status;
-    QString employee; // a name; one that names no active employee is stored as none
+    QString employee;        // a name; one that names no active employee is stored as none
     double prepayment = 0.0; // orders only
     QString comment;
 };

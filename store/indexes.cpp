@@ -6,7 +6,8 @@ namespace {
 
 // Foreign keys the document loaders and deletions follow, the orderings of the lists and of the
 // customer suggestions, which otherwise sort the whole table on every read, and the phone keys the
-// look-up of a customer by phone goes by.
+// look-up of a customer by phone goes by. The reports' sums read two covering indexes instead of the
+// orders and their items, whose rows are many times wider.
 const char* const INDEX_SQL = R"sql(
 CREATE INDEX IF NOT EXISTS idx_order_items_order ON order_items(order_id);
 CREATE INDEX IF NOT EXISTS idx_order_item_zones_item ON order_item_zones(order_item_id);
@@ -25,6 +26,8 @@ CREATE INDEX IF NOT EXISTS idx_customers_phone ON customers(phone);
 CREATE INDEX IF NOT EXISTS idx_customers_phone_key ON customers(phone_key, id);
 CREATE INDEX IF NOT EXISTS idx_customers_created ON customers(created_at DESC, name);
 CREATE INDEX IF NOT EXISTS idx_customers_name ON customers(name, id);
+CREATE INDEX IF NOT EXISTS idx_orders_report ON orders(customer_id, order_date, status, total, prepayment);
+CREATE INDEX IF NOT EXISTS idx_order_items_report ON order_items(order_id, print_type, price);
 )sql";
 
 } // namespace

@@ -120,6 +120,7 @@ QWidget* OrdersFrame::_build_filters(QWidget* parent)
     for (QLineEdit* entry : {m_search_entry, m_from_date_entry, m_to_date_entry}) {
         connect(entry, &QLineEdit::returnPressed, this, &OrdersFrame::refresh);
     }
+    connect(m_search_entry, &QLineEdit::textEdited, this, [this] { m_customer_id.reset(); });
     connect(m_apply_button, &QPushButton::clicked, this, &OrdersFrame::refresh);
     connect(m_reset_button, &QPushButton::clicked, this, &OrdersFrame::clear_filters);
     return box;
@@ -205,6 +206,7 @@ app::OrdersFilter OrdersFrame::current_filter() const
     filter.status = m_status_combo->currentText();
     filter.from_date = m_from_date_entry->text();
     filter.to_date = m_to_date_entry->text();
+    filter.customer_id = m_customer_id;
     return filter;
 }
 
@@ -296,10 +298,21 @@ void OrdersFrame::_present()
 
 void OrdersFrame::clear_filters()
 {
+    m_customer_id.reset();
     m_search_entry->clear();
     m_from_date_entry->clear();
     m_to_date_entry->clear();
     m_status_combo->setCurrentText(app::ALL_STATUSES_FILTER);
+    refresh();
+}
+
+void OrdersFrame::show_customer_orders(qint64 customer_id, const QString& name)
+{
+    m_from_date_entry->clear();
+    m_to_date_entry->clear();
+    m_status_combo->setCurrentText(app::ALL_STATUSES_FILTER);
+    m_search_entry->setText(name);
+    m_customer_id = customer_id;
     refresh();
 }
 

@@ -45,6 +45,9 @@ public:
     void set_track_function(usage_telemetry::Tracker track) { m_track = std::move(track); }
 
     void clear_filters();
+    // Only the customer's orders, whatever their status and date; the name goes into the search
+    // field, and editing it or "Сбросить" shows every customer's again.
+    void show_customer_orders(qint64 customer_id, const QString& name);
     // The current column reverses the direction; another column starts in its own direction.
     void sort_by_column(const QString& column);
     void open_blank();
@@ -101,6 +104,7 @@ private:
     // Whether the table was ever filled (the first showing fills it).
     bool m_presented = false;
     app::OrderListKeys m_keys;
+    std::optional<qint64> m_customer_id;
 
     QLineEdit* m_search_entry = nullptr;
     QComboBox* m_status_combo = nullptr;

@@ -1,5 +1,6 @@
 #include "app/orders/orders_list_rules.h"
 
+#include "app/documents/order_status_colours.h"
 #include "app/widgets/form_values.h"
 #include "base/clock.h"
 #include "store/customers_store.h"
@@ -373,6 +374,9 @@ QList<int> _filter_order_entries(const QList<OrderListEntry>& entries, const Ord
         if (!any_status && entry.row.status != filter.status) {
             continue;
         }
+        if (filter.customer_id && entry.row.customer_id != *filter.customer_id) {
+            continue;
+        }
         if (!entry.order_date.blank && (from || to)) {
             const QDate date = entry.order_date.or_today(today);
             if ((from && date < *from) || (to && date > *to)) {
@@ -439,18 +443,8 @@ void _sort_order_entries(const QList<OrderListEntry>& entries, QList<int>& posit
 
 QString _order_entry_tag(const OrderListEntry& entry, const QDate& today)
 {
-    const QString& status = entry.row.status;
-    if (status == u"отменён") {
-        return QStringLiteral("cancelled");
-    }
-    if (status == u"выдан") {
-        return QStringLiteral("issued");
-    }
-    if (status == u"готов") {
-        return QStringLiteral("ready");
-    }
-    if (status == u"ожидает согласования") {
-        return QStringLiteral("approval");
+    if (QString tag = _order_status_tag(entry.row.status); !tag.isEmpty()) {
+        return tag;
     }
     if (entry.due_date.blank) {
         return {};

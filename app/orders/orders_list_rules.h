@@ -23,6 +23,8 @@ struct OrdersFilter
     QString status = ALL_STATUSES_FILTER;
     QString from_date;
     QString to_date;
+    // Only this customer's orders, when set.
+    std::optional<qint64> customer_id;
 };
 
 // Column keys in table order.

@@ -1,5 +1,6 @@
 #include "app/orders/orders_table_model.h"
 
+#include "app/documents/order_status_colours.h"
 #include "base/clock.h"
 
 #include <QBrush>
@@ -11,33 +12,14 @@ namespace {
 
 QVariant background_of(const QString& tag)
 {
-    if (tag == "cancelled") {
-        return QBrush(QColor("#eeeeee"));
-    }
-    if (tag == "ready") {
-        return QBrush(QColor("#dff3df"));
-    }
-    if (tag == "approval") {
-        return QBrush(QColor("#e5efff"));
-    }
-    if (tag == "overdue") {
-        return QBrush(QColor("#ffe1e1"));
-    }
-    if (tag == "today") {
-        return QBrush(QColor("#fff3c4"));
-    }
-    return {};
+    const QColor colour = app::_order_tag_background(tag);
+    return colour.isValid() ? QVariant(QBrush(colour)) : QVariant();
 }
 
 QVariant foreground_of(const QString& tag)
 {
-    if (tag == "cancelled") {
-        return QBrush(QColor("#777777"));
-    }
-    if (tag == "issued") {
-        return QBrush(QColor("#6b7280"));
-    }
-    return {};
+    const QColor colour = app::_order_tag_foreground(tag);
+    return colour.isValid() ? QVariant(QBrush(colour)) : QVariant();
 }
 
 static_assert(std::size(OrdersTableModel::COLUMNS) == OrdersTableModel::PREPAYMENT + 1);

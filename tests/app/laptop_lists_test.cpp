@@ -4,6 +4,7 @@
 #include "app/orders/orders_frame.h"
 #include "app/prices/price_list_frame.h"
 #include "app/proposals/proposals_frame.h"
+#include "app/reports/reports_frame.h"
 #include "app/settings/settings_frame.h"
 #include "store/database.h"
 #include "tests/test_support/data_root.h"
@@ -180,6 +181,7 @@ QList<Screen> list_screens(App* shell)
         {"settings: catalog", shell->settings, 2, nullptr},
         {"settings: maintenance", shell->settings, 3, nullptr},
         {"export", shell->export_, -1, nullptr},
+        {"reports", shell->reports, -1, nullptr},
     };
 }
 

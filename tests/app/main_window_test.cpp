@@ -5,6 +5,7 @@
 #include "app/orders/orders_frame.h"
 #include "app/prices/price_list_frame.h"
 #include "app/proposals/proposals_frame.h"
+#include "app/reports/reports_frame.h"
 #include "app/settings/settings_frame.h"
 #include "app/window_setup.h"
 #include "base/app_paths.h"
@@ -81,7 +82,7 @@ private:
     QFont m_saved_font;
 };
 
-TEST_F(MainWindowTest, SevenTabsInOrder)
+TEST_F(MainWindowTest, EightTabsInOrder)
 {
     auto* shell = new App(window.get());
     EXPECT_EQ(window->centralWidget(), shell);
@@ -92,10 +93,10 @@ TEST_F(MainWindowTest, SevenTabsInOrder)
         captions << notebook->tabText(index);
     }
     EXPECT_EQ(captions, (QStringList{"Новый заказ", "Список заказов", "КП", "Клиенты", "Прайс-лист",
-                                     "Настройки", "Экспорт"}));
+                                     "Настройки", "Экспорт", "Отчёты"}));
     const QWidget* screens[] = {shell->new_order, shell->orders,   shell->proposals, shell->customers,
-                                shell->prices,    shell->settings, shell->export_};
-    for (int index = 0; index < 7; ++index) {
+                                shell->prices,    shell->settings, shell->export_,   shell->reports};
+    for (int index = 0; index < 8; ++index) {
         EXPECT_EQ(notebook->widget(index), screens[index]);
     }
     EXPECT_EQ(notebook->currentIndex(), 0);

@@ -3,6 +3,7 @@
 #include "app/orders/orders_frame.h"
 #include "app/prices/price_list_frame.h"
 #include "app/proposals/proposals_frame.h"
+#include "app/reports/reports_frame.h"
 #include "app/settings/settings_frame.h"
 #include "store/database.h"
 #include "tests/test_support/data_root.h"
@@ -172,6 +173,13 @@ TEST_F(TabOrderTest, TabWalksEachScreenInReadingOrder)
          nullptr,
          "export_orders_button",
          {"export_orders_button", "export_prices_button", "import_prices_button", "notebook tabs"}},
+        {"reports",
+         m_shell->reports,
+         -1,
+         nullptr,
+         "period_combo",
+         {"period_combo", "refresh_button", "save_workbook_button", "save_picture_button", "top_view",
+          "debtors_view", "notebook tabs"}},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);

@@ -1,0 +1,446 @@
+#include "store/reports_store.h"
+
+#include "base/date_text.h"
+#include "pricing/pricing_values.h"
+#include "store/database.h"
+#include "store/documents_store.h"
+#include "store/list_reads.h"
+#include "store/reports_sql.h"
+
+#include <QByteArray>
+#include <QHash>
+
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+#include <algorithm>
+#include <future>
+#include <optional>
+#include <utility>
+
+namespace database {
+
+namespace {
+
+int month_key(const QDate& date)
+{
+    return date.year() * 12 + date.month() - 1;
+}
+
+QDate month_of_key(int key)
+{
+    return QDate(key / 12, key % 12 + 1, 1);
+}
+
+// Distinct texts of one column, each kept once and known by its position. Looked up by the bytes
+// SQLite hands out, so that a text met again costs no conversion.
+class TextIndex
+{
+public:
+    // The position of the cell's text in `texts`, where a new text is appended.
+    int of(const SQLite::Column& cell, QStringList& texts)
+    {
+        const char* text = cell.getText();
+        const int bytes = cell.getBytes();
+        const auto found = m_positions.constFind(QByteArray::fromRawData(text, bytes));
+        if (found != m_positions.constEnd()) {
+            return found.value();
+        }
+        const auto position = static_cast<int>(texts.size());
+        m_positions.insert(QByteArray(text, bytes), position);
+        texts.append(QString::fromUtf8(text, bytes));
+        return position;
+    }
+
+private:
+    QHash<QByteArray, int> m_positions;
+};
+
+// The one place a stored date text becomes a day of the reports.
+ReportSource::Day read_day(const QString& text)
+{
+    ReportSource::Day day;
+    if (const std::optional<QDate> date = date_text::parse(text)) {
+        day.date = *date;
+        day.month = month_key(*date);
+        day.a_year_on = date->addYears(1);
+        day.month_a_year_on = month_key(day.a_year_on);
+    }
+    return day;
+}
+
+bool within(const QDate& date, const ReportPeriod& period)
+{
+    return date.isValid() && (!period.from.isValid() || date >= period.from) &&
+           (!period.to.isValid() || date <= period.to);
+}
+
+bool owes(const ReportCustomer& customer)
+{
+    return pricing_engine::_money(customer.balance) > 0.0;
+}
+
+// All time runs from the first to the last day an order is dated.
+ReportPeriod resolved_period(const ReportSource& source, const ReportPeriod& period)
+{
+    if (period.from.isValid() && period.to.isValid()) {
+        return period;
+    }
+    ReportPeriod resolved = period;
+    for (const ReportSource::OrderGroup& group : source.orders) {
+        const QDate& date = source.days[static_cast<size_t>(group.day)].date;
+        if (!date.isValid()) {
+            continue;
+        }
+        if (!period.from.isValid() && (!resolved.from.isValid() || date < resolved.from)) {
+            resolved.from = date;
+        }
+        if (!period.to.isValid() && (!resolved.to.isValid() || date > resolved.to)) {
+            resolved.to = date;
+        }
+    }
+    return resolved;
+}
+
+// Groups read on one connection, their day positions into `day_texts` until they are merged.
+struct OrderPart
+{
+    QStringList day_texts;
+    QStringList statuses;
+    std::vector<ReportSource::OrderGroup> groups;
+};
+
+struct ItemPart
+{
+    QStringList day_texts;
+    QStringList print_types;
+    std::vector<ReportSource::PrintTypeGroup> groups;
+};
+
+struct ProposalAndDebtPart
+{
+    QStringList day_texts;
+    std::vector<ReportSource::ProposalGroup> proposals;
+    QList<ReportCustomer> debtors;
+};
+
+// A connection of the calling thread for one read, in one snapshot of the file.
+template <typename Read> auto on_own_connection(Read&& read)
+{
+    SQLite::Database connection = connect();
+    // Pages mapped rather than copied in: a fresh connection starts with an empty page cache.
+    connection.exec("PRAGMA mmap_size = 268435456");
+    SQLite::Transaction reading(connection, SQLite::TransactionBehavior::DEFERRED);
+    auto part = read(connection);
+    reading.commit();
+    return part;
+}
+
+OrderPart read_order_groups(SQLite::Database& connection)
+{
+    OrderPart part;
+    TextIndex days;
+    TextIndex statuses;
+    SQLite::Statement query(connection, reports_sql::ORDER_GROUPS);
+    while (query.executeStep()) {
+        ReportSource::OrderGroup group;
+        group.customer_id = query.getColumn(0).getInt64();
+        group.day = days.of(query.getColumn(1), part.day_texts);
+        group.status = statuses.of(query.getColumn(2), part.statuses);
+        group.orders = query.getColumn(3).getInt64();
+        group.revenue = query.getColumn(4).getDouble();
+        group.prepayment = query.getColumn(5).getDouble();
+        part.groups.push_back(group);
+    }
+    return part;
+}
+
+ItemPart read_print_type_groups(SQLite::Database& connection)
+{
+    ItemPart part;
+    TextIndex days;
+    TextIndex print_types;
+    SQLite::Statement query(connection, reports_sql::PRINT_TYPE_GROUPS);
+    query.bind(1, CANCELLED_ORDER_STATUS.toStdString());
+    while (query.executeStep()) {
+        ReportSource::PrintTypeGroup group;
+        group.day = days.of(query.getColumn(0), part.day_texts);
+        group.print_type = print_types.of(query.getColumn(1), part.print_types);
+        group.revenue = query.getColumn(2).getDouble();
+        part.groups.push_back(group);
+    }
+    return part;
+}
+
+ProposalAndDebtPart read_proposals_and_debtors(SQLite::Database& connection)
+{
+    ProposalAndDebtPart part;
+    TextIndex days;
+    SQLite::Statement proposals(connection, reports_sql::PROPOSAL_GROUPS);
+    proposals.bind(1, ACCEPTED_PROPOSAL_STATUS.toStdString());
+    while (proposals.executeStep()) {
+        ReportSource::ProposalGroup group;
+        group.day = days.of(proposals.getColumn(0), part.day_texts);
+        group.proposals = proposals.getColumn(1).getInt64();
+        group.accepted = proposals.getColumn(2).getInt64();
+        part.proposals.push_back(group);
+    }
+    SQLite::Statement debts(connection, reports_sql::DEBT_GROUPS);
+    debts.bind(1, READY_ORDER_STATUS.toStdString());
+    debts.bind(2, ISSUED_ORDER_STATUS.toStdString());
+    while (debts.executeStep()) {
+        ReportCustomer customer;
+        customer.id = debts.getColumn(0).getInt64();
+        customer.orders = debts.getColumn(3).getInt64();
+        customer.revenue = debts.getColumn(4).getDouble();
+        customer.balance = customer.revenue - debts.getColumn(5).getDouble();
+        if (!owes(customer)) {
+            continue;
+        }
+        customer.name = _cell_text(debts, 1);
+        customer.phone = _cell_text(debts, 2);
+        part.debtors.append(std::move(customer));
+    }
+    std::sort(part.debtors.begin(), part.debtors.end(),
+              [](const ReportCustomer& left, const ReportCustomer& right) {
+                  if (left.balance != right.balance) {
+                      return left.balance > right.balance;
+                  }
+                  return left.id < right.id;
+              });
+    return part;
+}
+
+// The days of every part in one list, each distinct text read once.
+class DayMerger
+{
+public:
+    explicit DayMerger(std::vector<ReportSource::Day>& days) : m_days(days) {}
+
+    // The merged position of each of the part's day positions.
+    std::vector<int> positions_of(const QStringList& texts)
+    {
+        std::vector<int> positions;
+        positions.reserve(static_cast<size_t>(texts.size()));
+        for (const QString& text : texts) {
+            auto found = m_positions.constFind(text);
+            if (found == m_positions.constEnd()) {
+                found = m_positions.insert(text, static_cast<int>(m_days.size()));
+                m_days.push_back(read_day(text));
+            }
+            positions.push_back(found.value());
+        }
+        return positions;
+    }
+
+private:
+    std::vector<ReportSource::Day>& m_days;
+    QHash<QString, int> m_positions;
+};
+
+template <typename Group> void move_days(std::vector<Group>& groups, const std::vector<int>& positions)
+{
+    for (Group& group : groups) {
+        group.day = positions[static_cast<size_t>(group.day)];
+    }
+}
+
+// What the period makes of each day, worked out once per day rather than once per group.
+struct DayRoles
+{
+    std::vector<char> in_period;
+    // The chart month of the day, and the chart month whose "year before" it is; -1 for none.
+    std::vector<int> month;
+    std::vector<int> month_a_year_on;
+};
+
+DayRoles day_roles(const ReportSource& source, const ReportPeriod& period, int first_month, int month_count)
+{
+    DayRoles roles;
+    const size_t count = source.days.size();
+    roles.in_period.assign(count, 0);
+    roles.month.assign(count, -1);
+    roles.month_a_year_on.assign(count, -1);
+    for (size_t index = 0; index < count; ++index) {
+        const ReportSource::Day& day = source.days[index];
+        if (within(day.date, period)) {
+            roles.in_period[index] = 1;
+            if (day.month >= first_month && day.month < first_month + month_count) {
+                roles.month[index] = day.month - first_month;
+            }
+        }
+        if (within(day.a_year_on, period) && day.month_a_year_on >= first_month &&
+            day.month_a_year_on < first_month + month_count) {
+            roles.month_a_year_on[index] = day.month_a_year_on - first_month;
+        }
+    }
+    return roles;
+}
+
+void add_statuses(const ReportSource& source, const std::vector<qint64>& counts, Report& report)
+{
+    for (const QString& status : ORDER_STATUSES) {
+        const qsizetype position = source.statuses.indexOf(status);
+        report.statuses.append({status, position < 0 ? 0 : counts[static_cast<size_t>(position)]});
+    }
+    QList<ReportStatus> others;
+    for (qsizetype position = 0; position < source.statuses.size(); ++position) {
+        const qint64 orders = counts[static_cast<size_t>(position)];
+        if (orders > 0 && !ORDER_STATUSES.contains(source.statuses[position])) {
+            others.append({source.statuses[position], orders});
+        }
+    }
+    std::sort(others.begin(), others.end(),
+              [](const ReportStatus& left, const ReportStatus& right) { return left.status < right.status; });
+    report.statuses.append(others);
+}
+
+void add_print_types(const ReportSource& source, const DayRoles& roles, Report& report)
+{
+    std::vector<double> revenue(static_cast<size_t>(source.print_types.size()), 0.0);
+    std::vector<char> seen(revenue.size(), 0);
+    for (const ReportSource::PrintTypeGroup& group : source.print_type_revenue) {
+        if (roles.in_period[static_cast<size_t>(group.day)] != 0) {
+            revenue[static_cast<size_t>(group.print_type)] += group.revenue;
+            seen[static_cast<size_t>(group.print_type)] = 1;
+        }
+    }
+    for (size_t position = 0; position < revenue.size(); ++position) {
+        if (seen[position] != 0) {
+            report.print_types.append(
+                {source.print_types[static_cast<qsizetype>(position)], revenue[position]});
+        }
+    }
+    std::sort(report.print_types.begin(), report.print_types.end(),
+              [](const ReportPrintType& left, const ReportPrintType& right) {
+                  if (left.revenue != right.revenue) {
+                      return left.revenue > right.revenue;
+                  }
+                  return left.print_type < right.print_type;
+              });
+}
+
+void add_top_customers(QHash<qint64, ReportCustomer>& customers, Report& report)
+{
+    std::vector<ReportCustomer> ranked;
+    ranked.reserve(static_cast<size_t>(customers.size()));
+    for (auto it = customers.begin(); it != customers.end(); ++it) {
+        ranked.push_back(std::move(it.value()));
+    }
+    const auto larger = [](const ReportCustomer& left, const ReportCustomer& right) {
+        if (left.revenue != right.revenue) {
+            return left.revenue > right.revenue;
+        }
+        return left.id < right.id;
+    };
+    const auto shown = std::min<size_t>(ranked.size(), REPORT_TOP_CUSTOMERS);
+    std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(shown), ranked.end(),
+                      larger);
+    if (shown == 0) {
+        return;
+    }
+    SQLite::Database connection = connect();
+    SQLite::Statement contact(connection, reports_sql::CUSTOMER_CONTACT);
+    for (size_t index = 0; index < shown; ++index) {
+        ReportCustomer& customer = ranked[index];
+        contact.reset();
+        contact.bind(1, static_cast<int64_t>(customer.id));
+        if (contact.executeStep()) {
+            customer.name = _cell_text(contact, 0);
+            customer.phone = _cell_text(contact, 1);
+        }
+        report.top_customers.append(std::move(customer));
+    }
+}
+
+} // namespace
+
+ReportSource read_report_source()
+{
+    // The item sums take as long as the rest together: the three parts run side by side, each on a
+    // connection of its own.
+    auto items = std::async(std::launch::async, [] { return on_own_connection(read_print_type_groups); });
+    auto others =
+        std::async(std::launch::async, [] { return on_own_connection(read_proposals_and_debtors); });
+    OrderPart orders = on_own_connection(read_order_groups);
+    ItemPart item_part = items.get();
+    ProposalAndDebtPart other_part = others.get();
+
+    ReportSource source;
+    DayMerger days(source.days);
+    move_days(orders.groups, days.positions_of(orders.day_texts));
+    move_days(item_part.groups, days.positions_of(item_part.day_texts));
+    move_days(other_part.proposals, days.positions_of(other_part.day_texts));
+    source.statuses = std::move(orders.statuses);
+    source.orders = std::move(orders.groups);
+    source.print_types = std::move(item_part.print_types);
+    source.print_type_revenue = std::move(item_part.groups);
+    source.proposals = std::move(other_part.proposals);
+    source.debtors = std::move(other_part.debtors);
+    return source;
+}
+
+Report make_report(const ReportSource& source, const ReportPeriod& period)
+{
+    Report report;
+    report.period = resolved_period(source, period);
+    report.debtors = source.debtors;
+
+    int first_month = 0;
+    int month_count = 0;
+    if (report.period.from.isValid() && report.period.to.isValid() &&
+        report.period.from <= report.period.to) {
+        const int last_month = month_key(report.period.to);
+        first_month = std::max(month_key(report.period.from), last_month - REPORT_MONTHS_SHOWN + 1);
+        month_count = last_month - first_month + 1;
+    }
+    for (int index = 0; index < month_count; ++index) {
+        report.months.append({month_of_key(first_month + index), 0.0, 0.0});
+    }
+    const DayRoles roles = day_roles(source, report.period, first_month, month_count);
+
+    const qsizetype cancelled = source.statuses.indexOf(CANCELLED_ORDER_STATUS);
+    std::vector<qint64> status_counts(static_cast<size_t>(source.statuses.size()), 0);
+    QHash<qint64, ReportCustomer> customers;
+    ReportFigures& figures = report.figures;
+    for (const ReportSource::OrderGroup& group : source.orders) {
+        const auto day = static_cast<size_t>(group.day);
+        const bool earns = group.status != cancelled;
+        if (!source.days[day].date.isValid()) {
+            figures.undated_orders += earns ? group.orders : 0;
+            continue;
+        }
+        if (earns && roles.month_a_year_on[day] >= 0) {
+            report.months[roles.month_a_year_on[day]].year_before += group.revenue;
+        }
+        if (roles.in_period[day] == 0) {
+            continue;
+        }
+        status_counts[static_cast<size_t>(group.status)] += group.orders;
+        if (!earns) {
+            continue;
+        }
+        figures.orders += group.orders;
+        figures.revenue += group.revenue;
+        figures.prepayment += group.prepayment;
+        if (roles.month[day] >= 0) {
+            report.months[roles.month[day]].revenue += group.revenue;
+        }
+        ReportCustomer& customer = customers[group.customer_id];
+        customer.id = group.customer_id;
+        customer.orders += group.orders;
+        customer.revenue += group.revenue;
+        customer.balance += group.revenue - group.prepayment;
+    }
+    for (const ReportSource::ProposalGroup& group : source.proposals) {
+        if (roles.in_period[static_cast<size_t>(group.day)] != 0) {
+            figures.proposals += group.proposals;
+            figures.accepted_proposals += group.accepted;
+        }
+    }
+    add_statuses(source, status_counts, report);
+    add_print_types(source, roles, report);
+    add_top_customers(customers, report);
+    return report;
+}
+
+} // namespace database
