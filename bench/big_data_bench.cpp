@@ -1,15 +1,17 @@
 // Ten years of a shop's data, generated through the store, and what a user waits on with it: the two
-// list tabs, search, suggestions, start-up, a big save, render and opening a big order, each the
-// median of several runs printed against its goal. Steps whose memory counts run in a fresh process
-// each. Arguments: [customers] [orders] [runs] (50000 50000 7); the database is cached (see README).
+// list tabs, the reports tab, search, suggestions, start-up, a big save, render and opening a big order, each
+// the median of several runs printed against its goal. Steps whose memory counts run in a fresh process each.
+// Arguments: [customers] [orders] [runs] (50000 50000 7); the database is cached (see README).
 #include "app/app.h"
 #include "app/customers/customers_frame.h"
 #include "app/editor/new_order_frame.h"
 #include "app/orders/orders_frame.h"
+#include "app/reports/reports_frame.h"
 #include "app/shell/gui_application.h"
 #include "app/shell/start_window.h"
 #include "app/widgets/message_boxes.h"
 #include "base/app_paths.h"
+#include "base/clock.h"
 #include "base/log.h"
 #include "bench/child_runs.h"
 #include "bench/data_cache.h"
@@ -18,7 +20,10 @@
 #include "documents/order_form.h"
 #include "store/customers_store.h"
 #include "store/database.h"
+#include "store/reports_store.h"
 
+#include <QChartView>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -30,6 +35,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
@@ -166,6 +172,44 @@ Result lists_memory_job()
     return {ms, bench_child::rss_mb() - before};
 }
 
+// The made-up orders end with 2025: "today" is a day of that year, so that "Этот год" is a full one.
+void use_the_datas_last_year()
+{
+    app_clock::set_now_function([] { return QDateTime(QDate(2025, 12, 20), QTime(12, 0)); });
+}
+
+// The reports tab built, shown and painted for all time on the big database: the memory it holds.
+Result reports_memory_job()
+{
+    use_the_datas_last_year();
+    // The main window stands before the tab is first shown: its size and paint buffer are not the
+    // tab's, nor are fonts, style, the platform's first paint and the chart library's first chart.
+    QWidget window;
+    window.resize(1366, 768);
+    auto* layout = new QVBoxLayout(&window);
+    auto* warm_up = new QTreeView(&window);
+    auto* chart_warm_up = new QChartView(&window);
+    layout->addWidget(warm_up);
+    layout->addWidget(chart_warm_up);
+    window.show();
+    settle(&window);
+    const double before = bench_child::rss_mb();
+    QElapsedTimer timer;
+    timer.start();
+    warm_up->hide();
+    chart_warm_up->hide();
+    auto* reports = new ReportsFrame(&window, nullptr);
+    layout->addWidget(reports);
+    reports->show();
+    settle(&window);
+    auto* combo = reports->findChild<QComboBox*>("period_combo");
+    combo->setCurrentIndex(combo->findText("Прошлый год"));
+    QTest::keyClick(combo, Qt::Key_Down);
+    settle(&window);
+    const double ms = elapsed_ms(timer);
+    return {ms, bench_child::rss_mb() - before};
+}
+
 Result image_job(const QStringList& job)
 {
     bench_child::reset_peak_rss();
@@ -192,6 +236,9 @@ Result run_job(const QStringList& job)
     }
     if (kind == "lists_memory") {
         return lists_memory_job();
+    }
+    if (kind == "reports_memory") {
+        return reports_memory_job();
     }
     return image_job(job);
 }
@@ -326,6 +373,57 @@ void measure_customers(int runs)
     // The look-up when the phone field is left, and the one every save makes.
     row_ms("find_customer_by_phone(\"8 945 123-00-63\")",
            median_ms(runs, [&] { database::find_customer_by_phone(QStringLiteral("8 945 123-00-63")); }), 20);
+}
+
+void measure_reports(int runs)
+{
+    use_the_datas_last_year();
+    ReportsFrame reports(nullptr, nullptr);
+    reports.resize(1366, 768);
+    QElapsedTimer first;
+    first.start();
+    reports.show();
+    settle(&reports);
+    row_ms("\"Отчёты\": first showing (\"Этот месяц\": read, figures, charts, tables, paint)",
+           elapsed_ms(first), 100);
+    auto* combo = reports.findChild<QComboBox*>("period_combo");
+    auto* refresh = reports.findChild<QPushButton*>("refresh_button");
+    // Each period with the one above it in the box, from which one Down chooses it.
+    const struct
+    {
+        const char* above;
+        const char* label;
+        const char* refresh_label;
+    } periods[] = {
+        {"Этот квартал", "\"Отчёты\": \"Этот год\" chosen (Down in the period box, painted)",
+         "\"Отчёты\": \"Этот год\", \"Обновить\" (read again, painted)"},
+        {"Прошлый год", "\"Отчёты\": \"Весь период\" chosen (Down in the period box, painted)",
+         "\"Отчёты\": \"Весь период\", \"Обновить\" (read again, painted)"},
+    };
+    for (const auto& period : periods) {
+        // One choice, as a user's key press makes it.
+        row_ms(period.label,
+               median_ms(runs,
+                         [&] {
+                             combo->setCurrentIndex(combo->findText(QString::fromUtf8(period.above)));
+                             QTest::keyClick(combo, Qt::Key_Down);
+                             settle(&reports);
+                         }),
+               100);
+        row_ms(period.refresh_label,
+               median_ms(runs,
+                         [&] {
+                             QTest::mouseClick(refresh, Qt::LeftButton);
+                             settle(&reports);
+                         }),
+               100);
+    }
+    note("\"Отчёты\": sums read by stored date text (read_report_source)",
+         QString::number(median_ms(runs, [] { database::read_report_source(); }), 'f', 1) + " ms");
+    const database::ReportSource source = database::read_report_source();
+    note("\"Отчёты\": all time made from them (make_report)",
+         QString::number(median_ms(runs, [&] { database::make_report(source, {}); }), 'f', 1) + " ms");
+    app_clock::set_now_function({});
 }
 
 void measure_startup(const QString& big_root, int runs)
@@ -468,6 +566,7 @@ int main(int argc, char** argv)
                 runs, child_runs);
 
     measure_orders_list(runs);
+    measure_reports(runs);
     measure_customers(runs);
     measure_startup(root.path(), child_runs);
     measure_order(child_runs, mockup);
@@ -475,6 +574,10 @@ int main(int argc, char** argv)
     row("memory of the two list screens (shown, above before)",
         QString::number(lists.memory_mb, 'f', 1) + " MB", "< 80 MB",
         lists.memory_mb >= 0 && lists.memory_mb < 80);
+    const Result reports = bench_child::median({"reports_memory"}, child_runs);
+    row("memory of the reports tab (all time shown, above before)",
+        QString::number(reports.memory_mb, 'f', 1) + " MB", "< 20 MB",
+        reports.memory_mb >= 0 && reports.memory_mb < 20);
     measure_render(scene, child_runs);
     std::printf("\nwhole run %.1f s\n", static_cast<double>(whole.elapsed()) / 1000.0);
     return 0;

@@ -11,24 +11,33 @@
 // would read whatever digits a text starts with.
 namespace database::reports_sql {
 
-// Orders by customer, date text and status: count, revenue, prepayment. Nearly one row per order,
-// yet the one pass serves the figures, the months, the statuses and the customers of any period.
+// The ids the orders' customers and the orders themselves run between, to read them in shares.
+inline constexpr const char* CUSTOMER_ID_RANGE = "SELECT MIN(customer_id), MAX(customer_id) FROM orders";
+inline constexpr const char* ORDER_ID_RANGE = "SELECT MIN(id), MAX(id) FROM orders";
+
+// Orders of the customers with ids between the two bound, by customer, date text and status:
+// count, revenue, prepayment. Nearly one row per order, yet the one pass serves the figures, the
+// months, the statuses and the customers of any period.
 inline constexpr const char* ORDER_GROUPS = R"sql(
 SELECT customer_id, order_date, status, COUNT(*),
        SUM(CASE WHEN total BETWEEN -1e300 AND 1e300 THEN total ELSE 0 END),
        SUM(CASE WHEN prepayment BETWEEN -1e300 AND 1e300 THEN prepayment ELSE 0 END)
 FROM orders
+WHERE customer_id BETWEEN ? AND ?
 GROUP BY customer_id, order_date, status
 )sql";
 
-// Item revenue by the order's date text and the item's print type, for the orders in any status
-// but the one bound (the cancelled one).
+// Item revenue by order and print type, with the order's date text, for the orders in any status
+// but the one bound first (the cancelled one) with ids between the two bound next. By order rather
+// than by date text: the items come in order of their order, so the sums need no sorting, and the
+// program adds them up by date text and print type as it reads them. An order has one date text,
+// which MAX hands on.
 inline constexpr const char* PRINT_TYPE_GROUPS = R"sql(
-SELECT o.order_date, i.print_type,
+SELECT MAX(o.order_date), i.print_type,
        SUM(CASE WHEN i.price BETWEEN -1e300 AND 1e300 THEN i.price ELSE 0 END)
-FROM orders o JOIN order_items i ON i.order_id = o.id
-WHERE o.status <> ?
-GROUP BY o.order_date, i.print_type
+FROM order_items i JOIN orders o ON o.id = i.order_id
+WHERE o.status <> ? AND i.order_id BETWEEN ? AND ?
+GROUP BY i.order_id, i.print_type
 )sql";
 
 // Proposals by date text: how many, and how many of them are in the status bound (accepted).

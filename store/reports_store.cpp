@@ -13,6 +13,7 @@
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 #include <algorithm>
+#include <functional>
 #include <future>
 #include <optional>
 #include <utility>
@@ -20,6 +21,9 @@
 namespace database {
 
 namespace {
+
+// The orders and their items are read in this many shares at once.
+constexpr int READ_SHARES = 2;
 
 int month_key(const QDate& date)
 {
@@ -135,12 +139,21 @@ template <typename Read> auto on_own_connection(Read&& read)
     return part;
 }
 
-OrderPart read_order_groups(SQLite::Database& connection)
+// A share of the ids (customers' or orders'), both ends included.
+struct IdRange
+{
+    qint64 first = 0;
+    qint64 last = -1;
+};
+
+OrderPart read_order_groups(SQLite::Database& connection, IdRange customers)
 {
     OrderPart part;
     TextIndex days;
     TextIndex statuses;
     SQLite::Statement query(connection, reports_sql::ORDER_GROUPS);
+    query.bind(1, static_cast<int64_t>(customers.first));
+    query.bind(2, static_cast<int64_t>(customers.last));
     while (query.executeStep()) {
         ReportSource::OrderGroup group;
         group.customer_id = query.getColumn(0).getInt64();
@@ -154,19 +167,27 @@ OrderPart read_order_groups(SQLite::Database& connection)
     return part;
 }
 
-ItemPart read_print_type_groups(SQLite::Database& connection)
+ItemPart read_print_type_groups(SQLite::Database& connection, IdRange orders)
 {
     ItemPart part;
     TextIndex days;
     TextIndex print_types;
     SQLite::Statement query(connection, reports_sql::PRINT_TYPE_GROUPS);
     query.bind(1, CANCELLED_ORDER_STATUS.toStdString());
+    query.bind(2, static_cast<int64_t>(orders.first));
+    query.bind(3, static_cast<int64_t>(orders.last));
+    // By date text and print type: a few thousand sums out of one row per order.
+    QHash<qint64, size_t> positions;
     while (query.executeStep()) {
-        ReportSource::PrintTypeGroup group;
-        group.day = days.of(query.getColumn(0), part.day_texts);
-        group.print_type = print_types.of(query.getColumn(1), part.print_types);
-        group.revenue = query.getColumn(2).getDouble();
-        part.groups.push_back(group);
+        const int day = days.of(query.getColumn(0), part.day_texts);
+        const int print_type = print_types.of(query.getColumn(1), part.print_types);
+        const qint64 key = (static_cast<qint64>(day) << 32) | print_type;
+        auto found = positions.find(key);
+        if (found == positions.end()) {
+            found = positions.insert(key, part.groups.size());
+            part.groups.push_back({day, print_type, 0.0});
+        }
+        part.groups[found.value()].revenue += query.getColumn(2).getDouble();
     }
     return part;
 }
@@ -210,13 +231,15 @@ ProposalAndDebtPart read_proposals_and_debtors(SQLite::Database& connection)
     return part;
 }
 
-// The days of every part in one list, each distinct text read once.
-class DayMerger
+// The texts of every part in one list, each distinct text once; `added` learns of every new one
+// (a day text is read as a day once).
+class TextMerger
 {
 public:
-    explicit DayMerger(std::vector<ReportSource::Day>& days) : m_days(days) {}
+    using Added = std::function<void(const QString&)>;
+    explicit TextMerger(Added added) : m_added(std::move(added)) {}
 
-    // The merged position of each of the part's day positions.
+    // The merged position of each of the part's text positions.
     std::vector<int> positions_of(const QStringList& texts)
     {
         std::vector<int> positions;
@@ -224,8 +247,8 @@ public:
         for (const QString& text : texts) {
             auto found = m_positions.constFind(text);
             if (found == m_positions.constEnd()) {
-                found = m_positions.insert(text, static_cast<int>(m_days.size()));
-                m_days.push_back(read_day(text));
+                found = m_positions.insert(text, static_cast<int>(m_positions.size()));
+                m_added(text);
             }
             positions.push_back(found.value());
         }
@@ -233,15 +256,36 @@ public:
     }
 
 private:
-    std::vector<ReportSource::Day>& m_days;
+    Added m_added;
     QHash<QString, int> m_positions;
 };
 
-template <typename Group> void move_days(std::vector<Group>& groups, const std::vector<int>& positions)
+template <typename Group, typename Field>
+void move_positions(std::vector<Group>& groups, Field field, const std::vector<int>& positions)
 {
     for (Group& group : groups) {
-        group.day = positions[static_cast<size_t>(group.day)];
+        group.*field = positions[static_cast<size_t>(group.*field)];
     }
+}
+
+// The ids from the first to the last in `parts` shares of about equal width.
+std::vector<IdRange> split(qint64 first, qint64 last, int parts)
+{
+    std::vector<IdRange> ranges;
+    const qint64 width = std::max<qint64>(1, (last - first + parts) / parts);
+    for (qint64 start = first; start <= last; start += width) {
+        ranges.push_back({start, std::min(last, start + width - 1)});
+    }
+    return ranges;
+}
+
+IdRange id_range(SQLite::Database& connection, const char* statement)
+{
+    SQLite::Statement query(connection, statement);
+    if (!query.executeStep() || query.getColumn(0).isNull()) {
+        return {};
+    }
+    return {query.getColumn(0).getInt64(), query.getColumn(1).getInt64()};
 }
 
 // What the period makes of each day, worked out once per day rather than once per group.
@@ -319,63 +363,121 @@ void add_print_types(const ReportSource& source, const DayRoles& roles, Report& 
               });
 }
 
-void add_top_customers(QHash<qint64, ReportCustomer>& customers, Report& report)
+bool earns_more(const ReportCustomer& left, const ReportCustomer& right)
 {
-    std::vector<ReportCustomer> ranked;
-    ranked.reserve(static_cast<size_t>(customers.size()));
-    for (auto it = customers.begin(); it != customers.end(); ++it) {
-        ranked.push_back(std::move(it.value()));
+    if (left.revenue != right.revenue) {
+        return left.revenue > right.revenue;
     }
-    const auto larger = [](const ReportCustomer& left, const ReportCustomer& right) {
-        if (left.revenue != right.revenue) {
-            return left.revenue > right.revenue;
-        }
-        return left.id < right.id;
-    };
-    const auto shown = std::min<size_t>(ranked.size(), REPORT_TOP_CUSTOMERS);
-    std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(shown), ranked.end(),
-                      larger);
-    if (shown == 0) {
-        return;
-    }
-    SQLite::Database connection = connect();
-    SQLite::Statement contact(connection, reports_sql::CUSTOMER_CONTACT);
-    for (size_t index = 0; index < shown; ++index) {
-        ReportCustomer& customer = ranked[index];
-        contact.reset();
-        contact.bind(1, static_cast<int64_t>(customer.id));
-        if (contact.executeStep()) {
-            customer.name = _cell_text(contact, 0);
-            customer.phone = _cell_text(contact, 1);
-        }
-        report.top_customers.append(std::move(customer));
-    }
+    return left.id < right.id;
 }
+
+// The customers with the largest revenue, offered one at a time: only the best few are ever held,
+// however many customers a period has.
+class BestCustomers
+{
+public:
+    void offer(const ReportCustomer& customer)
+    {
+        if (customer.orders == 0) {
+            return;
+        }
+        if (m_best.size() == REPORT_TOP_CUSTOMERS && !earns_more(customer, m_best.back())) {
+            return;
+        }
+        m_best.insert(std::upper_bound(m_best.begin(), m_best.end(), customer, earns_more), customer);
+        if (m_best.size() > REPORT_TOP_CUSTOMERS) {
+            m_best.pop_back();
+        }
+    }
+
+    // With their names and phones as stored now.
+    QList<ReportCustomer> named() const
+    {
+        QList<ReportCustomer> customers(m_best.begin(), m_best.end());
+        if (customers.isEmpty()) {
+            return customers;
+        }
+        SQLite::Database connection = connect();
+        SQLite::Statement contact(connection, reports_sql::CUSTOMER_CONTACT);
+        for (ReportCustomer& customer : customers) {
+            contact.reset();
+            contact.bind(1, static_cast<int64_t>(customer.id));
+            if (contact.executeStep()) {
+                customer.name = _cell_text(contact, 0);
+                customer.phone = _cell_text(contact, 1);
+            }
+        }
+        return customers;
+    }
+
+private:
+    std::vector<ReportCustomer> m_best;
+};
 
 } // namespace
 
 ReportSource read_report_source()
 {
-    // The item sums take as long as the rest together: the three parts run side by side, each on a
-    // connection of its own.
-    auto items = std::async(std::launch::async, [] { return on_own_connection(read_print_type_groups); });
-    auto others =
-        std::async(std::launch::async, [] { return on_own_connection(read_proposals_and_debtors); });
-    OrderPart orders = on_own_connection(read_order_groups);
-    ItemPart item_part = items.get();
-    ProposalAndDebtPart other_part = others.get();
+    IdRange customers;
+    IdRange orders;
+    {
+        SQLite::Database connection = connect();
+        customers = id_range(connection, reports_sql::CUSTOMER_ID_RANGE);
+        orders = id_range(connection, reports_sql::ORDER_ID_RANGE);
+    }
+    // Each share of the orders and of their items on a connection and a thread of its own, side by
+    // side: on ten years of orders the reads one after the other take twice as long.
+    std::vector<std::future<OrderPart>> order_parts;
+    for (const IdRange range : split(customers.first, customers.last, READ_SHARES)) {
+        order_parts.push_back(std::async(std::launch::async, [range] {
+            return on_own_connection(
+                [range](SQLite::Database& connection) { return read_order_groups(connection, range); });
+        }));
+    }
+    std::vector<std::future<ItemPart>> item_parts;
+    for (const IdRange range : split(orders.first, orders.last, READ_SHARES)) {
+        item_parts.push_back(std::async(std::launch::async, [range] {
+            return on_own_connection(
+                [range](SQLite::Database& connection) { return read_print_type_groups(connection, range); });
+        }));
+    }
+    ProposalAndDebtPart others = on_own_connection(read_proposals_and_debtors);
 
     ReportSource source;
-    DayMerger days(source.days);
-    move_days(orders.groups, days.positions_of(orders.day_texts));
-    move_days(item_part.groups, days.positions_of(item_part.day_texts));
-    move_days(other_part.proposals, days.positions_of(other_part.day_texts));
-    source.statuses = std::move(orders.statuses);
-    source.orders = std::move(orders.groups);
-    source.print_types = std::move(item_part.print_types);
-    source.print_type_revenue = std::move(item_part.groups);
-    source.proposals = std::move(other_part.proposals);
-    source.debtors = std::move(other_part.debtors);
+    TextMerger days([&source](const QString& text) { source.days.push_back(read_day(text)); });
+    TextMerger statuses([&source](const QString& text) { source.statuses.append(text); });
+    TextMerger print_types([&source](const QString& text) { source.print_types.append(text); });
+    std::vector<OrderPart> order_reads;
+    size_t order_groups = 0;
+    for (std::future<OrderPart>& future : order_parts) {
+        order_reads.push_back(future.get());
+        order_groups += order_reads.back().groups.size();
+    }
+    source.orders.reserve(order_groups);
+    for (OrderPart& part : order_reads) {
+        move_positions(part.groups, &ReportSource::OrderGroup::day, days.positions_of(part.day_texts));
+        move_positions(part.groups, &ReportSource::OrderGroup::status, statuses.positions_of(part.statuses));
+        source.orders.insert(source.orders.end(), part.groups.begin(), part.groups.end());
+        part = {};
+    }
+    // By customer, whatever order the engine grouped them in, so that a period's customers are
+    // summed in one pass.
+    std::sort(source.orders.begin(), source.orders.end(),
+              [](const ReportSource::OrderGroup& left, const ReportSource::OrderGroup& right) {
+                  return left.customer_id < right.customer_id;
+              });
+    // A date and print type may come in more than one share: the report adds their sums up.
+    for (std::future<ItemPart>& future : item_parts) {
+        ItemPart part = future.get();
+        move_positions(part.groups, &ReportSource::PrintTypeGroup::day, days.positions_of(part.day_texts));
+        move_positions(part.groups, &ReportSource::PrintTypeGroup::print_type,
+                       print_types.positions_of(part.print_types));
+        source.print_type_revenue.insert(source.print_type_revenue.end(), part.groups.begin(),
+                                         part.groups.end());
+    }
+    move_positions(others.proposals, &ReportSource::ProposalGroup::day, days.positions_of(others.day_texts));
+    source.proposals = std::move(others.proposals);
+    source.debtors = std::move(others.debtors);
     return source;
 }
 
@@ -400,7 +502,8 @@ Report make_report(const ReportSource& source, const ReportPeriod& period)
 
     const qsizetype cancelled = source.statuses.indexOf(CANCELLED_ORDER_STATUS);
     std::vector<qint64> status_counts(static_cast<size_t>(source.statuses.size()), 0);
-    QHash<qint64, ReportCustomer> customers;
+    BestCustomers best;
+    ReportCustomer customer;
     ReportFigures& figures = report.figures;
     for (const ReportSource::OrderGroup& group : source.orders) {
         const auto day = static_cast<size_t>(group.day);
@@ -425,8 +528,12 @@ Report make_report(const ReportSource& source, const ReportPeriod& period)
         if (roles.month[day] >= 0) {
             report.months[roles.month[day]].revenue += group.revenue;
         }
-        ReportCustomer& customer = customers[group.customer_id];
-        customer.id = group.customer_id;
+        // The groups come by customer: one customer's sums are whole when the next one's begin.
+        if (group.customer_id != customer.id) {
+            best.offer(customer);
+            customer = ReportCustomer();
+            customer.id = group.customer_id;
+        }
         customer.orders += group.orders;
         customer.revenue += group.revenue;
         customer.balance += group.revenue - group.prepayment;
@@ -439,7 +546,8 @@ Report make_report(const ReportSource& source, const ReportPeriod& period)
     }
     add_statuses(source, status_counts, report);
     add_print_types(source, roles, report);
-    add_top_customers(customers, report);
+    best.offer(customer);
+    report.top_customers = best.named();
     return report;
 }
 

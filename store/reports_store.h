@@ -72,6 +72,7 @@ struct ReportSource
     std::vector<Day> days;
     QStringList statuses;
     QStringList print_types;
+    // By customer.
     std::vector<OrderGroup> orders;
     // Of orders that are not cancelled.
     std::vector<PrintTypeGroup> print_type_revenue;

@@ -138,16 +138,6 @@ QChartView* chart_view(const QString& title, const QString& name, QWidget* paren
     return view;
 }
 
-// Empties the chart for new series: the series and axes of the last report go.
-void clear_chart(QChart* chart)
-{
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
-}
-
 void attach(QChart* chart, QAbstractSeries* series, QAbstractAxis* horizontal, QAbstractAxis* vertical,
             const QFont& font)
 {
@@ -156,6 +146,29 @@ void attach(QChart* chart, QAbstractSeries* series, QAbstractAxis* horizontal, Q
         axis->setLabelsFont(font);
         chart->addAxis(axis, axis == horizontal ? Qt::AlignBottom : Qt::AlignLeft);
         series->attachAxis(axis);
+    }
+}
+
+// New values into a set that stays: Qt keeps the bars it has, where a new series would leave the
+// old one's pieces in the scene.
+void set_values(QBarSet* set, const QList<qreal>& values)
+{
+    if (set->count() != values.size()) {
+        set->remove(0, set->count());
+        set->append(values);
+        return;
+    }
+    for (int index = 0; index < set->count(); ++index) {
+        if (set->at(index) != values[index]) {
+            set->replace(index, values[index]);
+        }
+    }
+}
+
+void set_categories(QBarCategoryAxis* axis, const QStringList& categories)
+{
+    if (axis->categories() != categories) {
+        axis->setCategories(categories);
     }
 }
 
@@ -189,15 +202,50 @@ ReportCharts::ReportCharts(QWidget* parent) : QWidget(parent)
     layout->addWidget(m_monthly, 1);
     layout->addWidget(m_print_types, 0);
     layout->addWidget(m_statuses, 0);
-    for (QChartView* view : {m_monthly, m_print_types, m_statuses}) {
-        // Laid out anew (a resize, new labels): the labels are fitted to the new room.
-        connect(view->chart(), &QChart::plotAreaChanged, this, [this, view] { _fit_amount_axis(view); });
+
+    // The series and axes stay for the life of the tab; a report only changes their values.
+    m_year_before = new QBarSet("Годом ранее");
+    m_revenue = new QBarSet("Выручка");
+    m_year_before->setColor(YEAR_BEFORE_COLOUR);
+    m_year_before->setBorderColor(YEAR_BEFORE_COLOUR);
+    m_revenue->setColor(REVENUE_COLOUR);
+    m_revenue->setBorderColor(REVENUE_COLOUR);
+    auto* months = new QBarSeries(this);
+    months->append(m_year_before);
+    months->append(m_revenue);
+    m_month_axis = new QBarCategoryAxis(this);
+    _add_bars(m_monthly, months, m_month_axis, false);
+
+    m_print_type_revenue = new QBarSet("Выручка");
+    m_print_type_revenue->setColor(PRINT_TYPE_COLOUR);
+    m_print_type_revenue->setBorderColor(PRINT_TYPE_COLOUR);
+    auto* print_types = new QHorizontalBarSeries(this);
+    print_types->append(m_print_type_revenue);
+    m_print_type_axis = new QBarCategoryAxis(this);
+    _add_bars(m_print_types, print_types, m_print_type_axis, true);
+
+    m_status_series = new QHorizontalStackedBarSeries(this);
+    m_status_axis = new QBarCategoryAxis(this);
+    _add_bars(m_statuses, m_status_series, m_status_axis, true);
+}
+
+void ReportCharts::_add_bars(QChartView* view, QAbstractBarSeries* series, QBarCategoryAxis* categories,
+                             bool lying)
+{
+    auto* amounts = new QCategoryAxis(this);
+    if (lying) {
+        attach(view->chart(), series, amounts, categories, font());
+    } else {
+        attach(view->chart(), series, categories, amounts, font());
     }
+    m_amount_axes.insert(view, {amounts, 0.0, view == m_statuses, lying, 0, 0.0});
+    _watch_hover(series);
+    // Laid out anew (a resize, new labels): the labels are fitted to the new room.
+    connect(view->chart(), &QChart::plotAreaChanged, this, [this, view] { _fit_amount_axis(view); });
 }
 
 void ReportCharts::show_report(const database::Report& report)
 {
-    m_tooltips.clear();
     _show_months(report.months);
     _show_print_types(report.print_types);
     _show_statuses(report.statuses);
@@ -205,22 +253,14 @@ void ReportCharts::show_report(const database::Report& report)
 
 void ReportCharts::_show_months(const QList<database::ReportMonth>& months)
 {
-    QChart* chart = m_monthly->chart();
-    // Forgotten before its axis goes with the old series.
-    m_amount_axes.remove(m_monthly);
-    clear_chart(chart);
     const QString years = years_of(months);
-    chart->setTitle(years.isEmpty() ? QStringLiteral("Выручка по месяцам")
-                                    : QStringLiteral("Выручка по месяцам, ") + years);
-    auto* year_before = new QBarSet("Годом ранее");
-    auto* revenue = new QBarSet("Выручка");
-    year_before->setColor(YEAR_BEFORE_COLOUR);
-    year_before->setBorderColor(YEAR_BEFORE_COLOUR);
-    revenue->setColor(REVENUE_COLOUR);
-    revenue->setBorderColor(REVENUE_COLOUR);
+    m_monthly->chart()->setTitle(years.isEmpty() ? QStringLiteral("Выручка по месяцам")
+                                                 : QStringLiteral("Выручка по месяцам, ") + years);
     // Up to a year the month names say it all; beyond, a name comes back in another year.
     const bool with_year = months.size() > MONTHS_IN_A_YEAR;
     QStringList categories;
+    QList<qreal> revenue;
+    QList<qreal> year_before;
     QStringList revenue_tips;
     QStringList year_before_tips;
     double largest = 0.0;
@@ -229,38 +269,26 @@ void ReportCharts::_show_months(const QList<database::ReportMonth>& months)
         categories.append(months.size() <= FULL_MONTH_NAMES
                               ? title.section(QLatin1Char(' '), 0, 0)
                               : app::_report_month_label(month.month, with_year));
-        revenue->append(month.revenue);
-        year_before->append(month.year_before);
+        revenue.append(month.revenue);
+        year_before.append(month.year_before);
         revenue_tips.append(title + QStringLiteral(": ") + money(month.revenue));
         year_before_tips.append(app::_calendar_month_title(month.month.addYears(-1)) + QStringLiteral(": ") +
                                 money(month.year_before));
         largest = std::max({largest, month.revenue, month.year_before});
     }
-    m_tooltips.insert(revenue, revenue_tips);
-    m_tooltips.insert(year_before, year_before_tips);
-    auto* series = new QBarSeries;
-    series->append(year_before);
-    series->append(revenue);
-    auto* months_axis = new QBarCategoryAxis;
-    months_axis->append(categories);
-    months_axis->setLabelsAngle(with_year ? -90 : 0);
-    auto* amounts = new QCategoryAxis;
-    attach(chart, series, months_axis, amounts, font());
-    m_amount_axes.insert(m_monthly, {amounts, largest, false, false, 0});
-    _fit_amount_axis(m_monthly);
-    _watch_hover(series);
+    set_categories(m_month_axis, categories);
+    m_month_axis->setLabelsAngle(with_year ? -90 : 0);
+    set_values(m_year_before, year_before);
+    set_values(m_revenue, revenue);
+    m_tooltips.insert(m_revenue, revenue_tips);
+    m_tooltips.insert(m_year_before, year_before_tips);
+    _set_largest(m_monthly, largest);
 }
 
 void ReportCharts::_show_print_types(const QList<database::ReportPrintType>& print_types)
 {
-    QChart* chart = m_print_types->chart();
-    // Forgotten before its axis goes with the old series.
-    m_amount_axes.remove(m_print_types);
-    clear_chart(chart);
-    auto* revenue = new QBarSet("Выручка");
-    revenue->setColor(PRINT_TYPE_COLOUR);
-    revenue->setBorderColor(PRINT_TYPE_COLOUR);
     QStringList categories;
+    QList<qreal> revenue;
     QStringList tips;
     double largest = 0.0;
     // A horizontal chart draws its first category at the bottom: the largest goes last, to the top.
@@ -268,62 +296,72 @@ void ReportCharts::_show_print_types(const QList<database::ReportPrintType>& pri
         const QString name =
             it->print_type.trimmed().isEmpty() ? QStringLiteral("не указан") : it->print_type;
         categories.append(side_label(name));
-        revenue->append(it->revenue);
+        revenue.append(it->revenue);
         tips.append(name + QStringLiteral(": ") + money(it->revenue));
         largest = std::max(largest, it->revenue);
     }
-    m_tooltips.insert(revenue, tips);
-    auto* series = new QHorizontalBarSeries;
-    series->append(revenue);
-    auto* types_axis = new QBarCategoryAxis;
-    types_axis->append(categories);
-    auto* amounts = new QCategoryAxis;
-    attach(chart, series, amounts, types_axis, font());
-    m_amount_axes.insert(m_print_types, {amounts, largest, false, true, 0});
+    set_categories(m_print_type_axis, categories);
+    set_values(m_print_type_revenue, revenue);
+    m_tooltips.insert(m_print_type_revenue, tips);
     _keep_labels_whole(m_print_types, categories);
-    _fit_amount_axis(m_print_types);
-    _watch_hover(series);
+    _set_largest(m_print_types, largest);
 }
 
 void ReportCharts::_show_statuses(const QList<database::ReportStatus>& statuses)
 {
-    QChart* chart = m_statuses->chart();
-    // Forgotten before its axis goes with the old series.
-    m_amount_axes.remove(m_statuses);
-    clear_chart(chart);
     // One set per status, each with its one bar, so that every bar takes its status' colour. Drawn
     // from the bottom up: the list's first status goes last, to the top.
-    auto* series = new QHorizontalStackedBarSeries;
+    QStringList names;
     QStringList categories;
     QStringList tips;
     qint64 largest = 0;
     for (auto it = statuses.crbegin(); it != statuses.crend(); ++it) {
+        names.append(it->status);
         categories.append(side_label(it->status));
         tips.append(it->status + QStringLiteral(": ") + QString::number(it->orders));
         largest = std::max(largest, it->orders);
     }
-    for (qsizetype bar = 0; bar < categories.size(); ++bar) {
-        const database::ReportStatus& status = statuses[statuses.size() - 1 - bar];
-        auto* set = new QBarSet(status.status);
-        const QString tag = app::_order_status_tag(status.status);
-        const QColor fill = app::_order_tag_background(tag);
-        const QColor text = app::_order_tag_foreground(tag);
-        set->setColor(fill.isValid() ? fill : PLAIN_STATUS_FILL);
-        set->setBorderColor(text.isValid() ? text : fill.isValid() ? fill.darker(150) : PLAIN_STATUS_OUTLINE);
-        for (qsizetype other = 0; other < categories.size(); ++other) {
-            set->append(other == bar ? static_cast<double>(status.orders) : 0.0);
-        }
-        m_tooltips.insert(set, tips);
-        series->append(set);
+    QStringList set_names;
+    for (const QBarSet* set : m_status_series->barSets()) {
+        set_names.append(set->label());
     }
-    auto* status_axis = new QBarCategoryAxis;
-    status_axis->append(categories);
-    auto* amounts = new QCategoryAxis;
-    attach(chart, series, amounts, status_axis, font());
-    m_amount_axes.insert(m_statuses, {amounts, static_cast<double>(largest), true, true, 0});
+    // The same statuses as before (nearly always): their sets stay.
+    if (set_names != names) {
+        for (QBarSet* set : m_status_series->barSets()) {
+            m_tooltips.remove(set);
+        }
+        m_status_series->clear();
+        for (const QString& name : names) {
+            auto* set = new QBarSet(name);
+            const QString tag = app::_order_status_tag(name);
+            const QColor fill = app::_order_tag_background(tag);
+            const QColor text = app::_order_tag_foreground(tag);
+            set->setColor(fill.isValid() ? fill : PLAIN_STATUS_FILL);
+            set->setBorderColor(text.isValid()   ? text
+                                : fill.isValid() ? fill.darker(150)
+                                                 : PLAIN_STATUS_OUTLINE);
+            m_status_series->append(set);
+        }
+    }
+    set_categories(m_status_axis, categories);
+    const QList<QBarSet*> sets = m_status_series->barSets();
+    for (qsizetype bar = 0; bar < sets.size(); ++bar) {
+        QList<qreal> values(categories.size(), 0.0);
+        values[bar] = static_cast<qreal>(statuses[statuses.size() - 1 - bar].orders);
+        set_values(sets[bar], values);
+        m_tooltips.insert(sets[bar], tips);
+    }
     _keep_labels_whole(m_statuses, categories);
-    _fit_amount_axis(m_statuses);
-    _watch_hover(series);
+    _set_largest(m_statuses, static_cast<double>(largest));
+}
+
+void ReportCharts::_set_largest(QChartView* view, double largest)
+{
+    AmountAxis& amounts = m_amount_axes[view];
+    amounts.largest = largest;
+    // Fitted afresh: the same number of steps may now be steps of another size.
+    amounts.steps = 0;
+    _fit_amount_axis(view);
 }
 
 void ReportCharts::_fit_amount_axis(QChartView* view)
@@ -349,10 +387,11 @@ void ReportCharts::_fit_amount_axis(QChartView* view)
     }
     const AxisScale scale = axis_scale(amounts.largest, amounts.whole, most);
     // Filling the same labels again would lay the chart out again, and come back here.
-    if (scale.steps == amounts.steps) {
+    if (scale.steps == amounts.steps && scale.step == amounts.step) {
         return;
     }
     amounts.steps = scale.steps;
+    amounts.step = scale.step;
     fill_amount_axis(amounts.axis, scale, !amounts.below);
     if (amounts.below) {
         // The last label is centred on the plot's right edge: half of it would stand outside.

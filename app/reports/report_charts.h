@@ -8,7 +8,9 @@
 #include <QWidget>
 
 class QAbstractBarSeries;
+class QBarCategoryAxis;
 class QBarSet;
+class QHorizontalStackedBarSeries;
 class QCategoryAxis;
 class QChartView;
 
@@ -42,14 +44,20 @@ private:
         bool whole = false;
         // Under the chart (the bars lie), rather than beside it.
         bool below = false;
+        // The scale the labels show now; 0 steps for none yet.
         int steps = 0;
+        double step = 0.0;
     };
 
+    // Puts the series on the view's chart with its categories and an amount axis; lying bars have
+    // the categories beside them and the amounts under them.
+    void _add_bars(QChartView* view, QAbstractBarSeries* series, QBarCategoryAxis* categories, bool lying);
     void _show_months(const QList<database::ReportMonth>& months);
     void _show_print_types(const QList<database::ReportPrintType>& print_types);
     void _show_statuses(const QList<database::ReportStatus>& statuses);
     // Makes the series' bars tell their figures on hovering.
     void _watch_hover(QAbstractBarSeries* series);
+    void _set_largest(QChartView* view, double largest);
     // As many labels on the view's amount axis as its plot has room for.
     void _fit_amount_axis(QChartView* view);
     // Wide enough that Qt does not cut the category labels beside the bars, tall enough for a line
@@ -59,6 +67,13 @@ private:
     QChartView* m_monthly = nullptr;
     QChartView* m_print_types = nullptr;
     QChartView* m_statuses = nullptr;
+    QBarSet* m_year_before = nullptr;
+    QBarSet* m_revenue = nullptr;
+    QBarCategoryAxis* m_month_axis = nullptr;
+    QBarSet* m_print_type_revenue = nullptr;
+    QBarCategoryAxis* m_print_type_axis = nullptr;
+    QHorizontalStackedBarSeries* m_status_series = nullptr;
+    QBarCategoryAxis* m_status_axis = nullptr;
     QHash<const QChartView*, AmountAxis> m_amount_axes;
     QHash<const QBarSet*, QStringList> m_tooltips;
 };

@@ -325,9 +325,14 @@ void ReportsFrame::_present()
     m_undated_label->setText(texts.undated);
     m_charts->show_report(m_report);
     m_top_rows = std::make_shared<const QList<database::ReportCustomer>>(m_report.top_customers);
-    m_debtor_rows = std::make_shared<const QList<database::ReportCustomer>>(m_report.debtors);
     _show_table(m_top_model, m_top_rows, m_top_sort);
-    _show_table(m_debtors_model, m_debtor_rows, m_debtor_sort);
+    // The debtors know no period: their table changes with a new read only, and keeps what it
+    // measured of its many rows until then.
+    if (m_debtors_read != m_source) {
+        m_debtor_rows = std::make_shared<const QList<database::ReportCustomer>>(m_report.debtors);
+        m_debtors_read = m_source;
+        _show_table(m_debtors_model, m_debtor_rows, m_debtor_sort);
+    }
     _fit_top_view();
 }
 

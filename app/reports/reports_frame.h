@@ -77,6 +77,8 @@ private:
     std::optional<database::ReportPeriod> m_shown_period;
     std::shared_ptr<const QList<database::ReportCustomer>> m_top_rows;
     std::shared_ptr<const QList<database::ReportCustomer>> m_debtor_rows;
+    // The read the debtors' table shows.
+    std::shared_ptr<const database::ReportSource> m_debtors_read;
     app::ListSort m_top_sort{"revenue", true};
     app::ListSort m_debtor_sort{"balance", true};
 
