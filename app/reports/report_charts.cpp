@@ -43,6 +43,7 @@ constexpr int MONTHLY_MIN_HEIGHT = 220;
 constexpr int BARS_CHART_FRAME = 70;
 constexpr int BAR_LINE = 26;
 constexpr int CHART_MARGIN = 4;
+constexpr int PICTURE_MARGIN = 8;
 // Up to this many months a chart names them in full ("январь").
 constexpr int FULL_MONTH_NAMES = 3;
 constexpr int MONTHS_IN_A_YEAR = 12;
@@ -429,7 +430,21 @@ QString ReportCharts::tooltip_of(const QBarSet* set, int index) const
     return m_tooltips.value(set).value(index);
 }
 
-QImage ReportCharts::picture()
+QImage ReportCharts::picture(const QString& caption)
 {
-    return grab().toImage();
+    // On white, as a page is: the window's grey between the charts would print as smudges.
+    const QFontMetrics metrics(font());
+    const int caption_height = metrics.height() + 2 * PICTURE_MARGIN;
+    const qreal ratio = devicePixelRatioF();
+    QImage image((QSizeF(width(), height() + caption_height) * ratio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(QRect(PICTURE_MARGIN, 0, width() - 2 * PICTURE_MARGIN, caption_height),
+                     Qt::AlignLeft | Qt::AlignVCenter, caption);
+    render(&painter, QPoint(0, caption_height), QRegion(), QWidget::DrawChildren);
+    painter.end();
+    return image;
 }

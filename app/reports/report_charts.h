@@ -25,8 +25,8 @@ public:
     explicit ReportCharts(QWidget* parent);
 
     void show_report(const database::Report& report);
-    // The three charts as they are drawn now, in one picture.
-    QImage picture();
+    // The three charts as they are drawn now, in one picture under the caption.
+    QImage picture(const QString& caption);
 
     QChartView* monthly_view() const { return m_monthly; }
     QChartView* print_type_view() const { return m_print_types; }

@@ -398,7 +398,8 @@ void ReportsFrame::save_picture()
     const QString path = app::_report_file_path(m_report.period, "png");
     const auto details = app_logging::format_details({{"path", path}});
     app_logging::log_action("export.report_picture.begin", details);
-    const QImage picture = m_charts->picture();
+    const QImage picture =
+        m_charts->picture(QStringLiteral("Отчёт за ") + app::_report_period_text(m_report.period));
     QDir().mkpath(QFileInfo(path).absolutePath());
     // Whole-file replacement: an earlier picture of the same period survives a failed write.
     QSaveFile file(path);

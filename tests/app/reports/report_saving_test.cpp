@@ -94,7 +94,9 @@ TEST_F(ReportsGuiTest, ThePictureHoldsTheChartsAsShown)
     const QImage picture(path);
     ASSERT_FALSE(picture.isNull());
     const ReportCharts* charts = frame()->charts();
-    EXPECT_EQ(picture.size(), charts->size() * charts->devicePixelRatio());
+    // The charts as wide as on screen, under a caption line.
+    EXPECT_EQ(picture.width(), charts->width() * charts->devicePixelRatio());
+    EXPECT_GT(picture.height(), charts->height() * charts->devicePixelRatio());
     EXPECT_GT(QFileInfo(path).size(), 10000);
     // Not a blank page: the revenue bars are drawn in their blue.
     bool blue = false;
