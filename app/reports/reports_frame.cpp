@@ -103,17 +103,23 @@ QWidget* ReportsFrame::_build_period_row(QWidget* parent)
 {
     auto* row = new QWidget(parent);
     row->setObjectName("period_row");
-    auto* layout = new QHBoxLayout(row);
+    auto* grid = new QGridLayout(row);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+    auto* period_part = new QWidget(row);
+    period_part->setObjectName("period_part");
+    auto* layout = new QHBoxLayout(period_part);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(new QLabel("Период", row));
-    m_period_combo = new QComboBox(row);
+    layout->addWidget(new QLabel("Период", period_part));
+    m_period_combo = new QComboBox(period_part);
     m_period_combo->setObjectName("period_combo");
     m_period_combo->addItems(app::REPORT_PERIOD_NAMES);
     m_period_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     layout->addWidget(m_period_combo);
 
-    m_custom_range = new QWidget(row);
+    m_custom_range = new QWidget(period_part);
     m_custom_range->setObjectName("custom_range");
     QGridLayout* range = app::_form_grid(m_custom_range);
     const app::DateField from = app::_date_entry(range, "С", 0, 0);
@@ -128,14 +134,23 @@ QWidget* ReportsFrame::_build_period_row(QWidget* parent)
     }
     m_custom_range->hide();
     layout->addWidget(m_custom_range);
-
-    m_refresh_button = app::_named_button("Обновить", "refresh_button", row);
+    m_refresh_button = app::_named_button("Обновить", "refresh_button", period_part);
     layout->addWidget(m_refresh_button);
     layout->addStretch(1);
-    m_save_workbook_button = app::_named_button("Сохранить в Excel", "save_workbook_button", row);
-    m_save_picture_button = app::_named_button("Сохранить картинку", "save_picture_button", row);
-    layout->addWidget(m_save_workbook_button);
-    layout->addWidget(m_save_picture_button);
+
+    auto* save_part = new QWidget(row);
+    save_part->setObjectName("save_part");
+    auto* save_layout = new QHBoxLayout(save_part);
+    save_layout->setContentsMargins(0, 0, 0, 0);
+    save_layout->setSpacing(8);
+    m_save_workbook_button = app::_named_button("Сохранить в Excel", "save_workbook_button", save_part);
+    m_save_picture_button = app::_named_button("Сохранить картинку", "save_picture_button", save_part);
+    save_layout->addWidget(m_save_workbook_button);
+    save_layout->addWidget(m_save_picture_button);
+    // The saving buttons at the right of the period, or under it where the days leave no room.
+    QWidget* viewport = parent->parentWidget();
+    new app::WrapRows(grid, 0, {{{period_part, 1, 1}, {save_part, 1, 0, Qt::AlignRight}}}, parent,
+                      [viewport] { return viewport->width(); }, {viewport});
 
     connect(m_period_combo, &QComboBox::activated, this, &ReportsFrame::_period_chosen);
     connect(m_refresh_button, &QPushButton::clicked, this, &ReportsFrame::reload);

@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -128,6 +130,27 @@ TEST_F(ReportsGuiTest, ACustomPeriodIsTypedOrPickedFromTheCalendar)
     click("refresh_button");
     EXPECT_EQ(label("orders_label"), "Заказов: 2");
     EXPECT_EQ(label("revenue_label"), "Выручка: 3300.00 руб.");
+}
+
+// The smallest window a shop has (980x650 less the title bar), with the days of a custom period shown:
+// nothing runs out sideways, the period's fields and buttons are wholly in sight.
+TEST_F(ReportsGuiTest, TheSmallestWindowKeepsThePeriodRowInSight)
+{
+    show_reports(980, 625);
+    choose_period("Выбрать...");
+    QTest::qWait(50);
+    auto* panel = frame()->findChild<QScrollArea*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->horizontalScrollBar()->isVisible());
+    for (const char* name : {"period_combo", "from_date_entry", "to_date_entry", "refresh_button",
+                             "save_workbook_button", "save_picture_button"}) {
+        SCOPED_TRACE(name);
+        auto* widget = frame()->findChild<QWidget*>(name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->visibleRegion().boundingRect().size(), widget->size());
+        const QPoint right = widget->mapTo(panel->viewport(), QPoint(widget->width(), 0));
+        EXPECT_LE(right.x(), panel->viewport()->width());
+    }
 }
 
 TEST_F(ReportsGuiTest, TheSumsAreReadWhenFirstShownAndAfterACommitOnly)
