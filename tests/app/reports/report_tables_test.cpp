@@ -109,7 +109,16 @@ TEST_F(ReportsGuiTest, ADoubleClickOnACustomerListsTheirOrders)
     ASSERT_EQ(tabs->currentWidget(), m_app->orders);
     EXPECT_EQ(listed_orders(m_app->orders), (QStringList{"UV-5", "UV-6"}));
 
-    // "Сбросить" lists every customer's orders again.
+    // Another search typed over the name is a search of every customer's orders again.
+    auto* search = m_app->orders->findChild<QLineEdit*>("search_entry");
+    real_input::retype(search, "UV-");
+    real_input::press_enter_in(search);
+    EXPECT_EQ(m_app->orders->model()->rowCount(), 8);
+
+    // And so is "Сбросить".
+    real_input::click_tab(tabs, tabs->indexOf(frame()));
+    real_input::double_click_row(view("top_view"), 0);
+    EXPECT_EQ(listed_orders(m_app->orders), (QStringList{"UV-2", "UV-8"}));
     real_input::click(m_app->orders->findChild<QPushButton*>("reset_button"));
     EXPECT_EQ(m_app->orders->model()->rowCount(), 8);
 }
