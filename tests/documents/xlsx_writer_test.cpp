@@ -1,4 +1,5 @@
 #include "documents/excel_export.h"
+#include "documents/zip_package.h"
 #include "tests/documents/zip_fixture.h"
 #include "tests/test_support/data_root.h"
 
@@ -183,6 +184,40 @@ TEST(XlsxWriter, ControlCharactersDroppedSoTheSheetStaysXml)
     const QList<SheetRecord> records = _import_package(package);
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(records[0].value("комментарий").toString(), "abc\td\ne\rfg");
+}
+
+TEST(XlsxWriter, SeveralSheetsEachWithItsPartAndRelationship)
+{
+    const QList<Sheet> sheets = {
+        {"Показатели", {"Показатель", "Значение"}, {{"Заказов", 3}}},
+        {"Должники", {"Клиент", "Остаток, руб."}, {{"Борис", 2700.0}, {"Вера", 450.0}}}};
+    const QByteArray package = _zip_members(_workbook_parts(sheets));
+    QStringList names;
+    for (const zip_fixture::Entry& entry : zip_fixture::entries(package)) {
+        names << entry.name;
+    }
+    EXPECT_EQ(names, QStringList({"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml",
+                                  "xl/_rels/workbook.xml.rels", "xl/worksheets/sheet1.xml",
+                                  "xl/worksheets/sheet2.xml", "xl/styles.xml"}));
+    const QString types = member(package, "[Content_Types].xml");
+    EXPECT_TRUE(types.contains("PartName=\"/xl/worksheets/sheet2.xml\""));
+    EXPECT_TRUE(member(package, "xl/workbook.xml")
+                    .contains("<sheets><sheet name=\"Показатели\" sheetId=\"1\" r:id=\"rId1\"/>"
+                              "<sheet name=\"Должники\" sheetId=\"2\" r:id=\"rId2\"/></sheets>"));
+    const QString relationships = member(package, "xl/_rels/workbook.xml.rels");
+    EXPECT_TRUE(
+        relationships.contains("Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                               "relationships/worksheet\" Target=\"worksheets/sheet2.xml\""));
+    EXPECT_TRUE(
+        relationships.contains("Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                               "relationships/styles\" Target=\"styles.xml\""));
+
+    // Read back by name, each with its own header row; without a name, the first.
+    EXPECT_EQ(_import_package(package), _import_package(package, "Показатели"));
+    const QList<SheetRecord> debtors = _import_package(package, "Должники");
+    ASSERT_EQ(debtors.size(), 2);
+    EXPECT_EQ(debtors[1], SheetRecord({{"клиент", "Вера"}, {"остаток, руб.", "450.0"}}));
+    EXPECT_THROW(_import_package(package, "По месяцам"), WorkbookError);
 }
 
 class XlsxFileTest : public test_support::DataRootTest
