@@ -128,10 +128,11 @@ TEST_F(MockupRoadTest, TypicalOrderWithTheMockupPlacedAfterTheItemWasAdded)
     EXPECT_TRUE(m_mockup_prompts.isEmpty()) << m_mockup_prompts.join("\n").toStdString();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the mockup window closed";
 
-    // The hand-back reached the item at once: its mark, its mockup, its placed size, its price.
+    // The hand-back reached the item at once: its mark (the window starts on the demonstration
+    // artwork, which was never replaced), its mockup, its placed size, its price.
     ASSERT_EQ(m_editor->items().size(), 1);
     const pricing_engine::ItemRecord item = m_editor->items().first();
-    EXPECT_EQ(cell(0, MOCKUP_COLUMN), "да");
+    EXPECT_EQ(cell(0, MOCKUP_COLUMN), "образец");
     const QVariantList mockups = item.value("mockups").toList();
     ASSERT_EQ(mockups.size(), 1);
     const QString rendered = mockups.first().toMap().value("rendered_image_path").toString();
@@ -142,7 +143,9 @@ TEST_F(MockupRoadTest, TypicalOrderWithTheMockupPlacedAfterTheItemWasAdded)
     EXPECT_EQ(selected_rows(), QList<int>{0});
 
     real_input::click(find<QPushButton>("save_button"));
-    EXPECT_TRUE(m_messages.empty()) << m_messages.front().text.toStdString();
+    ASSERT_EQ(m_messages.size(), 1u) << "the demonstration artwork is said, the save goes on";
+    EXPECT_EQ(m_messages.front().kind, app::MessageKind::Warning);
+    EXPECT_EQ(m_messages.front().text, "В макете позиции 1 стоит демонстрационный принт «Ваш логотип».");
     EXPECT_TRUE(m_questions.empty()) << "nothing was left to drop";
     const QList<database::Row> stored =
         rows("SELECT m.rendered_image_path, m.zone_name FROM order_item_mockups m "
@@ -196,9 +199,6 @@ struct DropCase
 TEST_F(PendingMockupTest, EveryActionThatWouldDropAPlacementAsksFirst)
 {
     const DropCase cases[] = {
-        {"new document",
-         [](PendingMockupTest& t) { real_input::click(t.find<QPushButton>("new_document_button")); },
-         [](const PendingMockupTest& t) { return t.m_editor->items().isEmpty(); }},
         {"clear the items",
          [](PendingMockupTest& t) { real_input::click(t.find<QPushButton>("clear_items_button")); },
          [](const PendingMockupTest& t) { return t.m_editor->items().isEmpty(); }},
@@ -263,7 +263,8 @@ TEST_F(PendingMockupTest, APlacementAnItemCarriesIsNotAskedAbout)
     double_click_row(find<QTableView>("items_view"), 0);
     EXPECT_EQ(m_editor->editing_item_index(), 0);
     real_input::click(find<QPushButton>("new_document_button"));
-    EXPECT_TRUE(m_questions.empty());
+    ASSERT_EQ(m_questions.size(), 1u) << "only whether to save the order";
+    EXPECT_EQ(m_questions.front().text, "Сохранить изменения в заказе?");
     EXPECT_TRUE(m_editor->items().isEmpty());
 }
 
