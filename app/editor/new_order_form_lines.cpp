@@ -46,6 +46,8 @@ QLabel* add_line_under(QWidget* neighbour, const char* name, const QString& styl
     line->setObjectName(name);
     line->setStyleSheet(style);
     line->setWordWrap(true);
+    // A long line wraps in the width it gets; it never widens its part of the editor.
+    line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     int index = -1;
     QBoxLayout* box = parent->layout() != nullptr ? box_holding(parent->layout(), neighbour, index) : nullptr;
     if (box != nullptr) {
@@ -88,8 +90,10 @@ void new_order::_show_remainder(const NewOrderWidgets& w, const NewOrderState& s
     }
     const std::optional<double> prepayment = app::_parse_number_input(w.prepayment_entry->text());
     const bool shown = prepayment && *prepayment > 0;
+    // As every amount: an overpaid order owes 0.00, not a negative sum.
     w.remainder_label->setText(
-        shown ? QStringLiteral("Остаток: %1 руб.").arg(_money_text(s.shown_total - *prepayment)) : QString());
+        shown ? QStringLiteral("Остаток: %1 руб.").arg(_money_text(_money(s.shown_total - *prepayment)))
+              : QString());
     w.remainder_label->setVisible(shown);
 }
 

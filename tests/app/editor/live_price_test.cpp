@@ -161,6 +161,8 @@ TEST_F(LivePriceTest, ThePrepaymentLeavesTheRemainderUnderTheTotal)
         EXPECT_EQ(remainder->isVisible(), row.shown);
     }
     EXPECT_EQ(remainder->text(), QString("Остаток: %1 руб.").arg(discounted - 250.5, 0, 'f', 2));
+    retype(entry("prepayment_entry"), QString::number(discounted + 100));
+    EXPECT_EQ(remainder->text(), "Остаток: 0.00 руб.") << "an overpaid order owes nothing";
 
     // A proposal takes no prepayment, so it has no remainder either.
     make_editor("proposal");
