@@ -27,33 +27,22 @@ bool App::_confirm_close()
     {
         NewOrderFrame* editor;
         QWidget* tab;
-        const char* title;
         const char* question;
     };
     const Editor editors[] = {
-        {new_order, new_order, "Новый заказ", "Сохранить изменения в заказе перед закрытием?"},
-        {proposals != nullptr ? proposals->editor : nullptr, proposals, "КП",
+        {new_order, new_order, "Сохранить изменения в заказе перед закрытием?"},
+        {proposals != nullptr ? proposals->editor : nullptr, proposals,
          "Сохранить изменения в КП перед закрытием?"},
     };
     for (const Editor& entry : editors) {
         if (entry.editor == nullptr || !entry.editor->has_unsaved_changes()) {
             continue;
         }
-        // The user answers about what is in front of them.
+        // The user answers about what is in front of them. A save that fails or is stopped shows
+        // why, and the window stays.
         select_tab(entry.tab);
-        switch (app::ask_yes_no_cancel(m_window, QString::fromUtf8(entry.title),
-                                       QString::fromUtf8(entry.question))) {
-        case app::Answer::Cancel:
-        case app::Answer::Ok:
+        if (entry.editor->settle_unsaved_changes(QString::fromUtf8(entry.question)) == app::Answer::Cancel) {
             return false;
-        case app::Answer::Yes:
-            // A save that fails or is stopped shows why, and the window stays.
-            if (!entry.editor->save()) {
-                return false;
-            }
-            break;
-        case app::Answer::No:
-            break;
         }
     }
     return true;

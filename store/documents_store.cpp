@@ -277,6 +277,14 @@ SavedDocument write_document(SQLite::Database& db, const DocumentDraft& draft)
     }
     price_items(result, get_price_rules(&db));
 
+    result.status = header.status;
+    if (draft.editing_id && draft.keep_stored_status) {
+        const QList<Row> stored =
+            query_rows(db, "SELECT status FROM " + t.documents + " WHERE id = ?", {*draft.editing_id});
+        if (!stored.isEmpty()) {
+            result.status = text_or_empty(stored.first().value("status")).toString();
+        }
+    }
     const QVariant employee_id = employee_id_for(db, header.employee);
     const QVariant flag = result.discount.can_reduce_minimum ? 1 : 0;
     QVariantList values;
@@ -284,7 +292,7 @@ SavedDocument write_document(SQLite::Database& db, const DocumentDraft& draft)
     QString update_sql;
     if (proposal) {
         values = {
-            header.number,      header.date,  header.due_date,         header.status,          employee_id,
+            header.number,      header.date,  header.due_date,         result.status,          employee_id,
             result.customer_id, result.total, result.discount.percent, result.discount_amount, flag,
             header.comment};
         insert_sql =
@@ -298,7 +306,7 @@ SavedDocument write_document(SQLite::Database& db, const DocumentDraft& draft)
             "WHERE id = ?";
     } else {
         values = {header.number,          header.date,  header.due_date,
-                  header.status,          employee_id,  result.customer_id,
+                  result.status,          employee_id,  result.customer_id,
                   header.prepayment,      result.total, result.discount.percent,
                   result.discount_amount, flag,         header.comment};
         insert_sql = ORDER_INSERT_SQL;
@@ -368,7 +376,7 @@ DocumentDetails load_proposal_details(qint64 proposal_id, SQLite::Database* conn
     return load_document_details(PROPOSAL_KIND, proposal_id, connection);
 }
 
-qint64 create_order_from_proposal(qint64 proposal_id)
+ConvertedOrder create_order_from_proposal(qint64 proposal_id)
 {
     using pricing_engine::_num;
     SQLite::Database db = connect();
@@ -391,7 +399,7 @@ qint64 create_order_from_proposal(qint64 proposal_id)
     log_order_history(db, order_id, "create_from_proposal",
                       "Создан из КП " + row.value("proposal_number").toString());
     transaction.commit();
-    return order_id;
+    return {order_id, order_number};
 }
 
 EditorChoices load_editor_choices(const QString& kind, bool propose_number)
@@ -405,6 +413,7 @@ EditorChoices load_editor_choices(const QString& kind, bool propose_number)
     choices.employees = list_employees(db);
     choices.catalog_items = list_catalog_items(&db);
     choices.all_catalog_entries = list_all_catalog_items(&db);
+    choices.prices = get_price_rules(&db);
     return choices;
 }
 

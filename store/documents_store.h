@@ -39,7 +39,7 @@ struct DocumentHeader
     QString date;     // dd-MM-yyyy
     QString due_date; // dd-MM-yyyy or empty; "Действует до" of a proposal
     QString status;
-    QString employee; // a name; one that names no active employee is stored as none
+    QString employee;        // a name; one that names no active employee is stored as none
     double prepayment = 0.0; // orders only
     QString comment;
 };
@@ -55,6 +55,9 @@ struct DocumentDraft
 {
     QString kind = ORDER_KIND;
     std::optional<qint64> editing_id; // the stored document to update; none stores a new one
+    // With editing_id: the stored status stays as it is now instead of header.status (the user left
+    // the status field as it was loaded, and another screen may have moved the document on since).
+    bool keep_stored_status = false;
     DocumentHeader header;
     Row customer; // the five customer fields as typed: name, phone, messenger, organization, comment
     // The discount of the customer taken into the editor. Without one, the discount of the customer
@@ -68,6 +71,7 @@ struct SavedDocument
 {
     qint64 document_id = 0;
     qint64 customer_id = 0;
+    QString status;                          // as stored
     QList<pricing_engine::ItemRecord> items; // with the stored price and pricing_details
     CustomerDiscount discount;
     double discount_amount = 0.0;
@@ -88,9 +92,15 @@ DocumentDetails load_proposal_details(qint64 proposal_id, SQLite::Database* conn
 DocumentDetails load_document_details(const QString& kind, qint64 document_id,
                                       SQLite::Database* connection = nullptr);
 
+struct ConvertedOrder
+{
+    qint64 order_id = 0;
+    QString order_number;
+};
+
 // Copies the proposal into a new order without re-pricing, marks the proposal "принято" and
-// links it, all in one transaction; returns the new order's id. Failures are raised.
-qint64 create_order_from_proposal(qint64 proposal_id);
+// links it, all in one transaction; returns the new order. Failures are raised.
+ConvertedOrder create_order_from_proposal(qint64 proposal_id);
 
 // What the editor offers to choose from, read on one connection.
 struct EditorChoices
@@ -99,6 +109,7 @@ struct EditorChoices
     QList<Row> employees;                   // active, by name
     QList<Row> catalog_items;               // active, no folders
     QList<Row> all_catalog_entries;         // every entry, folders and inactive ones too
+    pricing_engine::PriceMap prices;
 };
 EditorChoices load_editor_choices(const QString& kind, bool propose_number);
 

@@ -549,22 +549,24 @@ void ProposalsFrame::create_order_from_selected()
     if (!_confirm_expired_conversion(*id)) {
         return;
     }
-    qint64 order_id = 0;
+    database::ConvertedOrder order;
     try {
-        order_id = NewOrderFrame::_create_order_from_proposal(*id);
+        order = NewOrderFrame::_create_order_from_proposal(*id);
     } catch (const std::exception& failure) {
         app_logging::log_exception("proposal.convert.failed");
         app::show_message(this, app::MessageKind::Error, "КП",
                           "Не удалось создать заказ из КП: " + database::user_message(failure));
         return;
     }
-    app_logging::log_action("proposal.convert.success",
-                            app_logging::format_details({{"proposal_id", *id}, {"order_id", order_id}}));
-    app::show_message(this, app::MessageKind::Information, "КП",
-                      "Заказ создан из коммерческого предложения.");
+    app_logging::log_action(
+        "proposal.convert.success",
+        app_logging::format_details({{"proposal_id", *id}, {"order_id", order.order_id}}));
+    app::show_message(this, app::MessageKind::Information, "КП", "Создан заказ " + order.order_number + ".");
     refresh();
+    // The editor beside the list shows the proposal as it now stands, "принято".
+    editor->proposal_converted(*id);
     if (m_main_window != nullptr) {
         // The order keeps the proposal's prices: today's list is no news to report on it.
-        m_main_window->edit_order(order_id, false);
+        m_main_window->edit_order(order.order_id, false);
     }
 }

@@ -225,6 +225,39 @@ TEST_F(DocumentsStoreTest, ResavingAnOrderReplacesItsLinesAndKeepsItsIdAndNumber
               "Заказ сохранён, итог " + pricing_engine::_money_text(second.total) + " руб.");
 }
 
+// A status another screen gave the document while it was open survives a save that left the status
+// as loaded; a new document and a status the user chose are written as given.
+TEST_F(DocumentsStoreTest, KeepingTheStoredStatusWritesOverNothingReachedElsewhere)
+{
+    for (const char* kind : {database::ORDER_KIND, database::PROPOSAL_KIND}) {
+        SCOPED_TRACE(kind);
+        const bool proposal = QString(kind) == database::PROPOSAL_KIND;
+        const QString table = proposal ? "proposals" : "orders";
+        const QString number = proposal ? "KP-2026-0009" : "UV-2026-0009";
+        DocumentDraft draft = draft_of(kind, number);
+        draft.keep_stored_status = true; // no stored document yet: the header's status goes in
+        const SavedDocument first = database::save_document(draft);
+        EXPECT_EQ(first.status, draft.header.status);
+        const QString elsewhere = proposal ? "принято" : "готов";
+        database::execute(*m_db, "UPDATE " + table + " SET status = ? WHERE id = ?",
+                          {elsewhere, first.document_id});
+
+        draft.editing_id = first.document_id;
+        const SavedDocument kept = database::save_document(draft);
+        EXPECT_EQ(kept.status, elsewhere);
+        EXPECT_EQ(
+            scalar(*m_db, "SELECT status FROM " + table + " WHERE id = ?", {first.document_id}).toString(),
+            elsewhere);
+
+        draft.keep_stored_status = false;
+        const SavedDocument chosen = database::save_document(draft);
+        EXPECT_EQ(chosen.status, draft.header.status);
+        EXPECT_EQ(
+            scalar(*m_db, "SELECT status FROM " + table + " WHERE id = ?", {first.document_id}).toString(),
+            draft.header.status);
+    }
+}
+
 TEST_F(DocumentsStoreTest, TheDiscountComesFromTheTakenCustomerOrElseFromTheWrittenOne)
 {
     database::upsert_customer(*m_db, {{"name", "Фирма"},
@@ -255,9 +288,11 @@ TEST_F(DocumentsStoreTest, ConvertingAProposalCopiesItAsStoredAndMarksItAccepted
     // A price the engine would never give shows that the order copies instead of pricing again.
     database::execute(*m_db, "UPDATE proposal_items SET price = 1234.5");
 
-    const qint64 order_id = database::create_order_from_proposal(proposal.document_id);
+    const database::ConvertedOrder converted = database::create_order_from_proposal(proposal.document_id);
+    const qint64 order_id = converted.order_id;
     const DocumentDetails order = database::load_order_details(order_id);
     EXPECT_EQ(order.document.value("order_number").toString(), "UV-2026-0001");
+    EXPECT_EQ(converted.order_number, "UV-2026-0001");
     EXPECT_EQ(order.document.value("order_date").toString(), "05-07-2026");
     EXPECT_EQ(order.document.value("due_date").toString(), "08-07-2026");
     EXPECT_EQ(order.document.value("status").toString(), "новый");

@@ -214,6 +214,29 @@ TEST_F(MockupEditorTest, DraggingOnTheCanvasMovesThePrintAndTheAreaHandles)
     EXPECT_EQ(value("area_x_mm"), 10);
 }
 
+// A drag leaves any fraction of a millimetre; what is handed back to be priced and stored is a tenth.
+TEST_F(MockupEditorTest, APrintSizedByDragIsHandedBackToATenthOfAMillimetre)
+{
+    MockupEditor* editor = open(MUG, one_zone(40, 30));
+    const QPointF corner =
+        editor->canvas()->to_canvas({value("print_x_mm"), value("print_y_mm"), 40, 30}).bottomRight();
+    mouse(QEvent::MouseButtonPress, corner, Qt::LeftButton);
+    mouse(QEvent::MouseMove, corner + QPointF(13.7, 9.3), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, corner + QPointF(13.7, 9.3), Qt::NoButton);
+    const double width = value("print_width_mm");
+    const double height = value("print_height_mm");
+    ASSERT_NE(width * 10, std::round(width * 10)) << "the drag left a fraction";
+
+    click("save_button");
+    ASSERT_EQ(m_hand_backs, 1);
+    const QVariantMap zone = m_handed_zones.first().toMap();
+    const QVariantMap mockup = m_handed_mockups.first().toMap();
+    EXPECT_DOUBLE_EQ(zone.value("width_mm").toDouble(), std::round(width * 10) / 10);
+    EXPECT_DOUBLE_EQ(zone.value("height_mm").toDouble(), std::round(height * 10) / 10);
+    EXPECT_DOUBLE_EQ(mockup.value("print_width_mm").toDouble(), std::round(width * 10) / 10);
+    EXPECT_DOUBLE_EQ(mockup.value("print_height_mm").toDouble(), std::round(height * 10) / 10);
+}
+
 TEST_F(MockupEditorTest, SaveStopsOnInvalidRecordsWithTheZoneAndReason)
 {
     struct Case
