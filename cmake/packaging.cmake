@@ -48,7 +48,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION office)
 # dpkg-shlibdeps names the runtime libraries the executable links (Qt, libvips, libzip, SQLite,
-# libcurl ...) from their packages' symbols files. Every screen is Russian, hence a Cyrillic font;
+# libpq5 for the shop's server, libcurl ...) from their packages' symbols files; the build needs their
+# -dev packages (scripts/setup.sh). Every screen is Russian, hence a Cyrillic font;
 # the browser opens the printable forms.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
