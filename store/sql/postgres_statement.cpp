@@ -53,12 +53,14 @@ void PostgresStatement::start()
     }
     m_connection.prepare_for_command();
     PGconn* handle = m_connection.handle();
+    // Before sending: from then on libpq tells the transaction's state only as "active".
+    m_connection.start_reading(this);
     if (PQsendQueryPrepared(handle, m_name.c_str(), static_cast<int>(values.size()), values.data(),
                             lengths.data(), formats.data(), 0) == 0) {
+        m_connection.stop_reading(this);
         m_state = State::Done;
         throw m_connection.failure(nullptr);
     }
-    m_connection.start_reading(this);
     m_state = State::Reading;
     // Straight after sending, as libpq requires; should it refuse, the rows come in one result,
     // which step() reads through just the same.

@@ -43,7 +43,7 @@ public:
             options.database = m_template;
             Connection(options).exec(POSTGRES_SCHEMA);
         }
-        const QString name = QStringLiteral("t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++m_count);
+        QString name = QStringLiteral("t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++m_count);
         m_admin->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, m_template));
         return name;
     }

@@ -25,6 +25,16 @@ inline void PrintTo(const QVariant& value, std::ostream* out)
                              : std::string("NULL"));
 }
 
+namespace database::sql {
+
+// Case names in failure messages (found by argument-dependent lookup).
+inline void PrintTo(Backend backend, std::ostream* out)
+{
+    *out << backend_name(backend);
+}
+
+} // namespace database::sql
+
 namespace sql_test {
 
 using database::sql::Backend;

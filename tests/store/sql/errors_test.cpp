@@ -78,7 +78,7 @@ TEST_P(ErrorTest, ReadOnlyAndFullAreTold)
         const qlonglong pages = scalar(writer, "PRAGMA page_count").toLongLong();
         writer.exec("PRAGMA max_page_count = " + std::to_string(pages));
         Statement insert(writer, "INSERT INTO samples (data) VALUES (?)");
-        insert.bind(1, QByteArray(64 * 1024, 'x'));
+        insert.bind(1, QByteArray(65536, 'x'));
         const Error error = failure_of([&] { insert.exec(); });
         EXPECT_TRUE(error.is_disk_full()) << error.what();
         EXPECT_FALSE(error.is_read_only());
@@ -96,9 +96,9 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t size = sizeof address;
-        bind(m_socket, reinterpret_cast<sockaddr*>(&address), size);
-        listen(m_socket, 4);
-        getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &size);
+        EXPECT_EQ(bind(m_socket, reinterpret_cast<sockaddr*>(&address), size), 0);
+        EXPECT_EQ(listen(m_socket, 4), 0);
+        EXPECT_EQ(getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &size), 0);
         m_port = ntohs(address.sin_port);
     }
     ~SilentPort() { close(m_socket); }

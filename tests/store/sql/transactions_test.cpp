@@ -3,6 +3,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace sql_test {
 
 namespace {
@@ -40,6 +42,16 @@ TEST_P(TransactionTest, RollsBackWhenDroppedAndCommitsWhenAsked)
         transaction.rollback();
     }
     EXPECT_EQ(labels(other), QStringList{"committed"});
+    // Asked while a statement is still reading its rows.
+    for (const bool in_transaction : {false, true}) {
+        std::optional<Transaction> transaction;
+        if (in_transaction) {
+            transaction.emplace(connection);
+        }
+        Statement reading(connection, "SELECT label FROM samples UNION ALL SELECT label FROM samples");
+        ASSERT_TRUE(reading.execute_step());
+        EXPECT_EQ(connection.in_transaction(), in_transaction);
+    }
 }
 
 TEST_P(TransactionTest, SecondTransactionOnOneConnectionIsRefused)
