@@ -66,27 +66,32 @@ void Connection::set_statement_timeout(int milliseconds)
     m_driver->set_statement_timeout(milliseconds);
 }
 
+namespace {
+
+bool finds_a_row(Connection& connection, const char* sqlite_sql, const char* postgres_sql,
+                 const QVariantList& values)
+{
+    Statement query(connection, connection.backend() == Backend::SQLite ? sqlite_sql : postgres_sql);
+    query.bind_values(values);
+    return query.execute_step();
+}
+
+} // namespace
+
 bool Connection::table_exists(const QString& table)
 {
-    Statement query(*this,
-                    backend() == Backend::SQLite
-                        ? "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"
-                        : "SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
-                          "AND table_type = 'BASE TABLE' AND table_name = ?");
-    query.bind(1, table);
-    return query.execute_step();
+    return finds_a_row(*this, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?",
+                       "SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
+                       "AND table_type = 'BASE TABLE' AND table_name = ?",
+                       {table});
 }
 
 bool Connection::column_exists(const QString& table, const QString& column)
 {
-    Statement query(*this,
-                    backend() == Backend::SQLite
-                        ? "SELECT 1 FROM pragma_table_info(?) WHERE name = ?"
-                        : "SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() "
-                          "AND table_name = ? AND column_name = ?");
-    query.bind(1, table);
-    query.bind(2, column);
-    return query.execute_step();
+    return finds_a_row(*this, "SELECT 1 FROM pragma_table_info(?) WHERE name = ?",
+                       "SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() "
+                       "AND table_name = ? AND column_name = ?",
+                       {table, column});
 }
 
 void Connection::listen(const QString& channel)

@@ -21,6 +21,14 @@ constexpr Oid FLOAT4_OID = 700;
 constexpr Oid FLOAT8_OID = 701;
 constexpr Oid NUMERIC_OID = 1700;
 
+// from_chars also reads NaN and Infinity, and ignores the locale that strtod would follow.
+template <typename Number> QVariant number_from(const char* text, int length)
+{
+    Number number{};
+    std::from_chars(text, text + length, number);
+    return QVariant(number);
+}
+
 } // namespace
 
 PostgresParameter _postgres_parameter(const QVariant& value)
@@ -63,19 +71,12 @@ QVariant _postgres_value(const PGresult* result, int row, int column)
     case INT2_OID:
     case INT4_OID:
     case INT8_OID:
-    case OID_OID: {
-        qlonglong number = 0;
-        std::from_chars(text, text + length, number);
-        return QVariant(number);
-    }
+    case OID_OID:
+        return number_from<qlonglong>(text, length);
     case FLOAT4_OID:
     case FLOAT8_OID:
-    case NUMERIC_OID: {
-        // from_chars also reads NaN and Infinity, and ignores the locale that strtod would follow.
-        double number = 0.0;
-        std::from_chars(text, text + length, number);
-        return QVariant(number);
-    }
+    case NUMERIC_OID:
+        return number_from<double>(text, length);
     case BOOL_OID:
         return QVariant(static_cast<qlonglong>(text[0] == 't' ? 1 : 0));
     case BYTEA_OID: {

@@ -1,5 +1,7 @@
 #include "store/sql/value_kind.h"
 
+#include "base/variant_types.h"
+
 namespace database::sql {
 
 ValueKind _value_kind(const QVariant& value)
@@ -7,19 +9,15 @@ ValueKind _value_kind(const QVariant& value)
     if (value.isNull() || !value.isValid()) {
         return ValueKind::Null;
     }
-    switch (value.typeId()) {
+    const int type_id = value.typeId();
+    if (app_variants::is_whole_number_type(type_id)) {
+        return ValueKind::Integer;
+    }
+    switch (type_id) {
     case QMetaType::Bool:
     case QMetaType::Char:
     case QMetaType::SChar:
     case QMetaType::UChar:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
         return ValueKind::Integer;
     case QMetaType::Double:
     case QMetaType::Float:
