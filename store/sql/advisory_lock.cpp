@@ -32,7 +32,7 @@ SessionLock::~SessionLock()
     try {
         unlock();
     } catch (const Error&) {
-        // A broken connection has let go of the lock already.
+        // A failed transaction refuses the unlock; the lock then ends with the connection.
     }
 }
 

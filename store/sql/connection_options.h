@@ -21,7 +21,7 @@ struct ConnectionOptions
     QString path;
     int open_flags = OPEN_READWRITE | OPEN_CREATE;
 
-    // PostgreSQL: a libpq URI ("postgresql://user:password@host:port/dbname") or "key=value" string.
+    // PostgreSQL: a libpq URI ("postgresql://user:password@host:port/dbname") or "key=value ..." string.
     // It may hold a password, so no message ever shows it.
     QString conninfo;
     // PostgreSQL: a database to use instead of the one conninfo names (empty: conninfo's).

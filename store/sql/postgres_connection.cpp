@@ -50,34 +50,23 @@ bool has_prefix(const char* text, const char* prefix)
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
-std::string password_in(const QByteArray& conninfo)
-{
-    std::string password;
-    PQconninfoOption* options = PQconninfoParse(conninfo.constData(), nullptr);
-    for (PQconninfoOption* option = options; option != nullptr && option->keyword != nullptr; ++option) {
-        if (option->val != nullptr && std::strcmp(option->keyword, "password") == 0) {
-            password = option->val;
-        }
-    }
-    PQconninfoFree(options);
-    return password;
-}
-
 } // namespace
 
 PostgresConnection::PostgresConnection(const ConnectionOptions& options)
 {
     const QByteArray conninfo = options.conninfo.toUtf8();
-    char* parse_error = nullptr;
-    PQconninfoOption* parsed = PQconninfoParse(conninfo.constData(), &parse_error);
-    PQfreemem(parse_error);
+    // Without libpq's reason: it may quote the part it could not read, which can be the password.
+    PQconninfoOption* parsed = PQconninfoParse(conninfo.constData(), nullptr);
     if (parsed == nullptr) {
-        // libpq's reason may quote the part it could not read, which can be the password.
         throw Error(Backend::PostgreSQL, 0, "08001",
                     QStringLiteral("PostgreSQL: the connection address cannot be read"));
     }
+    for (const PQconninfoOption* option = parsed; option->keyword != nullptr; ++option) {
+        if (option->val != nullptr && std::strcmp(option->keyword, "password") == 0) {
+            m_password = option->val;
+        }
+    }
     PQconninfoFree(parsed);
-    m_password = password_in(conninfo);
 
     // Later keywords override what the expanded conninfo says; only the first dbname is expanded.
     const QByteArray database = options.database.toUtf8();
@@ -110,15 +99,17 @@ PostgresConnection::PostgresConnection(const ConnectionOptions& options)
     // Server notices (DROP ... IF EXISTS and the like) would otherwise go to stderr.
     PQsetNoticeProcessor(
         m_connection, [](void*, const char*) {}, nullptr);
+    // The placeholder translation reads strings the standard way; bytea comes back as hex. One
+    // round trip for all.
+    std::string setup = "SET standard_conforming_strings = on; SET bytea_output = hex";
+    if (options.busy_timeout_ms > 0) {
+        setup += "; SET lock_timeout = " + std::to_string(options.busy_timeout_ms);
+    }
+    if (options.statement_timeout_ms > 0) {
+        setup += "; SET statement_timeout = " + std::to_string(options.statement_timeout_ms);
+    }
     try {
-        // The placeholder translation reads strings the standard way; bytea comes back as hex.
-        run("SET standard_conforming_strings = on; SET bytea_output = hex");
-        if (options.busy_timeout_ms > 0) {
-            set_busy_timeout(options.busy_timeout_ms);
-        }
-        if (options.statement_timeout_ms > 0) {
-            set_statement_timeout(options.statement_timeout_ms);
-        }
+        run(setup);
     } catch (...) {
         PQfinish(m_connection);
         throw;

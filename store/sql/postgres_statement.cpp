@@ -69,24 +69,31 @@ void PostgresStatement::start()
 
 PostgresResult PostgresStatement::next_result()
 {
-    if (m_state == State::Reading) {
-        PostgresResult result(PQgetResult(m_connection.handle()));
-        if (result) {
-            // The command's tag comes with its last result, whoever reads it.
-            m_connection.note_command(result.get());
-        } else {
-            m_state = State::Done;
-            m_connection.stop_reading(this);
-        }
-        return result;
+    PostgresResult result(PQgetResult(m_connection.handle()));
+    if (result) {
+        // The command's tag comes with its last result, whoever reads it.
+        m_connection.note_command(result.get());
+    } else {
+        m_state = State::Done;
+        m_connection.stop_reading(this);
     }
-    if (m_state == State::Kept && !m_kept.empty()) {
-        PostgresResult result = std::move(m_kept.front());
+    return result;
+}
+
+bool PostgresStatement::next_kept_row()
+{
+    if (!m_kept.empty()) {
+        m_kept_row = std::move(m_kept.front());
         m_kept.pop_front();
-        return result;
+        return true;
     }
     m_state = State::Done;
-    return {};
+    if (m_kept_failure) {
+        const Error failure = *m_kept_failure;
+        m_kept_failure.reset();
+        throw failure;
+    }
+    return false;
 }
 
 bool PostgresStatement::step()
@@ -96,11 +103,17 @@ bool PostgresStatement::step()
         return true;
     }
     m_rows.reset();
-    if (m_state == State::Done) {
+    m_kept_row.reset();
+    switch (m_state) {
+    case State::Done:
         return false;
-    }
-    if (m_state == State::Ready) {
+    case State::Kept:
+        return next_kept_row();
+    case State::Ready:
         start();
+        break;
+    case State::Reading:
+        break;
     }
     while (PostgresResult result = next_result()) {
         if (is_failure(result.get())) {
@@ -118,11 +131,6 @@ bool PostgresStatement::step()
             m_description = std::move(result);
         }
     }
-    if (m_kept_failure) {
-        const Error failure = *m_kept_failure;
-        m_kept_failure.reset();
-        throw failure;
-    }
     return false;
 }
 
@@ -132,8 +140,19 @@ void PostgresStatement::keep_remaining_rows()
         if (is_failure(result.get())) {
             // Raised where SQLite would raise it: after the rows that came before it.
             m_kept_failure = m_connection.failure(result.get());
-        } else {
-            m_kept.push_back(std::move(result));
+            continue;
+        }
+        const int columns = PQnfields(result.get());
+        for (int row = 0; row < PQntuples(result.get()); ++row) {
+            QVariantList values;
+            values.reserve(columns);
+            for (int column = 0; column < columns; ++column) {
+                values.append(_postgres_value(result.get(), row, column));
+            }
+            m_kept.push_back(std::move(values));
+        }
+        if (!m_description && columns > 0) {
+            m_description = std::move(result);
         }
     }
     m_state = State::Kept;
@@ -152,7 +171,7 @@ void PostgresStatement::discard_remaining_results()
 
 QVariant PostgresStatement::column(int index) const
 {
-    return _postgres_value(m_rows.get(), m_row, index);
+    return m_rows ? _postgres_value(m_rows.get(), m_row, index) : m_kept_row->at(index);
 }
 
 const PGresult* PostgresStatement::shape()
@@ -185,6 +204,7 @@ void PostgresStatement::reset()
 {
     discard_remaining_results();
     m_rows.reset();
+    m_kept_row.reset();
     m_state = State::Ready;
 }
 

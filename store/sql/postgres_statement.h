@@ -16,8 +16,8 @@ class PostgresConnection;
 
 // A named prepared statement. Its rows come one at a time (single-row mode), so a long list is
 // never held whole in libpq and again in the caller. While it reads, the connection is busy with
-// it; a command on the same connection first moves the remaining rows into this statement
-// (keep_remaining_rows), so reading one statement while running others works as on SQLite.
+// it; a command on the same connection first reads the remaining rows into this statement as
+// values (keep_remaining_rows), so reading one statement while running others works as on SQLite.
 class PostgresStatement final : public StatementDriver
 {
 public:
@@ -29,7 +29,7 @@ public:
     int parameter_count() const override { return static_cast<int>(m_parameters.size()); }
     void bind(int index, const QVariant& value) override;
     bool step() override;
-    bool has_row() const override { return m_rows != nullptr; }
+    bool has_row() const override { return m_rows != nullptr || m_kept_row.has_value(); }
     QVariant column(int index) const override;
     int column_count() override;
     QString column_name(int index) override;
@@ -49,8 +49,9 @@ private:
     };
 
     void start();
-    // The next result of this run, or null at its end.
+    // The next result from the connection, or null at the end of this run.
     PostgresResult next_result();
+    bool next_kept_row();
     void discard_remaining_results();
     const PGresult* shape();
 
@@ -58,9 +59,12 @@ private:
     std::string m_name;
     std::vector<PostgresParameter> m_parameters;
     State m_state = State::Ready;
+    // The current row: one of libpq's results (one row in single-row mode), or a kept row.
     PostgresResult m_rows;
     int m_row = 0;
-    std::deque<PostgresResult> m_kept;
+    std::optional<QVariantList> m_kept_row;
+    // Values rather than libpq's results, which take some 2 KB a row in single-row mode.
+    std::deque<QVariantList> m_kept;
     std::optional<Error> m_kept_failure;
     // Column names and types for when no row is there.
     PostgresResult m_description;
