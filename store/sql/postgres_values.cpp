@@ -1,0 +1,94 @@
+#include "store/sql/postgres_values.h"
+
+#include "store/sql/value_kind.h"
+
+#include <QString>
+
+#include <charconv>
+
+namespace database::sql {
+
+namespace {
+
+// Catalogue numbers of the built-in types, fixed across PostgreSQL releases.
+constexpr Oid BOOL_OID = 16;
+constexpr Oid BYTEA_OID = 17;
+constexpr Oid INT8_OID = 20;
+constexpr Oid INT2_OID = 21;
+constexpr Oid INT4_OID = 23;
+constexpr Oid OID_OID = 26;
+constexpr Oid FLOAT4_OID = 700;
+constexpr Oid FLOAT8_OID = 701;
+constexpr Oid NUMERIC_OID = 1700;
+
+// from_chars also reads NaN and Infinity, and ignores the locale that strtod would follow.
+template <typename Number> QVariant number_from(const char* text, int length)
+{
+    Number number{};
+    std::from_chars(text, text + length, number);
+    return QVariant(number);
+}
+
+} // namespace
+
+PostgresParameter _postgres_parameter(const QVariant& value)
+{
+    PostgresParameter parameter;
+    parameter.is_null = false;
+    switch (_value_kind(value)) {
+    case ValueKind::Null:
+        parameter.is_null = true;
+        break;
+    case ValueKind::Integer:
+        parameter.data = QByteArray::number(value.toLongLong());
+        break;
+    case ValueKind::Real: {
+        // Shortest text that reads back to the same double, whatever the locale.
+        char buffer[32];
+        const auto written = std::to_chars(buffer, buffer + sizeof buffer, value.toDouble());
+        parameter.data = QByteArray(buffer, static_cast<qsizetype>(written.ptr - buffer));
+        break;
+    }
+    case ValueKind::Text:
+        parameter.data = value.toString().toUtf8();
+        break;
+    case ValueKind::Blob:
+        parameter.data = value.toByteArray();
+        parameter.binary = true;
+        break;
+    }
+    return parameter;
+}
+
+QVariant _postgres_value(const PGresult* result, int row, int column)
+{
+    if (PQgetisnull(result, row, column) != 0) {
+        return {};
+    }
+    const char* text = PQgetvalue(result, row, column);
+    const int length = PQgetlength(result, row, column);
+    switch (PQftype(result, column)) {
+    case INT2_OID:
+    case INT4_OID:
+    case INT8_OID:
+    case OID_OID:
+        return number_from<qlonglong>(text, length);
+    case FLOAT4_OID:
+    case FLOAT8_OID:
+    case NUMERIC_OID:
+        return number_from<double>(text, length);
+    case BOOL_OID:
+        return QVariant(static_cast<qlonglong>(text[0] == 't' ? 1 : 0));
+    case BYTEA_OID: {
+        size_t size = 0;
+        unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
+        QByteArray data(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
+        PQfreemem(bytes);
+        return QVariant(data);
+    }
+    default:
+        return QVariant(QString::fromUtf8(text, length));
+    }
+}
+
+} // namespace database::sql

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QVariant>
+
+#include <libpq-fe.h>
+
+namespace database::sql {
+
+// A parameter as libpq sends it: text, except a blob, sent as binary bytea.
+struct PostgresParameter
+{
+    QByteArray data;
+    bool is_null = true;
+    bool binary = false;
+};
+
+PostgresParameter _postgres_parameter(const QVariant& value);
+// A result cell (text format) read as SQLite's would be: integers and booleans as qlonglong, real
+// and numeric as double, bytea as QByteArray, the rest as QString.
+QVariant _postgres_value(const PGresult* result, int row, int column);
+
+} // namespace database::sql
