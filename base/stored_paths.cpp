@@ -8,7 +8,21 @@ namespace app_paths {
 
 namespace {
 
-Qt::CaseSensitivity platform_file_name_case()
+QString normalised(const QString& path)
+{
+    return QDir::cleanPath(QDir::fromNativeSeparators(path));
+}
+
+} // namespace
+
+// Made absolute against the working folder, as the database file itself is, so a relative LOCALAPPDATA
+// gives the same root to every call.
+QString _stored_path_root()
+{
+    return QDir(APP_DIR()).absolutePath();
+}
+
+Qt::CaseSensitivity _file_name_case()
 {
 #if defined(Q_OS_WIN)
     return Qt::CaseInsensitive;
@@ -16,20 +30,6 @@ Qt::CaseSensitivity platform_file_name_case()
     return Qt::CaseSensitive;
 #endif
 }
-
-QString normalised(const QString& path)
-{
-    return QDir::cleanPath(QDir::fromNativeSeparators(path));
-}
-
-// Made absolute against the working folder, as the database file itself is, so a relative LOCALAPPDATA
-// gives the same root to every call.
-QString current_root()
-{
-    return QDir(APP_DIR()).absolutePath();
-}
-
-} // namespace
 
 QString _to_stored_path(const QString& path, const QString& root, Qt::CaseSensitivity file_name_case)
 {
@@ -59,12 +59,12 @@ QString _from_stored_path(const QString& stored, const QString& root)
 
 QString to_stored_path(const QString& path)
 {
-    return _to_stored_path(path, current_root(), platform_file_name_case());
+    return _to_stored_path(path, _stored_path_root(), _file_name_case());
 }
 
 QString from_stored_path(const QString& stored)
 {
-    return _from_stored_path(stored, current_root());
+    return _from_stored_path(stored, _stored_path_root());
 }
 
 } // namespace app_paths

@@ -18,5 +18,8 @@ QString from_stored_path(const QString& stored);
 // sensitivity of the file system.
 QString _to_stored_path(const QString& path, const QString& root, Qt::CaseSensitivity file_name_case);
 QString _from_stored_path(const QString& stored, const QString& root);
+// The root and the case sensitivity the pair above works with, for callers that convert many paths at once.
+QString _stored_path_root();
+Qt::CaseSensitivity _file_name_case();
 
 } // namespace app_paths
