@@ -13,16 +13,7 @@ QString normalised(const QString& path)
     return QDir::cleanPath(QDir::fromNativeSeparators(path));
 }
 
-} // namespace
-
-// Made absolute against the working folder, as the database file itself is, so a relative LOCALAPPDATA
-// gives the same root to every call.
-QString _stored_path_root()
-{
-    return QDir(APP_DIR()).absolutePath();
-}
-
-Qt::CaseSensitivity _file_name_case()
+Qt::CaseSensitivity platform_file_name_case()
 {
 #if defined(Q_OS_WIN)
     return Qt::CaseInsensitive;
@@ -31,40 +22,60 @@ Qt::CaseSensitivity _file_name_case()
 #endif
 }
 
-QString _to_stored_path(const QString& path, const QString& root, Qt::CaseSensitivity file_name_case)
+} // namespace
+
+StoredPathForm::StoredPathForm(const QString& root, Qt::CaseSensitivity file_name_case)
+    : m_root(normalised(root)), m_file_name_case(file_name_case)
 {
-    const QString clean_root = normalised(root);
-    if (path.isEmpty() || clean_root.isEmpty()) {
+    // The separator belongs to the prefix, so "…/UV Vestra2/x" is not taken for a file of "…/UV Vestra".
+    m_prefix = m_root.endsWith(QLatin1Char('/')) ? m_root : m_root + QLatin1Char('/');
+}
+
+StoredPathForm StoredPathForm::current()
+{
+    // Made absolute against the working folder, as the database file itself is, so a relative
+    // LOCALAPPDATA gives the same root to every call.
+    return StoredPathForm(QDir(APP_DIR()).absolutePath(), platform_file_name_case());
+}
+
+QString StoredPathForm::to_stored(const QString& path) const
+{
+    if (path.isEmpty() || m_root.isEmpty()) {
         return path;
     }
-    const bool relative = QDir::isRelativePath(QDir::fromNativeSeparators(path));
-    const QString absolute = relative ? normalised(clean_root + QLatin1Char('/') + path) : normalised(path);
-    // The separator belongs to the prefix, so "…/UV Vestra2/x" is not taken for a file of "…/UV Vestra".
-    const QString prefix = clean_root.endsWith(QLatin1Char('/')) ? clean_root : clean_root + QLatin1Char('/');
-    if (absolute.size() > prefix.size() && absolute.startsWith(prefix, file_name_case)) {
-        return absolute.mid(prefix.size());
+    const QString slashed = QDir::fromNativeSeparators(path);
+    const bool relative = QDir::isRelativePath(slashed);
+    // An absolute path already clean (as the program writes them) and not beginning with the root lies
+    // elsewhere; cleaning, the costly part, is left to the paths that may need it.
+    if (!relative && !slashed.startsWith(m_prefix, m_file_name_case) &&
+        !slashed.contains(QLatin1String("/.")) && !slashed.contains(QLatin1String("//"))) {
+        return path;
+    }
+    const QString absolute = normalised(relative ? m_prefix + slashed : slashed);
+    if (absolute.size() > m_prefix.size() && absolute.startsWith(m_prefix, m_file_name_case)) {
+        return absolute.mid(m_prefix.size());
     }
     // A relative path that climbs out of the root is kept as the file it names.
     return relative ? absolute : path;
 }
 
-QString _from_stored_path(const QString& stored, const QString& root)
+QString StoredPathForm::from_stored(const QString& stored) const
 {
-    const QString path = QDir::fromNativeSeparators(stored);
-    if (stored.isEmpty() || !QDir::isRelativePath(path)) {
+    const QString slashed = QDir::fromNativeSeparators(stored);
+    if (stored.isEmpty() || !QDir::isRelativePath(slashed)) {
         return stored;
     }
-    return normalised(root + QLatin1Char('/') + path);
+    return normalised(m_prefix + slashed);
 }
 
 QString to_stored_path(const QString& path)
 {
-    return _to_stored_path(path, _stored_path_root(), _file_name_case());
+    return StoredPathForm::current().to_stored(path);
 }
 
 QString from_stored_path(const QString& stored)
 {
-    return _from_stored_path(stored, _stored_path_root());
+    return StoredPathForm::current().from_stored(stored);
 }
 
 } // namespace app_paths

@@ -14,12 +14,22 @@ QString to_stored_path(const QString& path);
 // absolute one (rows of older versions, files outside the root) comes back unchanged.
 QString from_stored_path(const QString& stored);
 
-// The same against a given root. Only the text is compared (no symbolic link is followed), with the case
-// sensitivity of the file system.
-QString _to_stored_path(const QString& path, const QString& root, Qt::CaseSensitivity file_name_case);
-QString _from_stored_path(const QString& stored, const QString& root);
-// The root and the case sensitivity the pair above works with, for callers that convert many paths at once.
-QString _stored_path_root();
-Qt::CaseSensitivity _file_name_case();
+// The pair above against one given root, prepared once for converting many paths. Only the text is
+// compared (no symbolic link is followed), with the case sensitivity of the file system.
+class StoredPathForm
+{
+public:
+    StoredPathForm(const QString& root, Qt::CaseSensitivity file_name_case);
+    // The current data root, with the platform's case sensitivity.
+    static StoredPathForm current();
+
+    QString to_stored(const QString& path) const;
+    QString from_stored(const QString& stored) const;
+
+private:
+    QString m_root;   // clean, with '/' separators
+    QString m_prefix; // the root with one closing separator
+    Qt::CaseSensitivity m_file_name_case;
+};
 
 } // namespace app_paths

@@ -38,13 +38,16 @@ QString absolute_candidate(const QString& column)
 void collect(SQLite::Database& connection, const QString& table, const QString& column, const QString& sql,
              const QVariantList& values, QList<PathRewrite>& rewrites)
 {
-    const QString root = app_paths::_stored_path_root();
-    const Qt::CaseSensitivity file_name_case = app_paths::_file_name_case();
-    for (const Row& row : query_rows(connection, sql, values)) {
-        const QString path = row.value("path").toString();
-        const QString stored = app_paths::_to_stored_path(path, root, file_name_case);
+    const app_paths::StoredPathForm form = app_paths::StoredPathForm::current();
+    // Read column by column: a file moved here from another computer may hold many paths of its old root,
+    // and this runs at every start.
+    SQLite::Statement query(connection, sql.toStdString());
+    bind_values(query, values);
+    while (query.executeStep()) {
+        const QString path = QString::fromUtf8(query.getColumn(1).getText());
+        const QString stored = form.to_stored(path);
         if (stored != path) {
-            rewrites.append({table, column, row.value("id").toLongLong(), stored});
+            rewrites.append({table, column, query.getColumn(0).getInt64(), stored});
         }
     }
 }

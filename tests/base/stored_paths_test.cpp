@@ -46,7 +46,7 @@ TEST(StoredPaths, WritingKeepsFilesUnderTheRootRelative)
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(_to_stored_path(row.path, row.root, row.file_name_case), row.stored);
+        EXPECT_EQ(StoredPathForm(row.root, row.file_name_case).to_stored(row.path), row.stored);
     }
 }
 
@@ -67,7 +67,7 @@ TEST(StoredPaths, ReadingResolvesRelativeFormsAndKeepsAbsoluteOnes)
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(_from_stored_path(row.stored, ROOT), row.path);
+        EXPECT_EQ(StoredPathForm(ROOT, Qt::CaseSensitive).from_stored(row.stored), row.path);
     }
 }
 
