@@ -101,9 +101,10 @@ QList<Row> load_item_mockups(SQLite::Database& connection, const QString& docume
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY zone_sort_order, id")
             .arg(column_names().join(", "), QLatin1String(target.table), QLatin1String(target.owner));
     QList<Row> mockups = query_rows(connection, sql, {item_id});
+    const app_paths::StoredPathForm form = app_paths::StoredPathForm::current();
     for (Row& mockup : mockups) {
         for (const char* column : MOCKUP_PATH_COLUMNS) {
-            mockup[column] = app_paths::from_stored_path(mockup.value(column).toString());
+            mockup[column] = form.from_stored(mockup.value(column).toString());
         }
     }
     return mockups;
