@@ -12,22 +12,20 @@ using database::Row;
 
 const char* const VERSION = "2026_09_15_relative_file_paths";
 
-// One document of each kind with one mockup row, the paths to be set by the test.
-const char* const DOCUMENTS_SQL = R"SQL(
-INSERT INTO customers (name) VALUES ('Анна');
-INSERT INTO orders (order_number, order_date, status, customer_id) VALUES ('UV-2026-0001', '01-07-2026', 'новый', 1);
-INSERT INTO order_items (order_id, print_type, product_source) VALUES (1, 'прямая УФ', 'изделие клиента');
-INSERT INTO order_item_mockups (order_item_id, zone_name, view_name, product_image_path, artwork_path,
+// One document of the kind ("order" or "proposal") with one item and its mockup row, the paths to be set
+// by the test.
+QString document_sql(const QString& kind, const QString& number, const QString& status)
+{
+    return QString(R"SQL(
+INSERT INTO %1s (%1_number, %1_date, status, customer_id) VALUES ('%2', '01-07-2026', '%3', 1);
+INSERT INTO %1_items (%1_id, print_type, product_source) VALUES (1, 'прямая УФ', 'изделие клиента');
+INSERT INTO %1_item_mockups (%1_item_id, zone_name, view_name, product_image_path, artwork_path,
     rendered_image_path, product_width_mm, product_height_mm, area_x_mm, area_y_mm, area_width_mm, area_height_mm,
     print_x_mm, print_y_mm, print_width_mm, print_height_mm) VALUES (1, 'Зона 1', 'Лицевая сторона', '', '', '',
     95, 95, 10, 20, 60, 55, 10, 20, 60, 55);
-INSERT INTO proposals (proposal_number, proposal_date, status, customer_id) VALUES ('KP-2026-0001', '01-07-2026', 'черновик', 1);
-INSERT INTO proposal_items (proposal_id, print_type, product_source) VALUES (1, 'прямая УФ', 'изделие клиента');
-INSERT INTO proposal_item_mockups (proposal_item_id, zone_name, view_name, product_image_path, artwork_path,
-    rendered_image_path, product_width_mm, product_height_mm, area_x_mm, area_y_mm, area_width_mm, area_height_mm,
-    print_x_mm, print_y_mm, print_width_mm, print_height_mm) VALUES (1, 'Зона 1', 'Лицевая сторона', '', '', '',
-    95, 95, 10, 20, 60, 55, 10, 20, 60, 55);
-)SQL";
+)SQL")
+        .arg(kind, number, status);
+}
 
 struct PathCase
 {
@@ -101,7 +99,9 @@ TEST_F(PathMigrationTest, AbsolutePathsUnderTheRootBecomeRelativeAndTheOthersSta
     };
     {
         SQLite::Database db = database::connect();
-        db.exec(DOCUMENTS_SQL);
+        db.exec("INSERT INTO customers (name) VALUES ('Анна')");
+        db.exec(document_sql("order", "UV-2026-0001", "новый").toStdString());
+        db.exec(document_sql("proposal", "KP-2026-0001", "черновик").toStdString());
         for (const PathCase& row : cases) {
             write_path(db, row);
         }
