@@ -37,8 +37,17 @@ TEST_F(StoredPathsTest, EveryWriterKeepsFilesOfTheDataRootRelativeAndEveryReader
     const qint64 mug = scalar("SELECT id FROM catalog_items").toLongLong();
 
     std::vector<Road> roads;
-    for (const auto& [kind, item, table] : {std::tuple{"order", order_item, "order_item_mockups"},
-                                            std::tuple{"proposal", proposal_item, "proposal_item_mockups"}}) {
+    struct MockupTable
+    {
+        const char* kind;
+        qint64 item;
+        const char* table;
+    };
+    for (const MockupTable& target : {MockupTable{"order", order_item, "order_item_mockups"},
+                                      MockupTable{"proposal", proposal_item, "proposal_item_mockups"}}) {
+        const char* kind = target.kind;
+        const qint64 item = target.item;
+        const char* table = target.table;
         for (const char* column : database::MOCKUP_PATH_COLUMNS) {
             roads.push_back({std::string(kind) + " mockup " + column,
                              [kind, item, column](const QString& path) {
