@@ -2,6 +2,7 @@
 
 #include "base/app_paths.h"
 #include "base/clock.h"
+#include "base/stored_paths.h"
 #include "store/data_version.h"
 #include "store/database.h"
 #include "store/sql_values.h"
@@ -51,7 +52,7 @@ void record_backup(const QString& path)
 {
     SQLite::Database connection = connect();
     put_settings(connection, {{QStringLiteral("last_backup_at"), record_time()},
-                              {QStringLiteral("last_backup_path"), path}});
+                              {QStringLiteral("last_backup_path"), app_paths::to_stored_path(path)}});
 }
 
 [[noreturn]] void reject(const QString& source, const QString& why)
@@ -212,7 +213,7 @@ QString restore_backup_file(const QString& source)
     _note_data_changed();
     SQLite::Database connection = connect();
     put_settings(connection, {{QStringLiteral("last_restore_at"), record_time()},
-                              {QStringLiteral("last_restore_path"), source}});
+                              {QStringLiteral("last_restore_path"), app_paths::to_stored_path(source)}});
     return safety_copy;
 }
 

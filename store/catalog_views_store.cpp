@@ -1,5 +1,6 @@
 #include "store/catalog_views_store.h"
 
+#include "base/stored_paths.h"
 #include "store/store_helpers.h"
 
 #include <SQLiteCpp/Transaction.h>
@@ -22,6 +23,9 @@ QList<Row> list_catalog_mockup_views(qint64 catalog_item_id)
         connection, "SELECT * FROM catalog_mockup_views WHERE catalog_item_id = ? ORDER BY sort_order, id",
         {catalog_item_id});
     transaction.commit();
+    for (Row& row : rows) {
+        row["image_path"] = app_paths::from_stored_path(row.value("image_path").toString());
+    }
     return rows;
 }
 
@@ -37,7 +41,7 @@ qint64 save_catalog_mockup_view(const Row& record)
         name = QStringLiteral("Лицевая сторона");
     }
     name = name.trimmed();
-    QVariantList values = {owner, name, _trimmed_text(record.value("image_path"))};
+    QVariantList values = {owner, name, app_paths::to_stored_path(_trimmed_text(record.value("image_path")))};
     for (const char* column : SIZE_COLUMNS) {
         values.append(_number(record.value(column), 0.0));
     }

@@ -1,4 +1,5 @@
 #include "base/app_paths.h"
+#include "base/stored_paths.h"
 #include "store/backups.h"
 #include "store/defaults.h"
 
@@ -43,9 +44,9 @@ void insert_views(SQLite::Database& connection, qlonglong item_id, const Starter
                 "INSERT INTO catalog_mockup_views (catalog_item_id, name, image_path, product_width_mm, "
                 "product_height_mm, area_x_mm, area_y_mm, area_width_mm, area_height_mm, sort_order) "
                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                {item_id, name, image_path, starter.product_width_mm, starter.product_height_mm,
-                 starter.area_x_mm, starter.area_y_mm, starter.area_width_mm, starter.area_height_mm,
-                 sort_order});
+                {item_id, name, app_paths::to_stored_path(image_path), starter.product_width_mm,
+                 starter.product_height_mm, starter.area_x_mm, starter.area_y_mm, starter.area_width_mm,
+                 starter.area_height_mm, sort_order});
     }
 }
 
@@ -54,7 +55,7 @@ bool any_view_file_exists(SQLite::Database& connection, qlonglong item_id)
     const QList<Row> views = query_rows(
         connection, "SELECT image_path FROM catalog_mockup_views WHERE catalog_item_id = ?", {item_id});
     for (const Row& view : views) {
-        const QString path = view.value("image_path").toString();
+        const QString path = app_paths::from_stored_path(view.value("image_path").toString());
         if (!path.isEmpty() && QFileInfo::exists(path)) {
             return true;
         }

@@ -1,7 +1,10 @@
 #include "store/item_mockups_store.h"
 
-#include <QSet>
+#include "base/stored_paths.h"
+
 #include <QStringList>
+
+#include <algorithm>
 
 namespace database {
 
@@ -30,11 +33,16 @@ QStringList column_names()
     return names;
 }
 
+bool is_path_column(const QString& column)
+{
+    return std::find(MOCKUP_PATH_COLUMNS.begin(), MOCKUP_PATH_COLUMNS.end(), column) !=
+           MOCKUP_PATH_COLUMNS.end();
+}
+
 bool is_text_column(const QString& column)
 {
-    static const QSet<QString> text_columns = {"view_name", "zone_name", "artwork_path", "product_image_path",
-                                               "rendered_image_path"};
-    return text_columns.contains(column);
+    return column == QLatin1String("view_name") || column == QLatin1String("zone_name") ||
+           is_path_column(column);
 }
 
 QVariant stored_value(const Row& mockup, const QString& column)
@@ -50,6 +58,9 @@ QVariant stored_value(const Row& mockup, const QString& column)
     }
     if (absent) {
         return is_text_column(column) ? QVariant(QString("")) : QVariant(0);
+    }
+    if (is_path_column(column)) {
+        return app_paths::to_stored_path(value.toString());
     }
     return value;
 }
@@ -89,7 +100,14 @@ QList<Row> load_item_mockups(SQLite::Database& connection, const QString& docume
     const QString sql =
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY zone_sort_order, id")
             .arg(column_names().join(", "), QLatin1String(target.table), QLatin1String(target.owner));
-    return query_rows(connection, sql, {item_id});
+    QList<Row> mockups = query_rows(connection, sql, {item_id});
+    const app_paths::StoredPathForm form = app_paths::StoredPathForm::current();
+    for (Row& mockup : mockups) {
+        for (const char* column : MOCKUP_PATH_COLUMNS) {
+            mockup[column] = form.from_stored(mockup.value(column).toString());
+        }
+    }
+    return mockups;
 }
 
 } // namespace database

@@ -16,6 +16,10 @@ inline constexpr std::array<const char*, 19> MOCKUP_COLUMNS = {
     "area_width_mm",       "area_height_mm",   "print_x_mm",        "print_y_mm",         "print_width_mm",
     "print_height_mm",     "rotation_deg",     "artwork_fit_mode",  "is_placeholder"};
 
+// The columns holding file paths: stored in the form of base/stored_paths.h, read back absolute.
+inline constexpr std::array<const char*, 3> MOCKUP_PATH_COLUMNS = {"product_image_path", "artwork_path",
+                                                                   "rendered_image_path"};
+
 // Writes the item's mockup records in list order on the caller's connection. `document_kind`
 // "proposal" means proposal items; any other kind means order items. Keys outside MOCKUP_COLUMNS
 // are ignored.

@@ -3,6 +3,7 @@
 #include "store/backups.h"
 #include "store/database.h"
 #include "store/defaults.h"
+#include "store/path_migration.h"
 #include "store/sql_values.h"
 
 #include <sqlite3.h>
@@ -123,6 +124,19 @@ void add_mockup_fit_mode(SQLite::Database& connection)
         }
     }
     record_version(connection, "2026_07_11_mockup_artwork_fit_mode");
+}
+
+// Paths under the data root are kept relative to it, so the folder can move; older versions wrote them
+// absolute. The test is on the data itself: rows an older version writes later are taken at the next start.
+void make_stored_paths_relative(SQLite::Database& connection)
+{
+    const QList<PathRewrite> rewrites = _absolute_paths_under_root(connection);
+    if (rewrites.isEmpty()) {
+        return;
+    }
+    backup_before_step(connection, "before_migration_relative_file_paths");
+    _rewrite_paths(connection, rewrites);
+    record_version(connection, "2026_09_15_relative_file_paths");
 }
 
 const std::vector<ColumnStep>& steps_before_method_rewrite()
@@ -275,6 +289,7 @@ void _apply_migrations(SQLite::Database& connection)
                                  false});
     // The zones table comes from the creation script, after the copy init_db takes for it.
     record_version(connection, "2026_07_01_order_item_zones");
+    make_stored_paths_relative(connection);
 }
 
 } // namespace database

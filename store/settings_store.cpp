@@ -1,5 +1,6 @@
 #include "store/settings_store.h"
 
+#include "base/stored_paths.h"
 #include "store/sql_values.h"
 #include "store/store_helpers.h"
 
@@ -12,7 +13,10 @@ QMap<QString, QString> get_settings(SQLite::Database* connection)
     return _with_connection(connection, [](SQLite::Database& db) {
         QMap<QString, QString> settings;
         for (const Row& row : query_rows(db, "SELECT key, value FROM settings")) {
-            settings.insert(row.value("key").toString(), row.value("value").toString());
+            const QString key = row.value("key").toString();
+            const QString value = row.value("value").toString();
+            settings.insert(key,
+                            PATH_SETTING_KEYS.contains(key) ? app_paths::from_stored_path(value) : value);
         }
         return settings;
     });
@@ -23,8 +27,12 @@ void update_settings(const QMap<QString, QString>& values)
     SQLite::Database connection = connect();
     SQLite::Transaction transaction(connection);
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        // A path is kept without the blanks around it, which would make it a relative one.
+        const QString value = PATH_SETTING_KEYS.contains(it.key())
+                                  ? app_paths::to_stored_path(it.value().trimmed())
+                                  : it.value();
         execute(connection, "DELETE FROM settings WHERE key = ?", {it.key()});
-        execute(connection, "INSERT INTO settings (key, value) VALUES (?, ?)", {it.key(), it.value()});
+        execute(connection, "INSERT INTO settings (key, value) VALUES (?, ?)", {it.key(), value});
     }
     transaction.commit();
 }

@@ -4,10 +4,14 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <SQLiteCpp/Database.h>
 
 namespace database {
+
+// Settings that hold a file path: stored in the form of base/stored_paths.h, read back absolute.
+inline const QStringList PATH_SETTING_KEYS = {"company_logo_path", "last_backup_path", "last_restore_path"};
 
 // All settings, key -> value (always text).
 QMap<QString, QString> get_settings(SQLite::Database* connection = nullptr);

@@ -1,4 +1,5 @@
 #include "store/backups.h"
+#include "store/settings_store.h"
 #include "store/store_errors.h"
 #include "tests/store/store_fixture.h"
 
@@ -77,7 +78,9 @@ TEST_F(BackupsTest, RecordedBackupNotesItselfInTheLiveFileOnly)
     {
         SQLite::Database db = database::connect();
         EXPECT_EQ(setting(db, "last_backup_at"), "10-07-2026 14:03:22");
-        EXPECT_EQ(setting(db, "last_backup_path"), path);
+        // Kept relative to the data root, read back as the file's path.
+        EXPECT_EQ(setting(db, "last_backup_path"), "backups/uv_vestra_2026-07-10_14-03-22_manual.sqlite3");
+        EXPECT_EQ(database::get_settings(&db).value("last_backup_path"), path);
         SQLite::Database copy(path.toStdString(), SQLite::OPEN_READONLY);
         EXPECT_FALSE(has_setting(copy, "last_backup_at"));
     }
@@ -183,7 +186,7 @@ TEST_F(BackupsTest, RestoreBringsTheBackupBackWithARestoreRecord)
         SQLite::Database db = database::connect();
         EXPECT_EQ(setting(db, "last_backup_at"), "10-07-2026 14:03:22");
         EXPECT_EQ(setting(db, "last_restore_at"), "12-07-2026 18:30:00");
-        EXPECT_EQ(setting(db, "last_restore_path"), chosen);
+        EXPECT_EQ(database::get_settings(&db).value("last_restore_path"), chosen);
     }
     EXPECT_EQ(data_dir_files(), QStringList{"uv_vestra.sqlite3"});
 
@@ -193,7 +196,7 @@ TEST_F(BackupsTest, RestoreBringsTheBackupBackWithARestoreRecord)
     EXPECT_EQ(dump_file(app_paths::DB_PATH(), restore_keys), live_before);
     SQLite::Database db = database::connect();
     EXPECT_EQ(setting(db, "last_restore_at"), "13-07-2026 08:00:01");
-    EXPECT_EQ(setting(db, "last_restore_path"), safety);
+    EXPECT_EQ(database::get_settings(&db).value("last_restore_path"), safety);
 }
 
 TEST_F(BackupsTest, RestoreWithoutALiveFileTakesNoSafetyCopy)
@@ -206,7 +209,7 @@ TEST_F(BackupsTest, RestoreWithoutALiveFileTakesNoSafetyCopy)
     EXPECT_TRUE(database::restore_backup_file(chosen).isEmpty());
     EXPECT_EQ(backup_files(), backups);
     SQLite::Database db = database::connect();
-    EXPECT_EQ(setting(db, "last_restore_path"), chosen);
+    EXPECT_EQ(database::get_settings(&db).value("last_restore_path"), chosen);
     EXPECT_EQ(count_rows(db, "price_rules"), 92);
 }
 

@@ -288,7 +288,7 @@ TEST_F(DefaultsTest, FirstStartGivesStarterItemsTheirViewsAndPhotos)
             EXPECT_EQ(view["allow_mockup"].toInt(), 1);
             EXPECT_EQ(view["name"].toString(), names[view_index]);
             EXPECT_EQ(view["sort_order"].toInt(), view_index + 1);
-            EXPECT_EQ(view["image_path"].toString(), product_photo(starter[1]));
+            EXPECT_EQ(view["image_path"].toString(), stored_product_photo(starter[1]));
             const char* columns[] = {"product_width_mm", "product_height_mm", "area_x_mm",
                                      "area_y_mm",        "area_width_mm",     "area_height_mm"};
             for (int column = 0; column < 6; ++column) {
@@ -412,7 +412,7 @@ TEST_F(DefaultsTest, DeletedDefaultItemComesBackWithItsViews)
         database::query_rows(db, "SELECT * FROM catalog_mockup_views WHERE catalog_item_id = ?", {mug["id"]});
     ASSERT_EQ(views.size(), 1);
     EXPECT_EQ(views[0]["name"].toString(), "Лицевая сторона");
-    EXPECT_EQ(views[0]["image_path"].toString(), product_photo("mug.jpg"));
+    EXPECT_EQ(views[0]["image_path"].toString(), stored_product_photo("mug.jpg"));
     EXPECT_DOUBLE_EQ(views[0]["area_height_mm"].toDouble(), 55);
 
     database::init_db();
@@ -479,7 +479,7 @@ TEST_F(DefaultsTest, BrokenViewsGetANewSetBesideThem)
     EXPECT_EQ(views[2]["sort_order"].toInt(), 1);
     EXPECT_EQ(views[3]["name"].toString(), "Оборот");
     EXPECT_EQ(views[3]["sort_order"].toInt(), 2);
-    EXPECT_EQ(views[3]["image_path"].toString(), product_photo("phone-case.jpg"));
+    EXPECT_EQ(views[3]["image_path"].toString(), stored_product_photo("phone-case.jpg"));
     // The new set is in place: the next start adds nothing.
     database::init_db();
     EXPECT_EQ(database::query_rows(db, phone_views).size(), 4);

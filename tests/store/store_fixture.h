@@ -95,6 +95,8 @@ protected:
     {
         return QFileInfo(QDir(app_paths::MOCKUP_PRODUCT_DIR()).filePath(file)).absoluteFilePath();
     }
+    // The photo's path as a view row keeps it: relative to the data root.
+    static QString stored_product_photo(const QString& file) { return "assets/mockups/products/" + file; }
 
     // Each reading of this clock is one second after the last, so copies taken in a row get their own names.
     static void use_ticking_clock(const QDateTime& start)

@@ -1,16 +1,22 @@
+#include "app/documents/document_kinds.h"
+#include "app/documents/form_opening.h"
 #include "app/editor/items_table_model.h"
 #include "app/mockup_windows/editor_prompts.h"
 #include "app/mockup_windows/mockup_canvas.h"
 #include "app/mockup_windows/mockup_editor_window.h"
 #include "app/widgets/message_boxes.h"
 #include "base/app_paths.h"
+#include "store/database.h"
+#include "store/settings_store.h"
 #include "tests/app/editor/editor_fixture.h"
 #include "tests/test_support/gui_input.h"
 #include "tests/test_support/real_input.h"
+#include "tests/test_support/scoped_env.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -20,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -197,7 +204,9 @@ TEST_F(MockupRoadTest, TypicalOrderWithTheMockupPlacedAfterTheItemWasAdded)
              "JOIN order_items i ON i.id = m.order_item_id JOIN orders o ON o.id = i.order_id "
              "WHERE o.order_number = 'UV-2026-0001'");
     ASSERT_EQ(stored.size(), 1);
-    EXPECT_EQ(stored.first().value("rendered_image_path").toString(), rendered);
+    EXPECT_EQ(stored.first().value("rendered_image_path").toString(),
+              "assets/mockups/rendered/" + QFileInfo(rendered).fileName())
+        << "kept relative to the data root";
     EXPECT_EQ(stored.first().value("zone_name").toString(), "Зона 1");
 
     // The written form carries the rendered image itself.
@@ -209,6 +218,99 @@ TEST_F(MockupRoadTest, TypicalOrderWithTheMockupPlacedAfterTheItemWasAdded)
     EXPECT_TRUE(form.contains("data:image/png;base64," + image));
     EXPECT_EQ(text_of("saved_label"), "Заказ UV-2026-0001 сохранён.");
     EXPECT_EQ(text_of("number_entry"), "UV-2026-0002");
+}
+
+void copy_folder(const QString& from, const QString& to)
+{
+    QDirIterator files(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(file));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(target).absolutePath()));
+        ASSERT_TRUE(QFile::copy(file, target)) << file.toStdString();
+    }
+}
+
+QString base64_of(const QString& path)
+{
+    return QString::fromLatin1(test_support::read_file(path).toBase64());
+}
+
+// The data folder copied to another place (another computer), the old one gone: the order made
+// there still shows its mockup and logo in its form, and its mockup opens on its own photo.
+TEST_F(MockupRoadTest, AnOrderWithAMockupMovesWithTheDataFolder)
+{
+    // A logo kept in the data folder, and an order with a mockup placed in the real window.
+    const QString logo = QDir(app_paths::ASSETS_DIR()).filePath("company_logo.png");
+    ASSERT_TRUE(QImage(40, 20, QImage::Format_RGB32).save(logo));
+    database::update_settings({{"company_logo_path", logo}});
+    open_real_editor();
+    choose_with_keys(find<QComboBox>("catalog_combo"), MUG_WORK);
+    real_input::click(find<QPushButton>("add_item_button"));
+    real_input::click(find<QPushButton>("mockup_button"));
+    auto* window = qobject_cast<mockup_editor::MockupEditor*>(QApplication::activeModalWidget());
+    ASSERT_NE(window, nullptr);
+    show_active(window);
+    real_input::click(window->findChild<QPushButton*>("save_button"));
+    ASSERT_EQ(QApplication::activeModalWidget(), nullptr) << m_mockup_prompts.join("\n").toStdString();
+    set_text("customer_name_entry", "Анна");
+    real_input::click(find<QPushButton>("save_button"));
+    // Only the note that the demonstration artwork is still placed; the save goes on.
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages.front().text, "В макете позиции 1 стоит демонстрационный принт «Ваш логотип».");
+    const qint64 order_id = rows("SELECT id FROM orders").first().value("id").toLongLong();
+    m_frame.reset();
+
+    const QString old_root = app_paths::APP_DIR();
+    EXPECT_FALSE(test_support::read_file(app_paths::DB_PATH()).contains(old_root.toUtf8()))
+        << "the database names no file by the folder it lies in";
+    QTemporaryDir moved;
+    ASSERT_TRUE(moved.isValid());
+    const QString new_root = QDir(moved.path()).filePath("UV Vestra");
+    copy_folder(old_root, new_root);
+    ASSERT_TRUE(QDir().rename(old_root, old_root + " (removed)"));
+    test_support::ScopedEnv local("LOCALAPPDATA");
+    qputenv("LOCALAPPDATA", moved.path().toUtf8());
+    ASSERT_EQ(app_paths::APP_DIR(), new_root);
+    database::init_db(); // the program starting there
+
+    // The form, written afresh in the new place, embeds the mockup and the logo found there.
+    const QString form_path = QDir(app_paths::EXPORTS_DIR()).filePath("blank_UV-2026-0001.html");
+    ASSERT_TRUE(QFile::remove(form_path)) << "the copy of the form written before the move";
+    app::_open_document_form(nullptr, app::ORDER_KIND, order_id);
+    const QString form = QString::fromUtf8(test_support::read_file(form_path));
+    const QList<database::Row> stored = rows("SELECT rendered_image_path FROM order_item_mockups");
+    ASSERT_EQ(stored.size(), 1);
+    const QString rendered = QDir(new_root).filePath(stored.first().value("rendered_image_path").toString());
+    ASSERT_TRUE(QFileInfo::exists(rendered)) << rendered.toStdString();
+    EXPECT_TRUE(form.contains("data:image/png;base64," + base64_of(rendered))) << "the mockup";
+    EXPECT_TRUE(form.contains("data:image/png;base64," +
+                              base64_of(QDir(new_root).filePath("assets/company_logo.png"))))
+        << "the logo";
+
+    // The order reopened: its mockup opens in the window on the photo and print of the new place.
+    open_real_editor();
+    m_editor->load_order_for_edit(order_id);
+    click_item_row(0);
+    real_input::click(find<QPushButton>("mockup_button"));
+    window = qobject_cast<mockup_editor::MockupEditor*>(QApplication::activeModalWidget());
+    ASSERT_NE(window, nullptr) << m_mockup_prompts.join("\n").toStdString();
+    show_active(window);
+    EXPECT_TRUE(m_mockup_prompts.isEmpty()) << m_mockup_prompts.join("\n").toStdString();
+    ASSERT_EQ(m_opened_with.size(), 1);
+    for (const char* key : {"product_image_path", "artwork_path", "rendered_image_path"}) {
+        SCOPED_TRACE(key);
+        const QString path = m_opened_with.first().toMap().value(key).toString();
+        EXPECT_TRUE(path.startsWith(new_root + "/")) << path.toStdString();
+        EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
+    }
+    ASSERT_EQ(window->records().size(), 1);
+    EXPECT_EQ(window->records().first().value("product_image_path"),
+              m_opened_with.first().toMap().value("product_image_path"));
+    EXPECT_TRUE(window->canvas()->mapping().has_value()) << "the mockup was drawn";
+    EXPECT_EQ(window->findChild<QComboBox*>("view_combo")->currentText(), "Лицевая сторона");
+    real_input::click(window->findChild<QPushButton*>("cancel_button"));
+    m_frame.reset();
 }
 
 // A placement in the form that no item carries yet, with one item in the list (row 0) and a

@@ -4,6 +4,7 @@
 #include "base/app_paths.h"
 #include "base/log.h"
 #include "mockups/mockup_files.h"
+#include "store/catalog_views_store.h"
 #include "store/database.h"
 #include "store/sql_values.h"
 #include "tests/test_support/data_root.h"
@@ -363,11 +364,8 @@ TEST_F(MockupEditorTest, ReplacingTheArtworkCopiesTheChosenImage)
 TEST_F(MockupEditorTest, AnItemWithoutAPhotoAsksForTheFirstOne)
 {
     // The mug's only view loses its photo: it counts as no view.
-    SQLite::Database db = database::connect();
-    const qlonglong mug = catalog_id(MUG);
-    for (const database::Row& view : database::query_rows(
-             db, "SELECT image_path FROM catalog_mockup_views WHERE catalog_item_id = ?", {mug})) {
-        QFile::remove(view.value("image_path").toString());
+    for (const database::Row& view : database::list_catalog_mockup_views(catalog_id(MUG))) {
+        ASSERT_TRUE(QFile::remove(view.value("image_path").toString()));
     }
     m_chosen_file.clear();
     open(MUG, one_zone(40, 30));
