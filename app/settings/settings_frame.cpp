@@ -185,15 +185,19 @@ QWidget* SettingsFrame::_build_blank_page()
     m_logo_path = app::_entry(grid, QString::fromUtf8(COMPANY_FIELDS[0].label), 0, 0);
     entry_limits::limit_typing(m_logo_path, database::TEXT_LIMIT_PATH);
     m_logo_path->setObjectName("logo_path");
-    m_select_logo_button = app::_named_button(QStringLiteral("Выбрать"), "select_logo_button", company);
-    m_clear_logo_button = app::_named_button(QStringLiteral("Очистить"), "clear_logo_button", company);
-    grid->addWidget(m_select_logo_button, 0, 2);
-    grid->addWidget(m_clear_logo_button, 0, 3);
+    auto* logo_buttons = new QWidget(company);
+    auto* logo_buttons_layout = new QHBoxLayout(logo_buttons);
+    logo_buttons_layout->setContentsMargins(0, 0, 0, 0);
+    m_select_logo_button = app::_named_button(QStringLiteral("Выбрать"), "select_logo_button", logo_buttons);
+    m_clear_logo_button = app::_named_button(QStringLiteral("Очистить"), "clear_logo_button", logo_buttons);
+    logo_buttons_layout->addWidget(m_select_logo_button);
+    logo_buttons_layout->addWidget(m_clear_logo_button);
+    grid->addWidget(logo_buttons, 0, 2);
     m_company_fields.append(m_logo_path);
 
     for (int row = 1; row < int(std::size(COMPANY_FIELDS)); ++row) {
         const CompanyField& field = COMPANY_FIELDS[row];
-        QLineEdit* entry = app::_entry(grid, QString::fromUtf8(field.label), row, 0, 4);
+        QLineEdit* entry = app::_entry(grid, QString::fromUtf8(field.label), row, 0, 3);
         entry->setObjectName(QString::fromUtf8(field.key));
         m_company_fields.append(entry);
     }
@@ -203,7 +207,7 @@ QWidget* SettingsFrame::_build_blank_page()
         app::_cap_field_width(entry, app::TEXT_FIELD_CHARS);
     }
     grid->setColumnStretch(1, app::CAPPED_FIELD_STRETCH);
-    grid->setColumnStretch(4, 1);
+    grid->setColumnStretch(3, 1);
     content_layout->addWidget(company);
 
     auto* options = new QGroupBox(QStringLiteral("Показывать в бланке"), content);
