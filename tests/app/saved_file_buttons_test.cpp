@@ -62,10 +62,7 @@ protected:
             "INSERT INTO proposals (proposal_number, proposal_date, status, customer_id, total) "
             "VALUES ('KP-2026-0003', '18-12-2026', 'черновик', ?, 100)",
             {customer});
-        m_window = std::make_unique<QMainWindow>();
-        m_window->resize(1366, 768);
-        m_app = new App(m_window.get());
-        show_active(m_window.get());
+        show_main_window({1366, 768});
     }
     void TearDown() override
     {

@@ -66,13 +66,7 @@ protected:
 
 public:
     // Open to the case tables' lambdas.
-    void open_window()
-    {
-        m_window = std::make_unique<QMainWindow>();
-        m_window->resize(1366, 768);
-        m_app = new App(m_window.get());
-        show_active(m_window.get());
-    }
+    void open_window() { show_main_window({1366, 768}); }
 
     qint64 run(const QString& sql, const QVariantList& values = {}) const
     {

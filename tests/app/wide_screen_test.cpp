@@ -6,7 +6,7 @@
 #include "app/prices/price_list_frame.h"
 #include "app/settings/settings_frame.h"
 #include "store/database.h"
-#include "tests/test_support/data_root.h"
+#include "tests/test_support/gui_fixture.h"
 #include "tests/test_support/real_input.h"
 
 #include <QApplication>
@@ -26,25 +26,17 @@ constexpr int SENSIBLE_FIELD_WIDTH = 700;
 // Neighbours of a row: at most about two layout spacings apart.
 constexpr int BESIDE = 24;
 
-class WideScreenTest : public test_support::DataRootTest
+class WideScreenTest : public test_support::GuiFixture
 {
 protected:
+    WideScreenTest() : GuiFixture({}) {}
     void SetUp() override
     {
-        DataRootTest::SetUp();
-        database::init_db();
-        m_window = std::make_unique<QMainWindow>();
-        m_shell = new App(m_window.get());
-        m_window->resize(1920, 1080);
-        real_input::show_active(m_window.get());
-    }
-    void TearDown() override
-    {
-        m_window.reset();
-        DataRootTest::TearDown();
+        GuiFixture::SetUp();
+        show_main_window({1920, 1080});
+        m_shell = m_app;
     }
 
-    std::unique_ptr<QMainWindow> m_window;
     App* m_shell = nullptr;
 };
 

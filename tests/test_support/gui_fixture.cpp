@@ -5,6 +5,7 @@
 #include "base/log.h"
 #include "documents/order_form.h"
 #include "store/database.h"
+#include "tests/test_support/real_input.h"
 
 #include <QApplication>
 
@@ -67,6 +68,14 @@ app::MessageReply GuiFixture::answer_box_with_buttons(const app::MessageRequest&
         return app::Answer::Ok;
     }
     return app::MessageReply::extra(m_button_choice);
+}
+
+void GuiFixture::show_main_window(QSize size)
+{
+    m_window = std::make_unique<QMainWindow>();
+    m_window->resize(size);
+    m_app = new App(m_window.get());
+    real_input::show_active(m_window.get());
 }
 
 void GuiFixture::close_top_level_windows()

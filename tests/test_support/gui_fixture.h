@@ -5,6 +5,7 @@
 #include "tests/test_support/qstring_printer.h"
 
 #include <QMainWindow>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -63,6 +64,9 @@ protected:
     virtual app::MessageReply answer_box_with_buttons(const app::MessageRequest& request);
     // Closes and deletes the windows a test left open, such as dialogs without an owner.
     static void close_top_level_windows();
+    // The real main window built anew (m_window, m_app) at the size, shown and active, so that keys
+    // and clicks reach it as at the counter.
+    void show_main_window(QSize size);
 
 public:
     // Open to the tests' helper functions and case tables, as the screens' fixtures had them.

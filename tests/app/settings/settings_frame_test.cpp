@@ -6,6 +6,7 @@
 #include "store/store_errors.h"
 #include "tests/app/settings/settings_fixture.h"
 #include "tests/test_support/gui_input.h"
+#include "tests/test_support/next_message_box.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,7 +19,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 
 namespace settings_gui {
@@ -304,22 +304,15 @@ TEST_F(SettingsGuiTest, EnterOnTheRestoreQuestionKeepsTheDatabase)
     const QStringList backups_before = new_backup_files();
     m_open_answer = backup;
     QString asked;
-    QTimer watcher;
-    watcher.setInterval(10);
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible()) {
-            return;
-        }
-        watcher.stop();
+    app::set_message_box_hook({});
+    const test_support::NextMessageBox next([&](QMessageBox* box) {
         asked = box->text();
         QTest::keyClick(box->focusWidget() != nullptr ? box->focusWidget() : box, Qt::Key_Return);
     });
-    app::set_message_box_hook({});
-    watcher.start();
     click("restore_button");
     app::set_message_box_hook([this](const app::MessageRequest& request) { return answer_box(request); });
 
+    ASSERT_TRUE(next.seen());
     EXPECT_TRUE(asked.contains(QDir::toNativeSeparators(backup))) << asked.toStdString();
     EXPECT_EQ(setting("company_name"), "Новое имя");
     EXPECT_EQ(new_backup_files(), backups_before) << "no safety backup: nothing was restored";

@@ -47,10 +47,7 @@ protected:
 public:
     void open_window()
     {
-        m_window = std::make_unique<QMainWindow>();
-        m_window->resize(1366, 768);
-        m_app = new App(m_window.get());
-        show_active(m_window.get());
+        show_main_window({1366, 768});
         click_tab(m_app->notebook(), SETTINGS_TAB);
     }
     SettingsFrame* settings() const { return m_app->settings; }

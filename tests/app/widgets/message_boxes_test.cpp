@@ -1,4 +1,5 @@
 #include "app/widgets/message_boxes.h"
+#include "tests/test_support/next_message_box.h"
 #include "tests/test_support/qstring_printer.h"
 
 #include <QAbstractButton>
@@ -6,7 +7,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -108,16 +108,7 @@ TEST(MessageBoxes, RealBoxesLookAsBeforeAndReturnWhatTheUserChose)
     parent.show();
     for (const RealBoxCase& row : cases) {
         SCOPED_TRACE(row.name);
-        bool shown = false;
-        QTimer watcher;
-        watcher.setInterval(10);
-        QObject::connect(&watcher, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr || !box->isVisible()) {
-                return;
-            }
-            watcher.stop();
-            shown = true;
+        const test_support::NextMessageBox next([&](QMessageBox* box) {
             EXPECT_EQ(box->parentWidget(), &parent);
             EXPECT_EQ(box->icon(), row.icon);
             EXPECT_EQ(box->standardButtons(), row.buttons);
@@ -127,10 +118,9 @@ TEST(MessageBoxes, RealBoxesLookAsBeforeAndReturnWhatTheUserChose)
             }
             row.user(box);
         });
-        watcher.start();
 
         EXPECT_EQ(row.call(&parent), row.answer);
-        EXPECT_TRUE(shown) << "no box was shown";
+        EXPECT_TRUE(next.seen()) << "no box was shown";
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
 }
@@ -243,16 +233,7 @@ TEST(MessageBoxes, ExtraButtonsComeBackByTheirText)
     parent.show();
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        bool shown = false;
-        QTimer watcher;
-        watcher.setInterval(10);
-        QObject::connect(&watcher, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr || !box->isVisible()) {
-                return;
-            }
-            watcher.stop();
-            shown = true;
+        const test_support::NextMessageBox next([&](QMessageBox* box) {
             EXPECT_EQ(box->icon(), QMessageBox::Information);
             EXPECT_EQ(box->text(), "PDF сохранён:\nC:\\a.pdf");
             EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
@@ -260,11 +241,10 @@ TEST(MessageBoxes, ExtraButtonsComeBackByTheirText)
             EXPECT_EQ(box->buttons().size(), 3);
             row.user(box);
         });
-        watcher.start();
         EXPECT_EQ(app::show_message_with_buttons(&parent, app::MessageKind::Information, "Бланк",
                                                  "PDF сохранён:\nC:\\a.pdf", extras),
                   row.chosen);
-        EXPECT_TRUE(shown) << "no box was shown";
+        EXPECT_TRUE(next.seen()) << "no box was shown";
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
 
