@@ -3,6 +3,7 @@
 #include "app/editor/new_order_frame.h"
 #include "app/editor/new_order_widgets_p.h"
 #include "app/widgets/message_boxes.h"
+#include "app/widgets/save_question.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -110,17 +111,15 @@ app::Answer NewOrderFrame::settle_unsaved_changes(const QString& question)
     if (!has_unsaved_changes()) {
         return app::Answer::Ok;
     }
-    switch (app::ask_yes_no_cancel(window(), m_state->proposal_mode ? "КП" : "Новый заказ", question)) {
-    case app::Answer::Yes:
-        // A save that fails or is stopped shows why; the work stays where it is.
-        return save() ? app::Answer::Yes : app::Answer::Cancel;
-    case app::Answer::No:
-        return app::Answer::No;
-    case app::Answer::Ok:
-    case app::Answer::Cancel:
-        break;
-    }
-    return app::Answer::Cancel;
+    app::Answer answer = app::Answer::Cancel;
+    const bool go_on = app::settle_unsaved_work(
+        window(), m_state->proposal_mode ? "КП" : "Новый заказ", question,
+        [this, &answer] {
+            answer = app::Answer::Yes;
+            return save();
+        },
+        [&answer] { answer = app::Answer::No; });
+    return go_on ? answer : app::Answer::Cancel;
 }
 
 bool new_order::_pending_mockups_unattached(const NewOrderState& s)

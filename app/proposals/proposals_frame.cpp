@@ -483,9 +483,16 @@ void ProposalsFrame::_track(const QString& event, const usage_telemetry::Payload
     }
 }
 
+bool ProposalsFrame::_may_replace_document()
+{
+    return m_main_window == nullptr || m_main_window->may_replace_document(editor);
+}
+
 void ProposalsFrame::new_proposal()
 {
-    editor->start_new_order();
+    if (_may_replace_document()) {
+        editor->start_new_order();
+    }
 }
 
 void ProposalsFrame::new_proposal_for_selected_customer()
@@ -493,6 +500,9 @@ void ProposalsFrame::new_proposal_for_selected_customer()
     const std::optional<qint64> id = selected_proposal_id();
     if (!id) {
         new_proposal();
+        return;
+    }
+    if (!_may_replace_document()) {
         return;
     }
     const std::optional<database::Row> customer = database::proposal_customer(*id);
@@ -503,7 +513,8 @@ void ProposalsFrame::new_proposal_for_selected_customer()
 
 void ProposalsFrame::edit_selected_proposal()
 {
-    if (const std::optional<qint64> id = _require_selection()) {
+    const std::optional<qint64> id = _require_selection();
+    if (id && _may_replace_document()) {
         editor->load_proposal_for_edit(*id);
     }
 }

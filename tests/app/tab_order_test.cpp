@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -173,6 +174,11 @@ TEST_F(TabOrderTest, TabWalksEachScreenInReadingOrder)
          "export_orders_button",
          {"export_orders_button", "export_prices_button", "import_prices_button", "notebook tabs"}},
     };
+    // The price list's edit fields are off until a rule is chosen; with one they take their turn.
+    m_shell->notebook()->setCurrentWidget(m_shell->prices);
+    auto* rules = m_shell->prices->findChild<QTreeView*>("table");
+    ASSERT_NE(rules, nullptr);
+    rules->setCurrentIndex(rules->model()->index(0, 0));
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         m_shell->notebook()->setCurrentWidget(row.screen);

@@ -143,6 +143,13 @@ TEST_F(OrdersActionsTest, EditingAnOrderInWorkLoadsItAndSwitchesToTheEditor)
              QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row);
              QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, row);
          }},
+        {"Enter on the row",
+         [&] {
+             ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+             QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                               view->visualRect(view->model()->index(0, 1)).center());
+             QTest::keyClick(view, Qt::Key_Return);
+         }},
     };
     for (const auto& [name, act] : triggers) {
         SCOPED_TRACE(name);

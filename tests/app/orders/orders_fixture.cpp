@@ -88,9 +88,14 @@ QStringList OrdersGuiTest::shown_numbers() const
     return numbers;
 }
 
+QString plain_totals(const OrdersFrame* frame)
+{
+    return frame->findChild<QLabel*>("totals_label")->text().replace(QChar::Nbsp, ' ');
+}
+
 QString OrdersGuiTest::totals_text() const
 {
-    return m_frame->findChild<QLabel*>("totals_label")->text();
+    return plain_totals(m_frame.get());
 }
 
 QList<database::Row> OrdersGuiTest::rows(const QString& sql, const QVariantList& values) const

@@ -71,7 +71,7 @@ TEST_F(OrdersReadAheadTest, TheFirstShowingTakesTheOrdersReadAhead)
     frame->show();
     EXPECT_EQ(database::_list_reads(), before + 1) << "shown without reading again";
     EXPECT_EQ(numbers_of(frame.get()), (QStringList{"UV-2026-0002", "UV-2026-0001"}));
-    EXPECT_EQ(frame->findChild<QLabel*>("totals_label")->text(),
+    EXPECT_EQ(plain_totals(frame.get()),
               "Найдено: 2   Итого: 2400.50 руб.   Предоплата: 600.00 руб.   Остаток: 1800.50 руб.");
     // The column widths go by the texts' shapes, made on the reading thread: as a read here makes them.
     OrdersFrame fresh(nullptr, nullptr);
