@@ -23,7 +23,7 @@ public:
         if (request.buttons != app::MessageButtons::YesNoCancel) {
             return EditorTest::answer_box(request);
         }
-        m_asked.push_back({request.title, request.text});
+        m_asked.push_back({request.title, request.text, request.buttons, request.default_answer});
         return m_answer;
     }
     void add_item_and_customer()
