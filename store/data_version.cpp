@@ -1,7 +1,8 @@
 #include "store/data_version.h"
 
-#include <SQLiteCpp/Exception.h>
-#include <SQLiteCpp/Statement.h>
+#include "store/sql/error.h"
+#include "store/sql/statement.h"
+
 #include <atomic>
 #include <sqlite3.h>
 #include <utility>
@@ -12,11 +13,11 @@ namespace {
 
 std::atomic<quint64> g_version{1};
 
-qint64 file_version(SQLite::Database& connection)
+qint64 file_version(sql::Connection& connection)
 {
-    SQLite::Statement query(connection, "PRAGMA data_version");
-    query.executeStep();
-    return query.getColumn(0).getInt64();
+    sql::Statement query(connection, "PRAGMA data_version");
+    query.execute_step();
+    return query.column(0).toLongLong();
 }
 
 int on_commit(void*)
@@ -38,13 +39,13 @@ void _note_data_changed()
     g_version.fetch_add(1, std::memory_order_relaxed);
 }
 
-void _watch_commits(SQLite::Database& connection)
+void _watch_commits(sql::Connection& connection)
 {
     // SQLite calls the hook only for transactions that wrote, so reads leave the version alone.
-    sqlite3_commit_hook(connection.getHandle(), &on_commit, nullptr);
+    sqlite3_commit_hook(connection.sqlite_handle(), &on_commit, nullptr);
 }
 
-ReadStamp::ReadStamp(std::shared_ptr<SQLite::Database> connection, quint64 own_version)
+ReadStamp::ReadStamp(std::shared_ptr<sql::Connection> connection, quint64 own_version)
     : m_connection(std::move(connection)), m_file_version(file_version(*m_connection)),
       m_own_version(own_version)
 {
@@ -57,7 +58,7 @@ bool ReadStamp::still_current() const
     }
     try {
         return file_version(*m_connection) == m_file_version;
-    } catch (const SQLite::Exception&) {
+    } catch (const sql::Error&) {
         // A database that cannot be asked now is read again, and that read says why.
         return false;
     }

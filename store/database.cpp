@@ -8,16 +8,14 @@
 #include "store/indexes.h"
 #include "store/migrations.h"
 #include "store/schema.h"
+#include "store/sql/error.h"
 #include "store/store_errors.h"
 
 #include <QDir>
 
-#include <SQLiteCpp/Statement.h>
-#include <sqlite3.h>
-
 namespace database {
 
-SQLite::Database connect()
+sql::Connection connect()
 {
     for (const QString& folder : {app_paths::DATA_DIR(), app_paths::EXPORTS_DIR(), app_paths::BACKUPS_DIR(),
                                   app_paths::MOCKUP_PRODUCT_DIR(), app_paths::MOCKUP_ARTWORK_DIR(),
@@ -28,33 +26,23 @@ SQLite::Database connect()
     // still at the counter instead of facing a frozen window.
     // Each connection stays on the thread that made it, so SQLite's own per-call locking is only
     // overhead (a list read asks it hundreds of thousands of times).
-    SQLite::Database connection(app_paths::DB_PATH().toStdString(),
-                                SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX,
-                                BUSY_TIMEOUT_MS);
+    sql::ConnectionOptions options = sql::ConnectionOptions::sqlite_file(
+        app_paths::DB_PATH(), sql::OPEN_READWRITE | sql::OPEN_CREATE | sql::OPEN_NOMUTEX);
+    options.busy_timeout_ms = BUSY_TIMEOUT_MS;
+    sql::Connection connection(options);
     connection.exec("PRAGMA foreign_keys = ON");
     _watch_commits(connection);
     return connection;
 }
 
-bool _table_exists(SQLite::Database& connection, const QString& table)
+bool _table_exists(sql::Connection& connection, const QString& table)
 {
-    SQLite::Statement query(connection, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
-    query.bind(1, table.toStdString());
-    return query.executeStep();
+    return connection.table_exists(table);
 }
 
-bool _column_exists(SQLite::Database& connection, const QString& table, const QString& column)
+bool _column_exists(sql::Connection& connection, const QString& table, const QString& column)
 {
-    // The pragma takes no bound parameters; the table name is quoted as an identifier.
-    QString quoted = table;
-    quoted.replace('"', "\"\"");
-    SQLite::Statement query(connection, ("PRAGMA table_info(\"" + quoted + "\")").toStdString());
-    while (query.executeStep()) {
-        if (QString::fromUtf8(query.getColumn("name").getText()) == column) {
-            return true;
-        }
-    }
-    return false;
+    return connection.column_exists(table, column);
 }
 
 namespace {
@@ -64,16 +52,16 @@ namespace {
 class InitTransaction
 {
 public:
-    explicit InitTransaction(SQLite::Database& connection) : m_connection(connection)
+    explicit InitTransaction(sql::Connection& connection) : m_connection(connection)
     {
         m_connection.exec("BEGIN");
     }
     ~InitTransaction()
     {
-        if (!m_committed && sqlite3_get_autocommit(m_connection.getHandle()) == 0) {
+        if (!m_committed && m_connection.in_transaction()) {
             try {
                 m_connection.exec("ROLLBACK");
-            } catch (const SQLite::Exception&) {
+            } catch (const sql::Error&) {
                 // The original failure is the one worth reporting.
             }
         }
@@ -88,7 +76,7 @@ public:
     }
 
 private:
-    SQLite::Database& m_connection;
+    sql::Connection& m_connection;
     bool m_committed = false;
 };
 
@@ -96,7 +84,7 @@ private:
 
 void init_db()
 {
-    SQLite::Database connection = connect();
+    sql::Connection connection = connect();
     // Taken before anything is written, so the copy is the file as the older version left it.
     if (_table_exists(connection, "order_items") && !_table_exists(connection, "order_item_zones")) {
         _copy_db_backup_file("before_migration_order_item_zones");

@@ -1,20 +1,19 @@
 #pragma once
 
+#include "store/sql/connection.h"
 #include "store/store_errors.h"
 
 #include <QString>
-
-#include <SQLiteCpp/Database.h>
 
 // The data store: one SQLite file under the data root.
 namespace database {
 
 // A new connection with foreign keys on and a busy time-out of BUSY_TIMEOUT_MS; creates the data folders.
-SQLite::Database connect();
+sql::Connection connect();
 // Brings the file to the current schema and seeds the default rows. Raises on failure.
 void init_db();
 
-bool _table_exists(SQLite::Database& connection, const QString& table);
-bool _column_exists(SQLite::Database& connection, const QString& table, const QString& column);
+bool _table_exists(sql::Connection& connection, const QString& table);
+bool _column_exists(sql::Connection& connection, const QString& table, const QString& column);
 
 } // namespace database

@@ -33,7 +33,7 @@ protected:
         DataRootTest::SetUp();
         database::init_db();
         {
-            SQLite::Database db = database::connect();
+            database::sql::Connection db = database::connect();
             database::execute(db, "INSERT INTO customers (name, phone) VALUES ('Анна', '1'), ('Борис', '2')");
             database::execute(db,
                               "UPDATE price_rules SET note = ? WHERE id = (SELECT MIN(id) FROM price_rules)",
@@ -67,7 +67,7 @@ protected:
 // Everything a screen could write, as text.
 QString stored_state()
 {
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     QString text;
     for (const char* table :
          {"customers", "employees", "price_rules", "settings", "catalog_items", "orders"}) {

@@ -4,9 +4,9 @@
 #include "store/item_mockups_store.h"
 #include "store/numbering.h"
 #include "store/settings_store.h"
+#include "store/sql/transaction.h"
 #include "tests/store/store_fixture.h"
 
-#include <SQLiteCpp/Transaction.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -130,7 +130,7 @@ protected:
         StoreTest::SetUp();
         database::init_db();
         ASSERT_TRUE(database::add_employee("Анна"));
-        m_db = std::make_unique<SQLite::Database>(database::connect());
+        m_db = std::make_unique<database::sql::Connection>(database::connect());
     }
 
     void TearDown() override
@@ -144,7 +144,7 @@ protected:
         return database::query_rows(*m_db, sql, values);
     }
 
-    std::unique_ptr<SQLite::Database> m_db;
+    std::unique_ptr<database::sql::Connection> m_db;
 };
 
 TEST_F(DocumentsStoreTest, SavedDocumentsLoadBackAsWritten)
@@ -388,7 +388,7 @@ TEST_F(DocumentsStoreTest, ARemovedEmployeeIsNeitherAddedAgainNorNamedOnANewDocu
 TEST_F(DocumentsStoreTest, ASaveOnTheCallersConnectionTakesBackOnlyItsOwnRows)
 {
     {
-        SQLite::Transaction transaction(*m_db);
+        database::sql::Transaction transaction(*m_db);
         database::save_document(draft_of(database::ORDER_KIND, "UV-2026-0001"), *m_db);
         const QStringList before = dump_database(*m_db);
         DocumentDraft failing = draft_of(database::ORDER_KIND, "UV-2026-0001");

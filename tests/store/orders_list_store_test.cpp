@@ -32,9 +32,9 @@ TEST_F(OrdersListStoreTest, OneOrderIsReadAsTheWholeListReadsIt)
 {
     database::init_db();
     {
-        SQLite::Database connection = database::connect();
+        database::sql::Connection connection = database::connect();
         database::execute(connection, "INSERT INTO customers (name, phone) VALUES ('Смирнова Анна', '8900')");
-        const qint64 customer = connection.getLastInsertRowid();
+        const qint64 customer = connection.last_insert_id();
         // A missing due date, an amount stored as text, one that is no number.
         const QVariantList orders[] = {
             {"UV-2026-0001", "01-12-2026", "05-12-2026", "новый", customer, 1500.5, 500.0,
@@ -67,12 +67,12 @@ TEST_F(OrdersListStoreTest, OneOrderIsReadAsTheWholeListReadsIt)
 TEST_F(OrdersListStoreTest, AStampedReadKnowsWhenAnyConnectionCommittedSince)
 {
     database::init_db();
-    const auto insert_order = [](SQLite::Database& connection, const char* number) {
+    const auto insert_order = [](database::sql::Connection& connection, const char* number) {
         database::execute(connection, "INSERT INTO customers (name, phone) VALUES ('Анна', '1')");
         database::execute(connection,
                           "INSERT INTO orders (order_number, order_date, status, customer_id) "
                           "VALUES (?, '01-12-2026', 'новый', ?)",
-                          {number, static_cast<qlonglong>(connection.getLastInsertRowid())});
+                          {number, static_cast<qlonglong>(connection.last_insert_id())});
     };
     database::ReadStamp empty;
     EXPECT_FALSE(empty.still_current());
@@ -82,7 +82,8 @@ TEST_F(OrdersListStoreTest, AStampedReadKnowsWhenAnyConnectionCommittedSince)
     EXPECT_TRUE(stamp.still_current()) << "asking changes nothing";
     {
         // Another program: a connection of its own, none of this program's commit counting.
-        SQLite::Database other(app_paths::DB_PATH().toStdString(), SQLite::OPEN_READWRITE);
+        database::sql::Connection other(database::sql::ConnectionOptions::sqlite_file(
+            app_paths::DB_PATH(), database::sql::OPEN_READWRITE));
         insert_order(other, "UV-1");
     }
     EXPECT_FALSE(stamp.still_current());
@@ -90,7 +91,7 @@ TEST_F(OrdersListStoreTest, AStampedReadKnowsWhenAnyConnectionCommittedSince)
     EXPECT_EQ(database::list_order_rows(&stamp).size(), 1);
     EXPECT_TRUE(stamp.still_current());
     {
-        SQLite::Database own = database::connect();
+        database::sql::Connection own = database::connect();
         insert_order(own, "UV-2");
     }
     EXPECT_FALSE(stamp.still_current());

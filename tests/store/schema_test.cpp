@@ -1,11 +1,12 @@
 #include "base/app_paths.h"
 #include "store/database.h"
+#include "store/sql/error.h"
+#include "store/sql/statement.h"
 #include "store/sql_values.h"
 #include "tests/test_support/data_root.h"
 
 #include <QFileInfo>
 
-#include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -214,7 +215,7 @@ TEST_F(SchemaTest, NewFileHasSixteenTablesColumnByColumn)
 {
     database::init_db();
     ASSERT_TRUE(QFileInfo::exists(app_paths::DB_PATH()));
-    SQLite::Database connection = database::connect();
+    database::sql::Connection connection = database::connect();
     const auto tables = database::query_rows(
         connection, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'");
     EXPECT_EQ(tables.size(), 16);
@@ -246,7 +247,7 @@ TEST_F(SchemaTest, NewFileHasSixteenTablesColumnByColumn)
 TEST_F(SchemaTest, ForeignKeysCascadeSetNullAndBlock)
 {
     database::init_db();
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     using database::execute;
     execute(db, "INSERT INTO customers (name) VALUES ('Анна')");
     execute(db, "INSERT INTO orders (order_number, order_date, status, customer_id) VALUES ('UV-2026-0001', "
@@ -265,8 +266,8 @@ TEST_F(SchemaTest, ForeignKeysCascadeSetNullAndBlock)
             "VALUES ('KP-2026-0001', '01-01-2026', 'принято', 1, 1)");
 
     // Blocked while referenced.
-    EXPECT_THROW(execute(db, "DELETE FROM orders WHERE id = 1"), SQLite::Exception);
-    EXPECT_THROW(execute(db, "DELETE FROM customers WHERE id = 1"), SQLite::Exception);
+    EXPECT_THROW(execute(db, "DELETE FROM orders WHERE id = 1"), database::sql::Error);
+    EXPECT_THROW(execute(db, "DELETE FROM customers WHERE id = 1"), database::sql::Error);
 
     execute(db, "UPDATE proposals SET converted_order_id = NULL");
     execute(db, "DELETE FROM orders WHERE id = 1");
@@ -276,7 +277,7 @@ TEST_F(SchemaTest, ForeignKeysCascadeSetNullAndBlock)
     }
 
     execute(db, "INSERT INTO catalog_items (name, is_folder, print_type) VALUES ('Папка', 1, '')");
-    const qlonglong folder = db.getLastInsertRowid();
+    const qlonglong folder = db.last_insert_id();
     execute(db,
             "INSERT INTO catalog_items (name, parent_id, print_type) VALUES ('Кружка-тест', ?, 'прямая УФ')",
             {folder});
@@ -289,7 +290,7 @@ TEST_F(SchemaTest, ForeignKeysCascadeSetNullAndBlock)
     // Names are unique over folders and items together.
     EXPECT_THROW(
         execute(db, "INSERT INTO catalog_items (name, is_folder, print_type) VALUES ('Кружка-тест', 1, '')"),
-        SQLite::Exception);
+        database::sql::Error);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "base/app_paths.h"
 #include "base/clock.h"
 #include "store/database.h"
+#include "store/sql/connection.h"
 #include "store/sql_values.h"
 #include "tests/test_support/data_root.h"
 
@@ -13,7 +14,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <SQLiteCpp/Database.h>
 #include <memory>
 #include <ostream>
 
@@ -118,7 +118,8 @@ private:
     bool m_had_resource_root = false;
 };
 
-inline QVariant scalar(SQLite::Database& connection, const QString& sql, const QVariantList& values = {})
+inline QVariant scalar(database::sql::Connection& connection, const QString& sql,
+                       const QVariantList& values = {})
 {
     const QList<database::Row> rows = database::query_rows(connection, sql, values);
     if (rows.isEmpty() || rows.first().isEmpty()) {
@@ -127,24 +128,24 @@ inline QVariant scalar(SQLite::Database& connection, const QString& sql, const Q
     return rows.first().first();
 }
 
-inline qlonglong count_rows(SQLite::Database& connection, const QString& table)
+inline qlonglong count_rows(database::sql::Connection& connection, const QString& table)
 {
     return scalar(connection, QString("SELECT COUNT(*) FROM %1").arg(table)).toLongLong();
 }
 
-inline QString setting(SQLite::Database& connection, const QString& key)
+inline QString setting(database::sql::Connection& connection, const QString& key)
 {
     return scalar(connection, "SELECT value FROM settings WHERE key = ?", {key}).toString();
 }
 
-inline bool has_setting(SQLite::Database& connection, const QString& key)
+inline bool has_setting(database::sql::Connection& connection, const QString& key)
 {
     return !database::query_rows(connection, "SELECT 1 FROM settings WHERE key = ?", {key}).isEmpty();
 }
 
 // Schema and every row of every table as text, for comparing whole databases. Settings whose key is in
 // `skip_settings` are left out.
-inline QStringList dump_database(SQLite::Database& connection, const QStringList& skip_settings = {})
+inline QStringList dump_database(database::sql::Connection& connection, const QStringList& skip_settings = {})
 {
     QStringList lines;
     const QList<database::Row> tables = database::query_rows(
@@ -171,7 +172,8 @@ inline QStringList dump_database(SQLite::Database& connection, const QStringList
 
 inline QStringList dump_file(const QString& path, const QStringList& skip_settings = {})
 {
-    SQLite::Database connection(path.toStdString(), SQLite::OPEN_READONLY);
+    database::sql::Connection connection(
+        database::sql::ConnectionOptions::sqlite_file(path, database::sql::OPEN_READONLY));
     return dump_database(connection, skip_settings);
 }
 

@@ -1,9 +1,9 @@
 #include "base/app_paths.h"
 #include "store/customers_store.h"
 #include "store/documents_store.h"
+#include "store/sql/transaction.h"
 #include "tests/store_ops/store_ops_fixture.h"
 
-#include <SQLiteCpp/Transaction.h>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <optional>
@@ -47,8 +47,8 @@ protected:
     static qint64 customer_count() { return scalar("SELECT COUNT(*) FROM customers").toLongLong(); }
     static qint64 upsert(const Row& customer)
     {
-        SQLite::Database connection = database::connect();
-        SQLite::Transaction transaction(connection);
+        database::sql::Connection connection = database::connect();
+        database::sql::Transaction transaction(connection);
         const qint64 id = database::upsert_customer(connection, customer);
         transaction.commit();
         return id;
@@ -148,8 +148,8 @@ TEST_F(CustomersStoreTest, SuggestionsLookOnlyAtTheThousandNewestCustomers)
     // The oldest customer matches but is the 1001st newest; ties on the time go by name.
     add_customer("Архипов", "+7 999 111", "", "2026-01-01 09:00:00");
     {
-        SQLite::Database connection = database::connect();
-        SQLite::Transaction transaction(connection);
+        database::sql::Connection connection = database::connect();
+        database::sql::Transaction transaction(connection);
         for (int index = 0; index < 1000; ++index) {
             database::execute(connection,
                               "INSERT INTO customers (name, created_at) VALUES (?, '2026-06-01 10:00:00')",
@@ -221,8 +221,8 @@ TEST_F(CustomersStoreTest, UpsertByIdByPhoneOrNew)
 TEST_F(CustomersStoreTest, UpsertLeavesCommittingToTheCaller)
 {
     {
-        SQLite::Database connection = database::connect();
-        SQLite::Transaction transaction(connection);
+        database::sql::Connection connection = database::connect();
+        database::sql::Transaction transaction(connection);
         database::upsert_customer(connection, {{"name", "Откат"}, {"phone", "1"}});
     } // rolled back
     EXPECT_EQ(customer_count(), 0);
@@ -325,7 +325,8 @@ TEST_F(CustomersStoreTest, EveryLookUpFindsTheCustomerWhateverTheWayThePhoneIsWr
 TEST_F(CustomersStoreTest, ARowWrittenByAnotherProgramIsMatchedByItsNumberAfterTheNextStart)
 {
     {
-        SQLite::Database plain(app_paths::DB_PATH().toStdString(), SQLite::OPEN_READWRITE);
+        database::sql::Connection plain(database::sql::ConnectionOptions::sqlite_file(
+            app_paths::DB_PATH(), database::sql::OPEN_READWRITE));
         plain.exec("INSERT INTO customers (name, phone) VALUES ('Пётр', '8 900 123-45-67')");
     }
     EXPECT_TRUE(database::find_customer_by_phone("8 900 123-45-67").has_value()) << "the same text";

@@ -56,7 +56,7 @@ TEST_F(NumberingTest, ProposalsHaveTheirOwnSequence)
     add_proposal("KP-2026-0009", customer);
     add_proposal("kp-2026-0010", customer);
     EXPECT_EQ(database::generate_proposal_number(), "KP-2026-0011");
-    SQLite::Database connection = database::connect();
+    database::sql::Connection connection = database::connect();
     EXPECT_EQ(database::generate_order_number(&connection), "UV-2026-0008");
 }
 

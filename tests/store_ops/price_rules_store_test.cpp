@@ -1,11 +1,11 @@
 #include "base/app_paths.h"
 #include "store/price_import_store.h"
 #include "store/price_rules_store.h"
+#include "store/sql/transaction.h"
 #include "tests/store_ops/store_ops_fixture.h"
 
 #include <QDir>
 
-#include <SQLiteCpp/Transaction.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,8 +51,8 @@ TEST_F(PriceRulesStoreTest, ReadersOrderAndMap)
 
 TEST_F(PriceRulesStoreTest, ReadersUseTheCallersConnectionAndLeaveItOpen)
 {
-    SQLite::Database connection = database::connect();
-    SQLite::Transaction transaction(connection);
+    database::sql::Connection connection = database::connect();
+    database::sql::Transaction transaction(connection);
     database::execute(connection, "UPDATE price_rules SET value = 7 WHERE code = 'pen'");
     EXPECT_DOUBLE_EQ(database::get_price_rules(&connection).value("pen"), 7); // sees the open transaction
     EXPECT_EQ(database::list_price_rules(&connection).size(), 3);

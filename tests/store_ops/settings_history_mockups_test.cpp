@@ -1,9 +1,9 @@
 #include "store/history_store.h"
 #include "store/item_mockups_store.h"
 #include "store/settings_store.h"
+#include "store/sql/transaction.h"
 #include "tests/store_ops/store_ops_fixture.h"
 
-#include <SQLiteCpp/Transaction.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,7 +41,7 @@ TEST_F(SettingsHistoryMockupsTest, ActiveEmployeesByName)
 {
     run("INSERT INTO employees (name, is_active) VALUES ('Ольга', 1), ('Борис', 0), ('анна', 1), ('Вера', "
         "1)");
-    SQLite::Database connection = database::connect();
+    database::sql::Connection connection = database::connect();
     QStringList names;
     for (const Row& employee : database::list_employees(connection)) {
         names.append(employee.value("name").toString());
@@ -54,15 +54,15 @@ TEST_F(SettingsHistoryMockupsTest, HistoryRunsInTheCallersTransaction)
 {
     const qint64 order = add_order("UV-2026-0001", add_customer("Клиент"));
     {
-        SQLite::Database connection = database::connect();
-        SQLite::Transaction transaction(connection);
+        database::sql::Connection connection = database::connect();
+        database::sql::Transaction transaction(connection);
         database::log_order_history(connection, order, "save", "Заказ сохранён, итог 100.00 руб.");
         database::log_order_history(connection, order, "status");
         transaction.commit();
     }
     {
-        SQLite::Database connection = database::connect();
-        SQLite::Transaction transaction(connection);
+        database::sql::Connection connection = database::connect();
+        database::sql::Transaction transaction(connection);
         database::log_order_history(connection, order, "status", "новый -> в работе");
     } // rolled back
     const QList<Row> history = rows("SELECT action, details, changed_at FROM order_history ORDER BY id");
@@ -91,8 +91,8 @@ TEST_F(SettingsHistoryMockupsTest, MockupRowsRoundTripWithDefaults)
     const Row bare = {{"zone_sort_order", 2}, {"artwork_fit_mode", ""}};
     const Row first_zone = {{"zone_sort_order", 1}, {"view_name", "Лицо"}};
 
-    SQLite::Database connection = database::connect();
-    SQLite::Transaction transaction(connection);
+    database::sql::Connection connection = database::connect();
+    database::sql::Transaction transaction(connection);
     database::insert_item_mockups(connection, "order", order_item, {full, bare, first_zone});
     database::insert_item_mockups(connection, "proposal", proposal_item, {Row{}});
     database::insert_item_mockups(connection, "order", order_item, {});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/database.h"
+#include "store/sql/connection.h"
 #include "store/sql_values.h"
 #include "tests/test_support/data_root.h"
 
@@ -8,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <SQLiteCpp/Database.h>
 #include <ostream>
 
 namespace store_ops_test {
