@@ -164,7 +164,8 @@ void _copy_file_keeping_times(const QString& source, const QString& target)
 QString _copy_db_backup_file(const QString& reason)
 {
     const QString db_path = app_paths::DB_PATH();
-    if (!QFileInfo(db_path).isFile()) {
+    // A server's data is the server's to keep; a file left from before would be the wrong copy.
+    if (connection_options().backend != sql::Backend::SQLite || !QFileInfo(db_path).isFile()) {
         return QString();
     }
     const QString folder = app_paths::BACKUPS_DIR();

@@ -220,14 +220,14 @@ qint64 save_catalog_item(const Row& record)
                 update_values);
         saved_id = *id;
     } else {
-        execute(connection,
-                "INSERT INTO catalog_items (name, parent_id, is_folder, print_type, price_rule_code, "
-                "calc_method, "
-                "fixed_price, default_surface_type, allow_multiple_zones, allow_mockup, is_active, "
-                "sort_order, note) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                values);
-        saved_id = connection.last_insert_id();
+        saved_id = insert_returning_id(
+            connection,
+            "INSERT INTO catalog_items (name, parent_id, is_folder, print_type, price_rule_code, "
+            "calc_method, "
+            "fixed_price, default_surface_type, allow_multiple_zones, allow_mockup, is_active, "
+            "sort_order, note) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            values);
     }
     transaction.commit();
     return saved_id;

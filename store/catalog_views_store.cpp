@@ -57,12 +57,12 @@ qint64 save_catalog_mockup_view(const Row& record)
                 values);
         view_id = *id;
     } else {
-        execute(connection,
-                "INSERT INTO catalog_mockup_views (catalog_item_id, name, image_path, product_width_mm, "
-                "product_height_mm, area_x_mm, area_y_mm, area_width_mm, area_height_mm, sort_order) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                values);
-        view_id = connection.last_insert_id();
+        view_id = insert_returning_id(
+            connection,
+            "INSERT INTO catalog_mockup_views (catalog_item_id, name, image_path, product_width_mm, "
+            "product_height_mm, area_x_mm, area_y_mm, area_width_mm, area_height_mm, sort_order) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            values);
     }
     execute(connection, "UPDATE catalog_items SET allow_mockup = 1 WHERE id = ?", {owner});
     transaction.commit();

@@ -1,11 +1,10 @@
 #include "store/customers_store.h"
 
 #include "store/case_folding.h"
+#include "store/dialect.h"
 #include "store/phone_key.h"
 #include "store/sql/statement.h"
 #include "store/store_helpers.h"
-
-#include <sqlite3.h>
 
 namespace database {
 
@@ -27,25 +26,6 @@ QString digits_of(const QString& text)
     return digits;
 }
 
-// SQL functions over one text argument: the matching rule of the suggestions, applied by SQLite so
-// that the query returns only the customers it keeps.
-template <QString (*Transform)(const QString&)>
-void text_function(sqlite3_context* context, int, sqlite3_value** arguments)
-{
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
-    const QByteArray result = Transform(QString::fromUtf8(text, sqlite3_value_bytes(arguments[0]))).toUtf8();
-    sqlite3_result_text(context, result.constData(), static_cast<int>(result.size()), SQLITE_TRANSIENT);
-}
-
-void register_matching_functions(sql::Connection& db)
-{
-    constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function_v2(db.sqlite_handle(), "uv_fold", 1, flags, nullptr,
-                               &text_function<_full_case_fold>, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db.sqlite_handle(), "uv_digits", 1, flags, nullptr, &text_function<digits_of>,
-                               nullptr, nullptr, nullptr);
-}
-
 QString text_field(const Row& customer, const char* key)
 {
     const QVariant value = customer.value(key);
@@ -62,7 +42,7 @@ QVariantList same_phone_values(const QString& trimmed)
     return {trimmed, key.isEmpty() ? QVariant() : QVariant(key)};
 }
 
-// A search's key as a bound value; NULL, which instr() never matches, when the search is no phone.
+// A search's key as a bound value; NULL, which matches no key, when the search is no phone.
 QVariant search_key_value(const QString& search)
 {
     const QString key = phone_search_key(search);
@@ -97,10 +77,11 @@ QList<Row> search_customers(const QString& query, sql::Connection* connection)
     const QString pattern = '%' + trimmed + '%';
     const QVariant key = search_key_value(trimmed);
     return _with_connection(connection, [&pattern, &key](sql::Connection& db) {
+        const QString matches = _like(db, "name", "?") + " OR " + _like(db, "phone", "?") + " OR " +
+                                _like(db, "organization", "?") + " OR " + _contains(db, "phone_key", "?");
         return query_rows(db,
-                          "SELECT " + CUSTOMER_SELECT +
-                              " FROM customers WHERE name LIKE ? OR phone LIKE ? OR organization LIKE ? "
-                              "OR instr(phone_key, ?) > 0 ORDER BY created_at DESC, name LIMIT ?",
+                          "SELECT " + CUSTOMER_SELECT + " FROM customers WHERE " + matches +
+                              " ORDER BY created_at DESC, name LIMIT ?",
                           {pattern, pattern, pattern, key, SEARCH_LIMIT});
     });
 }
@@ -115,18 +96,27 @@ QList<Row> suggest_customers(const QString& query, int limit, sql::Connection* c
     const QString query_digits = digits_of(trimmed);
     const QVariant key = search_key_value(trimmed);
     return _with_connection(connection, [&](sql::Connection& db) {
-        register_matching_functions(db);
         // The pool is walked newest first through the index on (created_at DESC, name) and stops at
-        // 1000 rows; substrings of UTF-8 texts are exactly the substrings of their characters. A run
+        // 1000 rows; the rule itself is applied here, so that it is the same on either backend. A run
         // of digits matches the phone's digits as typed; a query written as a phone also its key.
-        return query_rows(
-            db,
-            "SELECT " + CUSTOMER_SELECT + " FROM (SELECT " + CUSTOMER_SELECT +
-                ", phone_key, created_at FROM customers ORDER BY created_at DESC, name LIMIT ?) "
-                "WHERE instr(uv_fold(name), ?) > 0 OR instr(uv_fold(organization), ?) > 0 "
-                "OR (? <> '' AND instr(uv_digits(phone), ?) > 0) OR instr(phone_key, ?) > 0 "
-                "ORDER BY created_at DESC, name LIMIT ?",
-            {SUGGESTION_POOL, folded, folded, query_digits, query_digits, key, limit});
+        sql::Statement pool(db, "SELECT " + CUSTOMER_SELECT +
+                                    ", phone_key FROM customers ORDER BY created_at DESC, name LIMIT ?");
+        pool.bind(1, SUGGESTION_POOL);
+        const QString phone_search = key.toString();
+        QList<Row> found;
+        while (found.size() < limit && pool.execute_step()) {
+            const bool matches =
+                _full_case_fold(pool.column(1).toString()).contains(folded) ||
+                _full_case_fold(pool.column(4).toString()).contains(folded) ||
+                (!query_digits.isEmpty() && digits_of(pool.column(2).toString()).contains(query_digits)) ||
+                (!phone_search.isEmpty() && pool.column(9).toString().contains(phone_search));
+            if (matches) {
+                Row row = row_from_statement(pool);
+                row.remove(QStringLiteral("phone_key"));
+                found.append(row);
+            }
+        }
+        return found;
     });
 }
 
@@ -210,18 +200,18 @@ qint64 upsert_customer(sql::Connection& connection, const Row& customer)
         }
     }
     if (with_discount) {
-        execute(connection,
-                "INSERT INTO customers (name, phone, phone_key, messenger, organization, comment, "
-                "discount_percent, discount_note, discount_can_reduce_minimum) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                QVariantList{name, phone, key, messenger, organization, comment} + discount);
-    } else {
-        execute(connection,
-                "INSERT INTO customers (name, phone, phone_key, messenger, organization, comment) "
-                "VALUES (?, ?, ?, ?, ?, ?)",
-                {name, phone, key, messenger, organization, comment});
+        return insert_returning_id(connection,
+                                   "INSERT INTO customers (name, phone, phone_key, messenger, organization, "
+                                   "comment, discount_percent, discount_note, discount_can_reduce_minimum) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                                   QVariantList{name, phone, key, messenger, organization, comment} +
+                                       discount);
     }
-    return connection.last_insert_id();
+    return insert_returning_id(
+        connection,
+        "INSERT INTO customers (name, phone, phone_key, messenger, organization, comment) "
+        "VALUES (?, ?, ?, ?, ?, ?)",
+        {name, phone, key, messenger, organization, comment});
 }
 
 QSet<qint64> customers_with_searched_phone(const QString& search, sql::Connection* connection)
@@ -232,7 +222,7 @@ QSet<qint64> customers_with_searched_phone(const QString& search, sql::Connectio
     }
     return _with_connection(connection, [&key](sql::Connection& db) {
         // SQLite walks the index on (phone_key, id), which holds all this needs, not the table.
-        sql::Statement query(db, "SELECT id FROM customers WHERE instr(phone_key, ?) > 0");
+        sql::Statement query(db, "SELECT id FROM customers WHERE " + _contains(db, "phone_key", "?"));
         query.bind(1, key);
         QSet<qint64> ids;
         while (query.execute_step()) {

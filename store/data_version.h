@@ -2,6 +2,7 @@
 
 #include "store/sql/connection.h"
 
+#include <QVariant>
 #include <QtGlobal>
 
 #include <memory>
@@ -17,10 +18,10 @@ void _note_data_changed();
 // Makes every commit on the connection count as a change.
 void _watch_commits(sql::Connection& connection);
 
-// Whether a read still holds what the database holds, asked later of SQLite itself: the data version
-// of the connection the read was made on changes with every commit of any other connection, of
-// this program or another, and this program's own count covers a file put in place of the
-// database. A read made on one thread may be asked about on another, one at a time.
+// Whether a read still holds what the database holds, asked later of the database itself: the
+// commit marker of the connection the read was made on (store/dialect.h) changes with every commit
+// of any other connection, of this program or another, and this program's own count covers a file put in
+// place of the database. A read made on one thread may be asked about on another, one at a time.
 class ReadStamp
 {
 public:
@@ -35,7 +36,7 @@ public:
 
 private:
     std::shared_ptr<sql::Connection> m_connection;
-    qint64 m_file_version = 0;
+    QVariant m_marker;
     quint64 m_own_version = 0;
 };
 

@@ -84,14 +84,13 @@ qlonglong folder_for_print_type(sql::Connection& connection, const QString& prin
         if (!query_rows(connection, "SELECT 1 FROM catalog_items WHERE name = ? LIMIT 1", {name}).isEmpty()) {
             continue;
         }
-        execute(
+        return insert_returning_id(
             connection,
             "INSERT INTO catalog_items (name, parent_id, is_folder, print_type, price_rule_code, "
             "calc_method, "
             "fixed_price, default_surface_type, is_active, allow_multiple_zones, allow_mockup, sort_order, "
             "note) VALUES (?, NULL, 1, '', '', '', NULL, '', 1, 0, 0, ?, '')",
             {name, sort_order - 1});
-        return connection.last_insert_id();
     }
 }
 

@@ -160,31 +160,30 @@ void insert_document_items(sql::Connection& connection, const KindTables& t, qin
         }
         const QString white = _text(item.value("white_underbase"));
         const QString varnish = _text(item.value("varnish"));
-        execute(connection, item_sql,
-                {document_id,
-                 catalog_id ? QVariant(*catalog_id) : QVariant(),
-                 _text(item.value("print_type")),
-                 _text(item.value("product_source")),
-                 _num(item.value("product_cost"), 0.0),
-                 _text(item.value("material")),
-                 _text(item.value("surface_type")),
-                 _num(item.value("width_mm"), 0.0),
-                 _num(item.value("height_mm"), 0.0),
-                 _int(item.value("quantity"), 1),
-                 _int(item.value("layout_count"), 1),
-                 white.isEmpty() ? QStringLiteral("нет") : white,
-                 varnish.isEmpty() ? QStringLiteral("нет") : varnish,
-                 urgent ? 1 : 0,
-                 _flag(item.value("artwork_prep")) ? 1 : 0,
-                 _flag(item.value("test_print")) ? 1 : 0,
-                 _num(item.value("manual_discount"), 0.0),
-                 _num(item.value("manual_markup"), 0.0),
-                 text_or_empty(item.value("manual_adjustment_reason")),
-                 urgency_level,
-                 _text(item.value("comment")),
-                 _num(item.value("price"), 0.0),
-                 text_or_empty(item.value("pricing_details"))});
-        const qint64 item_id = connection.last_insert_id();
+        const qint64 item_id = insert_returning_id(connection, item_sql,
+                                                   {document_id,
+                                                    catalog_id ? QVariant(*catalog_id) : QVariant(),
+                                                    _text(item.value("print_type")),
+                                                    _text(item.value("product_source")),
+                                                    _num(item.value("product_cost"), 0.0),
+                                                    _text(item.value("material")),
+                                                    _text(item.value("surface_type")),
+                                                    _num(item.value("width_mm"), 0.0),
+                                                    _num(item.value("height_mm"), 0.0),
+                                                    _int(item.value("quantity"), 1),
+                                                    _int(item.value("layout_count"), 1),
+                                                    white.isEmpty() ? QStringLiteral("нет") : white,
+                                                    varnish.isEmpty() ? QStringLiteral("нет") : varnish,
+                                                    urgent ? 1 : 0,
+                                                    _flag(item.value("artwork_prep")) ? 1 : 0,
+                                                    _flag(item.value("test_print")) ? 1 : 0,
+                                                    _num(item.value("manual_discount"), 0.0),
+                                                    _num(item.value("manual_markup"), 0.0),
+                                                    text_or_empty(item.value("manual_adjustment_reason")),
+                                                    urgency_level,
+                                                    _text(item.value("comment")),
+                                                    _num(item.value("price"), 0.0),
+                                                    text_or_empty(item.value("pricing_details"))});
         int sort_order = 1;
         for (const pricing_engine::ZoneRecord& zone : pricing_engine::_zones_from_item(item)) {
             execute(
@@ -295,8 +294,7 @@ SavedDocument write_document(sql::Connection& db, const DocumentDraft& draft)
         execute(db, "DELETE FROM " + t.items + " WHERE " + t.owner + " = ?", {*draft.editing_id});
         result.document_id = *draft.editing_id;
     } else {
-        execute(db, insert_sql, values);
-        result.document_id = db.last_insert_id();
+        result.document_id = insert_returning_id(db, insert_sql, values);
     }
     insert_document_items(db, t, result.document_id, result.items);
     if (!proposal) {
@@ -352,14 +350,13 @@ ConvertedOrder create_order_from_proposal(qint64 proposal_id)
     const Row& row = proposal.document;
     const QString order_number = generate_order_number(&db);
     const QDate today = app_clock::today();
-    execute(db, ORDER_INSERT_SQL,
-            {order_number, date_text(today), date_text(today.addDays(3)), ORDER_STATUSES.first(),
-             row.value("employee_id"), row.value("customer_id"), 0.0, _num(row.value("total"), 0.0),
-             _num(row.value("customer_discount_percent"), 0.0),
-             _num(row.value("customer_discount_amount"), 0.0),
-             pricing_engine::_flag(row.value("customer_discount_can_reduce_minimum")) ? 1 : 0,
-             text_or_empty(row.value("comment"))});
-    const qint64 order_id = db.last_insert_id();
+    const qint64 order_id = insert_returning_id(
+        db, ORDER_INSERT_SQL,
+        {order_number, date_text(today), date_text(today.addDays(3)), ORDER_STATUSES.first(),
+         row.value("employee_id"), row.value("customer_id"), 0.0, _num(row.value("total"), 0.0),
+         _num(row.value("customer_discount_percent"), 0.0), _num(row.value("customer_discount_amount"), 0.0),
+         pricing_engine::_flag(row.value("customer_discount_can_reduce_minimum")) ? 1 : 0,
+         text_or_empty(row.value("comment"))});
     insert_document_items(db, tables_for(ORDER_KIND), order_id, proposal.items);
     execute(db, "UPDATE proposals SET status = ?, converted_order_id = ? WHERE id = ?",
             {ACCEPTED_PROPOSAL_STATUS, order_id, proposal_id});

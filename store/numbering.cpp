@@ -1,6 +1,7 @@
 #include "store/numbering.h"
 
 #include "base/clock.h"
+#include "store/dialect.h"
 #include "store/sql/statement.h"
 #include "store/sql_values.h"
 #include "store/store_helpers.h"
@@ -22,9 +23,11 @@ QString next_number(sql::Connection* connection, const QString& kind_prefix, con
     return _with_connection(connection, [&](sql::Connection& db) {
         // LIKE lets the prefix's Latin letters match in either case, so hand-typed lower-case
         // numbers of the year take part; MAX compares them as text.
-        const QList<Row> rows = query_rows(
-            db, QStringLiteral("SELECT MAX(%1) AS greatest FROM %2 WHERE %1 LIKE ?").arg(column, table),
-            {prefix + '%'});
+        const QList<Row> rows =
+            query_rows(db,
+                       QStringLiteral("SELECT MAX(%1) AS greatest FROM %2 WHERE %3")
+                           .arg(column, table, _like(db, QString::fromLatin1(column), QStringLiteral("?"))),
+                       {prefix + '%'});
         const QVariant greatest = rows.isEmpty() ? QVariant() : rows.first().value("greatest");
         qint64 sequence = 1;
         if (!greatest.isNull()) {

@@ -2,6 +2,7 @@
 
 #include "store/data_version.h"
 #include "store/database.h"
+#include "store/dialect.h"
 #include "store/history_store.h"
 #include "store/list_reads.h"
 #include "store/sql/statement.h"
@@ -50,11 +51,12 @@ QList<OrderListRow> list_order_rows(ReadStamp* stamp)
     _count_list_read();
     // Pages mapped rather than copied in one by one: a fresh connection starts with an empty page
     // cache, and ten years of orders and customers are thousands of pages.
-    connection.exec("PRAGMA mmap_size = 268435456");
+    _sqlite_setting(connection, "PRAGMA mmap_size = 268435456");
     std::optional<sql::Transaction> reading;
     ReadStamp read_stamp;
     if (stamp != nullptr) {
         reading.emplace(connection, sql::TransactionBehavior::Deferred);
+        _read_one_state(connection);
         read_stamp = ReadStamp(shared_connection, own_version);
     }
     // Counted first, so the list is allocated once rather than grown through ten years of orders.

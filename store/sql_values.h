@@ -20,5 +20,7 @@ Row row_from_statement(const sql::Statement& statement);
 QList<Row> query_rows(sql::Connection& connection, const QString& sql, const QVariantList& values = {});
 // Runs a statement with bound values and returns the number of changed rows.
 int execute(sql::Connection& connection, const QString& sql, const QVariantList& values = {});
+// Runs an INSERT of one row into a table with an `id` and returns the new row's id.
+qint64 insert_returning_id(sql::Connection& connection, const QString& sql, const QVariantList& values = {});
 
 } // namespace database

@@ -169,6 +169,8 @@ std::vector<TableSpec> expected_tables()
         {"schema_migrations",
          {{"version", "TEXT", true, nullptr, true},
           {"applied_at", "TEXT", true, "CURRENT_TIMESTAMP", false}}},
+        {"schema_info",
+         {{"id", "INTEGER", false, nullptr, true}, {"version", "INTEGER", true, nullptr, false}}},
         {"catalog_items",
          {{"id", "INTEGER", false, nullptr, true},
           {"name", "TEXT", true, nullptr, false},
@@ -211,14 +213,14 @@ class SchemaTest : public DataRootTest
 {
 };
 
-TEST_F(SchemaTest, NewFileHasSixteenTablesColumnByColumn)
+TEST_F(SchemaTest, NewFileHasItsTablesColumnByColumn)
 {
     database::init_db();
     ASSERT_TRUE(QFileInfo::exists(app_paths::DB_PATH()));
     database::sql::Connection connection = database::connect();
     const auto tables = database::query_rows(
         connection, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'");
-    EXPECT_EQ(tables.size(), 16);
+    EXPECT_EQ(tables.size(), 17);
     for (const TableSpec& table : expected_tables()) {
         SCOPED_TRACE(table.table);
         EXPECT_TRUE(database::_table_exists(connection, table.table));
