@@ -158,8 +158,7 @@ void init_postgres(sql::Connection& connection)
     sql::SessionLock lock(connection, INIT_LOCK_KEY);
     sql::Transaction transaction(connection);
     check_schema_version(connection);
-    connection.exec(POSTGRES_SCHEMA_SQL);
-    _create_indexes(connection);
+    _create_postgres_tables(connection);
     // The one every-start step of the migrations that concerns a database this program wrote.
     _ensure_catalog_tree(connection);
     finish_init(connection);
@@ -167,6 +166,13 @@ void init_postgres(sql::Connection& connection)
 }
 
 } // namespace
+
+void _create_postgres_tables(sql::Connection& connection)
+{
+    connection.exec(POSTGRES_SCHEMA_SQL);
+    _create_indexes(connection);
+    connection.exec(SCHEMA_INFO_SQL);
+}
 
 void init_db()
 {

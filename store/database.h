@@ -19,6 +19,9 @@ sql::Connection connect();
 // Brings the database to the current schema and seeds the default rows. Raises on failure.
 void init_db();
 
+// The tables and indexes on a PostgreSQL server that lacks them, without any row.
+void _create_postgres_tables(sql::Connection& connection);
+
 bool _table_exists(sql::Connection& connection, const QString& table);
 bool _column_exists(sql::Connection& connection, const QString& table, const QString& column);
 

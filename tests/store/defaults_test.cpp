@@ -193,11 +193,11 @@ QStringList starter_codes()
     return codes;
 }
 
-class DefaultsTest : public StoreTest
+class DefaultsTest : public StoreBackendTest
 {
 };
 
-TEST_F(DefaultsTest, FirstStartSeedsThePriceList)
+TEST_P(DefaultsTest, FirstStartSeedsThePriceList)
 {
     database::init_db();
     database::sql::Connection db = database::connect();
@@ -222,7 +222,7 @@ TEST_F(DefaultsTest, FirstStartSeedsThePriceList)
     }
 }
 
-TEST_F(DefaultsTest, FirstStartSeedsCatalogEmployeeAndSettings)
+TEST_P(DefaultsTest, FirstStartSeedsCatalogEmployeeAndSettings)
 {
     database::init_db();
     database::sql::Connection db = database::connect();
@@ -268,7 +268,7 @@ TEST_F(DefaultsTest, FirstStartSeedsCatalogEmployeeAndSettings)
     }
 }
 
-TEST_F(DefaultsTest, FirstStartGivesStarterItemsTheirViewsAndPhotos)
+TEST_P(DefaultsTest, FirstStartGivesStarterItemsTheirViewsAndPhotos)
 {
     database::init_db();
     database::sql::Connection db = database::connect();
@@ -308,7 +308,7 @@ TEST_F(DefaultsTest, FirstStartGivesStarterItemsTheirViewsAndPhotos)
     EXPECT_EQ(test_support::read_file(placeholder), test_support::read_file(shipped("your-logo.png")));
 }
 
-TEST_F(DefaultsTest, SecondStartFilesTheCatalogIntoFourFolders)
+TEST_P(DefaultsTest, SecondStartFilesTheCatalogIntoFourFolders)
 {
     database::init_db();
     database::init_db();
@@ -354,7 +354,7 @@ TEST_F(DefaultsTest, SecondStartFilesTheCatalogIntoFourFolders)
     EXPECT_EQ(backup_files(), backups);
 }
 
-TEST_F(DefaultsTest, UserChangesSurviveAndAppVersionIsRefreshed)
+TEST_P(DefaultsTest, UserChangesSurviveAndAppVersionIsRefreshed)
 {
     database::init_db();
     {
@@ -393,7 +393,7 @@ TEST_F(DefaultsTest, UserChangesSurviveAndAppVersionIsRefreshed)
     EXPECT_EQ(count_rows(db, "settings"), 20);
 }
 
-TEST_F(DefaultsTest, DeletedDefaultItemComesBackWithItsViews)
+TEST_P(DefaultsTest, DeletedDefaultItemComesBackWithItsViews)
 {
     database::init_db();
     database::init_db();
@@ -422,7 +422,7 @@ TEST_F(DefaultsTest, DeletedDefaultItemComesBackWithItsViews)
               "прямая УФ");
 }
 
-TEST_F(DefaultsTest, ClearedMockupFlagIsSetAgainWhileThePhotoExists)
+TEST_P(DefaultsTest, ClearedMockupFlagIsSetAgainWhileThePhotoExists)
 {
     database::init_db();
     {
@@ -437,7 +437,7 @@ TEST_F(DefaultsTest, ClearedMockupFlagIsSetAgainWhileThePhotoExists)
     EXPECT_EQ(count_rows(db, "catalog_mockup_views"), 15);
 }
 
-TEST_F(DefaultsTest, MissingProductPhotoIsCopiedAgainFromTheShippedFolder)
+TEST_P(DefaultsTest, MissingProductPhotoIsCopiedAgainFromTheShippedFolder)
 {
     database::init_db();
     ASSERT_TRUE(QFile::remove(product_photo("pen.jpg")));
@@ -457,7 +457,7 @@ TEST_F(DefaultsTest, MissingProductPhotoIsCopiedAgainFromTheShippedFolder)
     EXPECT_FALSE(QFileInfo::exists(product_photo("pen.jpg")));
 }
 
-TEST_F(DefaultsTest, BrokenViewsGetANewSetBesideThem)
+TEST_P(DefaultsTest, BrokenViewsGetANewSetBesideThem)
 {
     database::init_db();
     const QString phone_views = "SELECT v.name, v.image_path, v.sort_order FROM catalog_mockup_views v JOIN "
@@ -485,7 +485,7 @@ TEST_F(DefaultsTest, BrokenViewsGetANewSetBesideThem)
     EXPECT_EQ(database::query_rows(db, phone_views).size(), 4);
 }
 
-TEST_F(DefaultsTest, TreeStepReusesAUserFolderAndFilesUserEntries)
+TEST_P(DefaultsTest, TreeStepReusesAUserFolderAndFilesUserEntries)
 {
     database::init_db();
     {
@@ -518,7 +518,7 @@ TEST_F(DefaultsTest, TreeStepReusesAUserFolderAndFilesUserEntries)
     EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM catalog_items WHERE is_folder = 1").toInt(), 5);
 }
 
-TEST_F(DefaultsTest, ItemHoldingAPrintTypeNameGetsItsFolderUnderAnotherName)
+TEST_P(DefaultsTest, ItemHoldingAPrintTypeNameGetsItsFolderUnderAnotherName)
 {
     database::init_db();
     {
@@ -583,5 +583,7 @@ TEST(DefaultZoneRule, FirstMatchingRuleWins)
     }
     EXPECT_EQ(database::_default_catalog_allow_multiple_zones(Row()), 0);
 }
+
+UV_INSTANTIATE_STORE_BACKENDS(DefaultsTest);
 
 } // namespace

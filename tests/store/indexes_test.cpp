@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -104,7 +105,11 @@ TEST_F(IndexesTest, EveryStartCreatesTheMissingIndexesWithoutChangingARow)
     EXPECT_EQ(scalar(plain, "PRAGMA integrity_check").toString(), "ok");
 }
 
-TEST_F(IndexesTest, DataVersionGrowsWithCommittedWritesOnly)
+class DataVersionTest : public StoreBackendTest
+{
+};
+
+TEST_P(DataVersionTest, GrowsWithCommittedWritesOnly)
 {
     database::init_db();
     struct Step
@@ -113,7 +118,7 @@ TEST_F(IndexesTest, DataVersionGrowsWithCommittedWritesOnly)
         std::function<void()> run;
         bool changes;
     };
-    const Step steps[] = {
+    std::vector<Step> steps = {
         {"a read",
          [] {
              database::sql::Connection connection = database::connect();
@@ -141,8 +146,12 @@ TEST_F(IndexesTest, DataVersionGrowsWithCommittedWritesOnly)
              transaction.commit();
          },
          true},
-        {"a restore", [] { database::restore_backup_file(database::create_backup("test")); }, true},
     };
+    if (!on_postgres()) {
+        // A file put in place of the database.
+        steps.push_back(
+            {"a restore", [] { database::restore_backup_file(database::create_backup("test")); }, true});
+    }
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         const quint64 before = database::data_version();
@@ -150,5 +159,7 @@ TEST_F(IndexesTest, DataVersionGrowsWithCommittedWritesOnly)
         EXPECT_EQ(database::data_version() != before, step.changes);
     }
 }
+
+UV_INSTANTIATE_STORE_BACKENDS(DataVersionTest);
 
 } // namespace

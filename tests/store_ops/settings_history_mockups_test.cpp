@@ -9,9 +9,9 @@
 namespace {
 
 using database::Row;
-using store_ops_test::StoreOpsTest;
+using store_ops_test::StoreOpsBackendTest;
 
-class SettingsHistoryMockupsTest : public StoreOpsTest
+class SettingsHistoryMockupsTest : public StoreOpsBackendTest
 {
 };
 
@@ -25,7 +25,7 @@ QStringList mockup_keys()
     return keys;
 }
 
-TEST_F(SettingsHistoryMockupsTest, UpdateSettingsReplacesAndAdds)
+TEST_P(SettingsHistoryMockupsTest, UpdateSettingsReplacesAndAdds)
 {
     run("INSERT INTO settings (key, value) VALUES ('company_name', 'Фотолаборатория'), ('currency', 'руб.')");
     const qint64 old_id = scalar("SELECT id FROM settings WHERE key = 'company_name'").toLongLong();
@@ -37,7 +37,7 @@ TEST_F(SettingsHistoryMockupsTest, UpdateSettingsReplacesAndAdds)
     EXPECT_NE(scalar("SELECT id FROM settings WHERE key = 'company_name'").toLongLong(), old_id);
 }
 
-TEST_F(SettingsHistoryMockupsTest, ActiveEmployeesByName)
+TEST_P(SettingsHistoryMockupsTest, ActiveEmployeesByName)
 {
     run("INSERT INTO employees (name, is_active) VALUES ('Ольга', 1), ('Борис', 0), ('анна', 1), ('Вера', "
         "1)");
@@ -50,7 +50,7 @@ TEST_F(SettingsHistoryMockupsTest, ActiveEmployeesByName)
     EXPECT_EQ(names, QStringList({"Вера", "Ольга", "анна"})); // by character code
 }
 
-TEST_F(SettingsHistoryMockupsTest, HistoryRunsInTheCallersTransaction)
+TEST_P(SettingsHistoryMockupsTest, HistoryRunsInTheCallersTransaction)
 {
     const qint64 order = add_order("UV-2026-0001", add_customer("Клиент"));
     {
@@ -73,7 +73,7 @@ TEST_F(SettingsHistoryMockupsTest, HistoryRunsInTheCallersTransaction)
     EXPECT_FALSE(history.at(0).value("changed_at").toString().isEmpty());
 }
 
-TEST_F(SettingsHistoryMockupsTest, MockupRowsRoundTripWithDefaults)
+TEST_P(SettingsHistoryMockupsTest, MockupRowsRoundTripWithDefaults)
 {
     const qint64 customer = add_customer("Клиент");
     const qint64 order_item = add_order_item(add_order("UV-2026-0001", customer), QVariant());
@@ -118,5 +118,7 @@ TEST_F(SettingsHistoryMockupsTest, MockupRowsRoundTripWithDefaults)
     EXPECT_EQ(proposal.first().value("artwork_path").toString(), "");
     EXPECT_DOUBLE_EQ(proposal.first().value("print_width_mm").toDouble(), 0);
 }
+
+UV_INSTANTIATE_STORE_BACKENDS(SettingsHistoryMockupsTest);
 
 } // namespace

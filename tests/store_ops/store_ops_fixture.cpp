@@ -33,11 +33,22 @@ const char* const TABLES[] = {"order_item_mockups",
 void StoreOpsTest::SetUp()
 {
     DataRootTest::SetUp();
+    m_backend = std::make_unique<test_support::ScopedStoreBackend>();
+    m_backend->start(backend());
+    if (HasFatalFailure() || IsSkipped()) {
+        return;
+    }
     database::init_db();
     for (const char* table : TABLES) {
         run(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     }
     set_clock(QDateTime(QDate(2026, 12, 20), QTime(14, 3, 5, 123)));
+}
+
+void StoreOpsTest::TearDown()
+{
+    m_backend.reset();
+    DataRootTest::TearDown();
 }
 
 void StoreOpsTest::set_clock(const QDateTime& moment)
