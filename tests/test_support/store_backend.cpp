@@ -3,77 +3,17 @@
 #include "store/database.h"
 #include "store/sql/connection.h"
 #include "store/sql/error.h"
-
-#include <QCoreApplication>
-#include <QUrl>
-
-#include <memory>
+#include "tests/test_support/postgres_server.h"
 
 namespace test_support {
 
 namespace {
 
-QString server_url()
+PostgresTestServer& test_server()
 {
-    return qEnvironmentVariable("UV_TEST_POSTGRES_URL");
-}
-
-QString database_url(const QString& database)
-{
-    QUrl url(server_url());
-    url.setPath(QLatin1Char('/') + database);
-    return url.toString();
-}
-
-// The template, made once per test program, and the databases each case makes from it.
-class TestServer
-{
-public:
-    QString create_database()
-    {
-        if (!m_admin) {
-            m_admin = std::make_unique<database::sql::Connection>(
-                database::sql::ConnectionOptions::postgres_server(server_url()));
-            m_template = QStringLiteral("uv_store_template_%1").arg(QCoreApplication::applicationPid());
-            m_admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_template));
-            // Binary collation and character rules, whatever the server's own.
-            m_admin->exec(
-                QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' "
-                               "LC_CTYPE 'C'")
-                    .arg(m_template));
-            database::sql::Connection tables(
-                database::sql::ConnectionOptions::postgres_server(database_url(m_template)));
-            database::_create_postgres_tables(tables);
-        }
-        const QString name =
-            QStringLiteral("uv_store_%1_%2").arg(QCoreApplication::applicationPid()).arg(++m_count);
-        m_admin->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, m_template));
-        return name;
-    }
-
-    void drop_database(const QString& name)
-    {
-        // FORCE: a connection a failed case left open does not keep the database.
-        m_admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-    }
-
-    void finish()
-    {
-        if (m_admin) {
-            drop_database(m_template);
-            m_admin.reset();
-        }
-    }
-
-private:
-    std::unique_ptr<database::sql::Connection> m_admin;
-    QString m_template;
-    int m_count = 0;
-};
-
-TestServer& test_server()
-{
-    static TestServer server;
+    static PostgresTestServer server(QStringLiteral("uv_store"), [](database::sql::Connection& tables) {
+        database::_create_postgres_tables(tables);
+    });
     return server;
 }
 
@@ -96,7 +36,7 @@ void ScopedStoreBackend::start(Backend backend)
     if (backend == Backend::SQLite) {
         return;
     }
-    if (server_url().isEmpty()) {
+    if (postgres_test_url().isEmpty()) {
         if (qEnvironmentVariable("UV_TEST_POSTGRES") == QLatin1String("off")) {
             GTEST_SKIP() << "UV_TEST_POSTGRES=off: the PostgreSQL cases are left out";
         }
@@ -108,7 +48,7 @@ void ScopedStoreBackend::start(Backend backend)
     } catch (const database::sql::Error& error) {
         FAIL() << "the test server refused a database: " << error.what();
     }
-    qputenv(database::DATABASE_URL_VARIABLE, database_url(m_database).toUtf8());
+    qputenv(database::DATABASE_URL_VARIABLE, postgres_test_url(m_database).toUtf8());
 }
 
 ScopedStoreBackend::~ScopedStoreBackend()
