@@ -3,7 +3,6 @@ pkg_check_modules(VIPS REQUIRED IMPORTED_TARGET vips-cpp)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 # The shop's server database (Debian: libpq-dev; the program then needs libpq5).
 pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
-find_package(SQLiteCpp REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(nlohmann_json 3.11 REQUIRED)

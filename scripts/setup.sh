@@ -3,7 +3,7 @@
 # Usage: scripts/setup.sh [--tests]
 #   --tests: also what the tests need, a PostgreSQL server among it (scripts/test_postgres.sh)
 set -eu
-packages="qt6-base-dev libvips-dev libzip-dev libsqlite3-dev libsqlitecpp-dev libpq-dev libcurl4-openssl-dev
+packages="qt6-base-dev libvips-dev libzip-dev libsqlite3-dev libpq-dev libcurl4-openssl-dev
 nlohmann-json3-dev cmake ninja-build pkg-config g++ dpkg-dev fonts-dejavu-core xvfb xauth qt6-translations-l10n"
 if [ "${1:-}" = "--tests" ]; then
     packages="$packages libgtest-dev libbenchmark-dev libcpp-httplib-dev imagemagick chromium poppler-utils clang python3-pil openbox postgresql-15"

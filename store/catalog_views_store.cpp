@@ -1,9 +1,9 @@
 #include "store/catalog_views_store.h"
 
 #include "base/stored_paths.h"
+#include "store/sql/transaction.h"
 #include "store/store_helpers.h"
 
-#include <SQLiteCpp/Transaction.h>
 #include <stdexcept>
 
 namespace database {
@@ -17,8 +17,8 @@ const char* const SIZE_COLUMNS[] = {"product_width_mm", "product_height_mm", "ar
 
 QList<Row> list_catalog_mockup_views(qint64 catalog_item_id)
 {
-    SQLite::Database connection = connect();
-    SQLite::Transaction transaction(connection);
+    sql::Connection connection = connect();
+    sql::Transaction transaction(connection);
     QList<Row> rows = query_rows(
         connection, "SELECT * FROM catalog_mockup_views WHERE catalog_item_id = ? ORDER BY sort_order, id",
         {catalog_item_id});
@@ -47,8 +47,8 @@ qint64 save_catalog_mockup_view(const Row& record)
     }
     values.append(_whole_number(record.value("sort_order"), 0));
 
-    SQLite::Database connection = connect();
-    SQLite::Transaction transaction(connection);
+    sql::Connection connection = connect();
+    sql::Transaction transaction(connection);
     const std::optional<qint64> id = _optional_id(record.value("id"));
     qint64 view_id = 0;
     if (id) {
@@ -61,12 +61,12 @@ qint64 save_catalog_mockup_view(const Row& record)
                 values);
         view_id = *id;
     } else {
-        execute(connection,
-                "INSERT INTO catalog_mockup_views (catalog_item_id, name, image_path, product_width_mm, "
-                "product_height_mm, area_x_mm, area_y_mm, area_width_mm, area_height_mm, sort_order) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                values);
-        view_id = connection.getLastInsertRowid();
+        view_id = insert_returning_id(
+            connection,
+            "INSERT INTO catalog_mockup_views (catalog_item_id, name, image_path, product_width_mm, "
+            "product_height_mm, area_x_mm, area_y_mm, area_width_mm, area_height_mm, sort_order) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            values);
     }
     execute(connection, "UPDATE catalog_items SET allow_mockup = 1 WHERE id = ?", {owner});
     transaction.commit();
@@ -75,8 +75,8 @@ qint64 save_catalog_mockup_view(const Row& record)
 
 void delete_catalog_mockup_view(qint64 view_id)
 {
-    SQLite::Database connection = connect();
-    SQLite::Transaction transaction(connection);
+    sql::Connection connection = connect();
+    sql::Transaction transaction(connection);
     execute(connection, "DELETE FROM catalog_mockup_views WHERE id = ?", {view_id});
     transaction.commit();
 }

@@ -32,7 +32,7 @@ QString join(const QString& folder, const QString& file)
     return QDir(folder).filePath(file);
 }
 
-void insert_views(SQLite::Database& connection, qlonglong item_id, const StarterMockup& starter,
+void insert_views(sql::Connection& connection, qlonglong item_id, const StarterMockup& starter,
                   const QString& image_path)
 {
     QList<QPair<QString, int>> views = {{STARTER_FRONT_VIEW, 1}};
@@ -50,7 +50,7 @@ void insert_views(SQLite::Database& connection, qlonglong item_id, const Starter
     }
 }
 
-bool any_view_file_exists(SQLite::Database& connection, qlonglong item_id)
+bool any_view_file_exists(sql::Connection& connection, qlonglong item_id)
 {
     const QList<Row> views = query_rows(
         connection, "SELECT image_path FROM catalog_mockup_views WHERE catalog_item_id = ?", {item_id});
@@ -75,7 +75,7 @@ QString _shipped_mockup_dir()
     return app_paths::_resource_path(QStringLiteral("assets/mockups"));
 }
 
-void _seed_starter_mockups(SQLite::Database& connection)
+void _seed_starter_mockups(sql::Connection& connection)
 {
     const QString product_dir = app_paths::MOCKUP_PRODUCT_DIR();
     if (!QDir().mkpath(product_dir)) {

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "pricing/item_record.h"
+#include "store/sql/connection.h"
 #include "store/sql_values.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <SQLiteCpp/Database.h>
 #include <optional>
 
 // Orders and proposals as whole documents: written, read back and converted, each on one connection
@@ -84,13 +84,13 @@ struct SavedDocument
 SavedDocument save_document(const DocumentDraft& draft);
 // The same on the caller's connection, inside its transaction when it has one (many documents
 // written at once); a failure takes back this document's rows only.
-SavedDocument save_document(const DocumentDraft& draft, SQLite::Database& connection);
+SavedDocument save_document(const DocumentDraft& draft, sql::Connection& connection);
 
 // Raise when the document does not exist. Run on the caller's connection or on one of their own.
-DocumentDetails load_order_details(qint64 order_id, SQLite::Database* connection = nullptr);
-DocumentDetails load_proposal_details(qint64 proposal_id, SQLite::Database* connection = nullptr);
+DocumentDetails load_order_details(qint64 order_id, sql::Connection* connection = nullptr);
+DocumentDetails load_proposal_details(qint64 proposal_id, sql::Connection* connection = nullptr);
 DocumentDetails load_document_details(const QString& kind, qint64 document_id,
-                                      SQLite::Database* connection = nullptr);
+                                      sql::Connection* connection = nullptr);
 
 struct ConvertedOrder
 {

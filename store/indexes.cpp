@@ -29,7 +29,7 @@ CREATE INDEX IF NOT EXISTS idx_customers_name ON customers(name, id);
 
 } // namespace
 
-void _create_indexes(SQLite::Database& connection)
+void _create_indexes(sql::Connection& connection)
 {
     connection.exec(INDEX_SQL);
 }

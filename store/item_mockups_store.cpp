@@ -67,7 +67,7 @@ QVariant stored_value(const Row& mockup, const QString& column)
 
 } // namespace
 
-void insert_item_mockups(SQLite::Database& connection, const QString& document_kind, qint64 item_id,
+void insert_item_mockups(sql::Connection& connection, const QString& document_kind, qint64 item_id,
                          const QList<Row>& mockups)
 {
     if (mockups.isEmpty()) {
@@ -82,19 +82,19 @@ void insert_item_mockups(SQLite::Database& connection, const QString& document_k
     const QString sql = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)")
                             .arg(QLatin1String(target.table), QLatin1String(target.owner), columns.join(", "),
                                  marks.join(", "));
-    SQLite::Statement statement(connection, sql.toStdString());
+    sql::Statement statement(connection, sql.toStdString());
     for (const Row& mockup : mockups) {
         statement.reset();
-        statement.clearBindings();
-        bind_value(statement, 1, item_id);
+        statement.clear_bindings();
+        statement.bind(1, item_id);
         for (int index = 0; index < columns.size(); ++index) {
-            bind_value(statement, index + 2, stored_value(mockup, columns.at(index)));
+            statement.bind(index + 2, stored_value(mockup, columns.at(index)));
         }
         statement.exec();
     }
 }
 
-QList<Row> load_item_mockups(SQLite::Database& connection, const QString& document_kind, qint64 item_id)
+QList<Row> load_item_mockups(sql::Connection& connection, const QString& document_kind, qint64 item_id)
 {
     const MockupTable target = table_for(document_kind);
     const QString sql =

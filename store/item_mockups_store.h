@@ -1,10 +1,10 @@
 #pragma once
 
+#include "store/sql/connection.h"
 #include "store/sql_values.h"
 
 #include <QString>
 
-#include <SQLiteCpp/Database.h>
 #include <array>
 
 namespace database {
@@ -23,9 +23,9 @@ inline constexpr std::array<const char*, 3> MOCKUP_PATH_COLUMNS = {"product_imag
 // Writes the item's mockup records in list order on the caller's connection. `document_kind`
 // "proposal" means proposal items; any other kind means order items. Keys outside MOCKUP_COLUMNS
 // are ignored.
-void insert_item_mockups(SQLite::Database& connection, const QString& document_kind, qint64 item_id,
+void insert_item_mockups(sql::Connection& connection, const QString& document_kind, qint64 item_id,
                          const QList<Row>& mockups);
 // The item's records with exactly the MOCKUP_COLUMNS fields, by zone, then in the order written.
-QList<Row> load_item_mockups(SQLite::Database& connection, const QString& document_kind, qint64 item_id);
+QList<Row> load_item_mockups(sql::Connection& connection, const QString& document_kind, qint64 item_id);
 
 } // namespace database

@@ -3,6 +3,7 @@
 #include "base/stored_paths.h"
 #include "store/item_mockups_store.h"
 #include "store/settings_store.h"
+#include "store/sql/statement.h"
 #include "store/sql_values.h"
 
 #include <QStringList>
@@ -35,26 +36,26 @@ QString absolute_candidate(const QString& column)
     return QStringLiteral("(substr(%1, 1, 1) IN ('/', '\\') OR substr(%1, 2, 1) = ':')").arg(column);
 }
 
-void collect(SQLite::Database& connection, const QString& table, const QString& column, const QString& sql,
+void collect(sql::Connection& connection, const QString& table, const QString& column, const QString& sql,
              const QVariantList& values, QList<PathRewrite>& rewrites)
 {
     const app_paths::StoredPathForm form = app_paths::StoredPathForm::current();
     // Read column by column: a file moved here from another computer may hold many paths of its old root,
     // and this runs at every start.
-    SQLite::Statement query(connection, sql.toStdString());
-    bind_values(query, values);
-    while (query.executeStep()) {
-        const QString path = QString::fromUtf8(query.getColumn(1).getText());
+    sql::Statement query(connection, sql);
+    query.bind_values(values);
+    while (query.execute_step()) {
+        const QString path = query.column(1).toString();
         const QString stored = form.to_stored(path);
         if (stored != path) {
-            rewrites.append({table, column, query.getColumn(0).getInt64(), stored});
+            rewrites.append({table, column, query.column(0).toLongLong(), stored});
         }
     }
 }
 
 } // namespace
 
-QList<PathRewrite> _absolute_paths_under_root(SQLite::Database& connection)
+QList<PathRewrite> _absolute_paths_under_root(sql::Connection& connection)
 {
     QList<PathRewrite> rewrites;
     for (const PathColumn& target : path_columns()) {
@@ -77,7 +78,7 @@ QList<PathRewrite> _absolute_paths_under_root(SQLite::Database& connection)
     return rewrites;
 }
 
-void _rewrite_paths(SQLite::Database& connection, const QList<PathRewrite>& rewrites)
+void _rewrite_paths(sql::Connection& connection, const QList<PathRewrite>& rewrites)
 {
     for (const PathRewrite& rewrite : rewrites) {
         execute(connection,

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "store/sql/connection.h"
+
 #include <QList>
 #include <QString>
-
-#include <SQLiteCpp/Database.h>
 
 namespace database {
 
@@ -18,7 +18,7 @@ struct PathRewrite
 
 // The absolute paths under the current data root in every column and setting that holds a file path, as
 // older versions wrote them; paths outside the root are left out, they stay as they are.
-QList<PathRewrite> _absolute_paths_under_root(SQLite::Database& connection);
-void _rewrite_paths(SQLite::Database& connection, const QList<PathRewrite>& rewrites);
+QList<PathRewrite> _absolute_paths_under_root(sql::Connection& connection);
+void _rewrite_paths(sql::Connection& connection, const QList<PathRewrite>& rewrites);
 
 } // namespace database

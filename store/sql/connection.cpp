@@ -4,6 +4,7 @@
 #include "store/sql/statement.h"
 
 #include <string>
+#include <utility>
 
 namespace database::sql {
 
@@ -122,6 +123,11 @@ QList<Notification> Connection::poll_notifications()
 int Connection::notification_socket() const
 {
     return m_driver->notification_socket();
+}
+
+void Connection::set_commit_hook(std::function<void()> hook)
+{
+    m_driver->set_commit_hook(std::move(hook));
 }
 
 sqlite3* Connection::sqlite_handle() const

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -64,6 +65,12 @@ public:
     QList<Notification> poll_notifications();
     // The socket to watch (QSocketNotifier) for arriving notifications; -1 on SQLite.
     int notification_socket() const;
+
+    // Called once for every transaction that ran an INSERT, UPDATE or DELETE (one that changed no
+    // row too, as SQLite counts it), when it commits, also for such a statement run outside a
+    // transaction; never for a read or a rollback. SQLite calls it just before the
+    // commit completes, so a commit that then fails has called it too. An empty hook removes it.
+    void set_commit_hook(std::function<void()> hook);
 
     // For SQLite's own functions and hooks; nullptr on PostgreSQL.
     sqlite3* sqlite_handle() const;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -54,6 +55,7 @@ public:
     virtual QList<Notification> poll_notifications() = 0;
     virtual int notification_socket() const = 0;
     virtual sqlite3* sqlite_handle() const = 0;
+    virtual void set_commit_hook(std::function<void()> hook) = 0;
 };
 
 std::unique_ptr<ConnectionDriver> _open_sqlite(const ConnectionOptions& options);

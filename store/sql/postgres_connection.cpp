@@ -131,6 +131,10 @@ PostgresResult PostgresConnection::run(const std::string& sql)
         throw failure(result.get());
     }
     note_command(result.get());
+    if (std::strcmp(PQcmdStatus(result.get()), "ROLLBACK") == 0) {
+        m_wrote = false;
+    }
+    note_transaction_end();
     // COMMIT in a failed transaction rolls back and reports success.
     if (before == PQTRANS_INERROR && std::strcmp(PQcmdStatus(result.get()), "ROLLBACK") == 0 &&
         !starts_with_word(sql, "ROLLBACK") && !starts_with_word(sql, "ABORT")) {
@@ -226,6 +230,18 @@ void PostgresConnection::stop_reading(PostgresStatement* statement)
 {
     if (m_reading == statement) {
         m_reading = nullptr;
+        note_transaction_end();
+    }
+}
+
+void PostgresConnection::note_transaction_end()
+{
+    // Idle after a command that wrote: it committed, by itself or as the COMMIT of its transaction.
+    if (m_wrote && PQtransactionStatus(m_connection) == PQTRANS_IDLE) {
+        m_wrote = false;
+        if (m_commit_hook) {
+            m_commit_hook();
+        }
     }
 }
 
@@ -250,6 +266,7 @@ void PostgresConnection::note_command(PGresult* result)
     if (inserted || has_prefix(tag, "UPDATE ") || has_prefix(tag, "DELETE ") || has_prefix(tag, "MERGE ")) {
         m_changes = std::atoi(PQcmdTuples(result));
         m_inserted = m_inserted || inserted;
+        m_wrote = true;
     }
 }
 

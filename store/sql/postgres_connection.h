@@ -6,6 +6,7 @@
 
 #include <libpq-fe.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace database::sql {
@@ -35,6 +36,7 @@ public:
     QList<Notification> poll_notifications() override;
     int notification_socket() const override { return PQsocket(m_connection); }
     sqlite3* sqlite_handle() const override { return nullptr; }
+    void set_commit_hook(std::function<void()> hook) override { m_commit_hook = std::move(hook); }
 
     // For PostgresStatement.
     PGconn* handle() const { return m_connection; }
@@ -48,6 +50,8 @@ public:
     void deallocate(const std::string& name);
     // Remembers what an INSERT, UPDATE or DELETE changed.
     void note_command(PGresult* result);
+    // Calls the commit hook when the connection went idle after rows were changed.
+    void note_transaction_end();
     // The failure of `result` (or of the connection when it is null) as an Error.
     Error failure(const PGresult* result) const;
 
@@ -63,6 +67,9 @@ private:
     quint64 m_statement_count = 0;
     int m_changes = 0;
     bool m_inserted = false;
+    // A write ran since the last commit or rollback.
+    bool m_wrote = false;
+    std::function<void()> m_commit_hook;
 };
 
 } // namespace database::sql

@@ -4,6 +4,7 @@
 #include "store/sql/value_kind.h"
 
 #include <sqlite3.h>
+#include <utility>
 
 namespace database::sql {
 
@@ -185,9 +186,23 @@ public:
     int notification_socket() const override { return -1; }
     sqlite3* sqlite_handle() const override { return m_db; }
 
+    void set_commit_hook(std::function<void()> hook) override
+    {
+        m_commit_hook = std::move(hook);
+        // SQLite calls the hook only for transactions that wrote.
+        sqlite3_commit_hook(m_db, m_commit_hook ? &SqliteConnection::on_commit : nullptr, this);
+    }
+
 private:
+    static int on_commit(void* connection)
+    {
+        static_cast<SqliteConnection*>(connection)->m_commit_hook();
+        return 0;
+    }
+
     QString m_path;
     sqlite3* m_db = nullptr;
+    std::function<void()> m_commit_hook;
 };
 
 } // namespace

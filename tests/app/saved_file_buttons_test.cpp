@@ -50,9 +50,9 @@ protected:
         m_price_list = m_tools.filePath("prices.xlsx");
         ExportFrame::set_save_file_function(
             [this](QWidget*, const QString&, const QString&, const QString&) { return m_price_list; });
-        SQLite::Database db = database::connect();
+        database::sql::Connection db = database::connect();
         database::execute(db, "INSERT INTO customers (name, phone) VALUES ('Анна', '1')");
-        const qint64 customer = db.getLastInsertRowid();
+        const qint64 customer = db.last_insert_id();
         database::execute(db,
                           "INSERT INTO orders (order_number, order_date, status, customer_id, total) VALUES "
                           "('UV-2026-0005', '18-12-2026', 'новый', ?, 100)",

@@ -33,7 +33,7 @@ protected:
         DataRootTest::SetUp();
         database::init_db();
         {
-            SQLite::Database db = database::connect();
+            database::sql::Connection db = database::connect();
             database::execute(db, "INSERT INTO customers (name, phone) VALUES ('Анна', '1'), ('Борис', '2')");
             database::execute(db,
                               "UPDATE price_rules SET note = ? WHERE id = (SELECT MIN(id) FROM price_rules)",
@@ -67,7 +67,7 @@ protected:
 // Everything a screen could write, as text.
 QString stored_state()
 {
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     QString text;
     for (const char* table :
          {"customers", "employees", "price_rules", "settings", "catalog_items", "orders"}) {
@@ -115,7 +115,7 @@ TEST_F(ScreenKeysTest, EnterInAnEntryDoesOnlyWhatItsScreenSays)
     // The rule with the note the search below looks for, which keeps it in view, so that its edit
     // fields stay its own (a save there may have changed the note since).
     const QString noted_rule = [] {
-        SQLite::Database db = database::connect();
+        database::sql::Connection db = database::connect();
         return database::query_rows(db, "SELECT name FROM price_rules ORDER BY id LIMIT 1")
             .value(0)
             .value("name")

@@ -70,13 +70,13 @@ public:
 
     qint64 run(const QString& sql, const QVariantList& values = {}) const
     {
-        SQLite::Database db = database::connect();
+        database::sql::Connection db = database::connect();
         database::execute(db, sql, values);
-        return db.getLastInsertRowid();
+        return db.last_insert_id();
     }
     QList<database::Row> rows(const QString& sql, const QVariantList& values = {}) const
     {
-        SQLite::Database db = database::connect();
+        database::sql::Connection db = database::connect();
         return database::query_rows(db, sql, values);
     }
     qint64 insert_order(const QString& number, const QString& comment, const QString& created_at) const

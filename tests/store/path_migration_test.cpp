@@ -37,7 +37,7 @@ struct PathCase
     QString stored;
 };
 
-QString read_path(SQLite::Database& connection, const PathCase& row)
+QString read_path(database::sql::Connection& connection, const PathCase& row)
 {
     if (!row.key.isEmpty()) {
         return setting(connection, row.key);
@@ -46,7 +46,7 @@ QString read_path(SQLite::Database& connection, const PathCase& row)
         .toString();
 }
 
-void write_path(SQLite::Database& connection, const PathCase& row)
+void write_path(database::sql::Connection& connection, const PathCase& row)
 {
     if (!row.key.isEmpty()) {
         database::execute(connection,
@@ -98,7 +98,7 @@ TEST_F(PathMigrationTest, AbsolutePathsUnderTheRootBecomeRelativeAndTheOthersSta
          root + "/assets/logo.png"},
     };
     {
-        SQLite::Database db = database::connect();
+        database::sql::Connection db = database::connect();
         db.exec("INSERT INTO customers (name) VALUES ('Анна')");
         db.exec(document_sql("order", "UV-2026-0001", "новый").toStdString());
         db.exec(document_sql("proposal", "KP-2026-0001", "черновик").toStdString());
@@ -112,14 +112,14 @@ TEST_F(PathMigrationTest, AbsolutePathsUnderTheRootBecomeRelativeAndTheOthersSta
     ASSERT_EQ(backup_reasons(), QStringList{"before_migration_relative_file_paths"});
     {
         // The copy is the file before the rewrite.
-        SQLite::Database backup(QDir(app_paths::BACKUPS_DIR()).filePath(backup_files().first()).toStdString(),
-                                SQLite::OPEN_READONLY);
+        database::sql::Connection backup(database::sql::ConnectionOptions::sqlite_file(
+            QDir(app_paths::BACKUPS_DIR()).filePath(backup_files().first()), database::sql::OPEN_READONLY));
         for (const PathCase& row : cases) {
             SCOPED_TRACE(row.name);
             EXPECT_EQ(read_path(backup, row), row.written);
         }
     }
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     for (const PathCase& row : cases) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(read_path(db, row), row.stored);

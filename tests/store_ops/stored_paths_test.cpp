@@ -2,11 +2,11 @@
 #include "store/catalog_views_store.h"
 #include "store/item_mockups_store.h"
 #include "store/settings_store.h"
+#include "store/sql/transaction.h"
 #include "tests/store_ops/store_ops_fixture.h"
 
 #include <QDir>
 
-#include <SQLiteCpp/Transaction.h>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -51,14 +51,14 @@ TEST_F(StoredPathsTest, EveryWriterKeepsFilesOfTheDataRootRelativeAndEveryReader
         for (const char* column : database::MOCKUP_PATH_COLUMNS) {
             roads.push_back({std::string(kind) + " mockup " + column,
                              [kind, item, column](const QString& path) {
-                                 SQLite::Database connection = database::connect();
-                                 SQLite::Transaction transaction(connection);
+                                 database::sql::Connection connection = database::connect();
+                                 database::sql::Transaction transaction(connection);
                                  database::insert_item_mockups(connection, kind, item, {Row{{column, path}}});
                                  transaction.commit();
                              },
                              QString("SELECT %1 FROM %2 ORDER BY id DESC LIMIT 1").arg(column, table),
                              [kind, item, column] {
-                                 SQLite::Database connection = database::connect();
+                                 database::sql::Connection connection = database::connect();
                                  return database::load_item_mockups(connection, kind, item)
                                      .last()
                                      .value(column)

@@ -223,7 +223,7 @@ TEST_F(CustomersTest, ActionsNeedASelectedExistingCustomer)
         EXPECT_EQ(m_messages[0].text, "Выберите клиента.");
     }
     {
-        SQLite::Database db = database::connect();
+        database::sql::Connection db = database::connect();
         database::execute(db, "DELETE FROM customers WHERE id = ?", {gone});
     }
     const int tab_before = m_app->notebook()->currentIndex();
@@ -244,7 +244,7 @@ TEST_F(CustomersTest, DoubleClickAsksThenReplacesTheUnsavedOrderWithANewOneForTh
 {
     const qint64 id = insert_customer("Иван Петров", "+7 900 111-22-33", 12.5, {}, "ООО Ромашка");
     {
-        SQLite::Database db = database::connect();
+        database::sql::Connection db = database::connect();
         database::execute(db, "UPDATE customers SET discount_can_reduce_minimum = 1 WHERE id = ?", {id});
     }
     make_frame();

@@ -76,7 +76,7 @@ protected:
 
     static qlonglong catalog_id(const QString& name)
     {
-        SQLite::Database db = database::connect();
+        database::sql::Connection db = database::connect();
         return database::query_rows(db, "SELECT id FROM catalog_items WHERE name = ?", {name})
             .value(0)
             .value("id")
@@ -438,7 +438,7 @@ TEST_F(MockupEditorTest, AddedProductPhotoBecomesANewViewOfTheCurrentRecord)
     EXPECT_DOUBLE_EQ(value("print_x_mm"), 20);
     ASSERT_EQ(m_messages.size(), 1);
     EXPECT_EQ(m_messages[0].text, "Фото изделия добавлено в базу и выбрано для текущего макета.");
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     const QList<database::Row> stored = database::query_rows(
         db,
         "SELECT name, sort_order, area_width_mm FROM catalog_mockup_views WHERE catalog_item_id = ? "
@@ -602,7 +602,7 @@ TEST_F(MockupEditorTest, PrintResolutionFollowsThePrintSizeAndTheShopsThreshold)
 
     // The shop asks for more: the same print is amber where 150 dpi would pass it.
     m_editor.reset();
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     database::execute(db, "UPDATE settings SET value = '300' WHERE key = 'min_artwork_dpi'");
     open(MUG, one_zone(100, 100));
     click("replace_artwork_button");

@@ -60,7 +60,7 @@ TEST_F(SettingsGuiTest, FormOptionsAreReadByTheStoredWordAndSavedAsDigits)
     for (const Case& row : cases) {
         SCOPED_TRACE(row.stored == nullptr ? "missing" : row.stored);
         {
-            SQLite::Database connection = database::connect();
+            database::sql::Connection connection = database::connect();
             database::execute(connection, "DELETE FROM settings WHERE key = 'blank_show_order_terms'");
             if (row.stored != nullptr) {
                 database::execute(connection,
@@ -103,7 +103,7 @@ TEST_F(SettingsGuiTest, UnsavedEditsAreDroppedByRefresh)
 TEST_F(SettingsGuiTest, FailedSaveChangesNothing)
 {
     {
-        SQLite::Database connection = database::connect();
+        database::sql::Connection connection = database::connect();
         database::execute(connection,
                           "CREATE TRIGGER refuse_terms BEFORE INSERT ON settings "
                           "WHEN NEW.key = 'order_terms' BEGIN SELECT RAISE(ABORT, 'запись запрещена'); END");
@@ -170,7 +170,7 @@ TEST_F(SettingsGuiTest, EmployeesAreAddedOnceAndOnlyDeactivated)
     entry->setText("Ирина");
     click("add_employee_button");
     EXPECT_FALSE(employee_names().contains("Ирина"));
-    SQLite::Database connection = database::connect();
+    database::sql::Connection connection = database::connect();
     const auto rows =
         database::query_rows(connection, "SELECT is_active FROM employees WHERE name = 'Ирина'");
     ASSERT_EQ(rows.size(), 1);
@@ -248,7 +248,8 @@ TEST_F(SettingsGuiTest, RestoreOverABusyDatabaseSaysWhatToDo)
     m_open_answer = backup;
     m_question_answer = true;
 
-    SQLite::Database other(app_paths::DB_PATH().toStdString(), SQLite::OPEN_READWRITE);
+    database::sql::Connection other(
+        database::sql::ConnectionOptions::sqlite_file(app_paths::DB_PATH(), database::sql::OPEN_READWRITE));
     other.exec("BEGIN IMMEDIATE");
     click("restore_button");
     other.exec("ROLLBACK");

@@ -1,5 +1,7 @@
 #include "tests/store/sql/backend_fixture.h"
 
+#include "tests/test_support/postgres_server.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
@@ -21,56 +23,13 @@ const char* const POSTGRES_SCHEMA =
 
 QString server_url()
 {
-    return qEnvironmentVariable("UV_TEST_POSTGRES_URL");
+    return test_support::postgres_test_url();
 }
 
-// The template, made once per test program, and the databases each case makes from it.
-class TestServer
+test_support::PostgresTestServer& test_server()
 {
-public:
-    QString create_database()
-    {
-        if (!m_admin) {
-            m_admin = std::make_unique<Connection>(ConnectionOptions::postgres_server(server_url()));
-            m_template = QStringLiteral("uv_sql_template_%1").arg(QCoreApplication::applicationPid());
-            m_admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_template));
-            // Binary collation, as SQLite orders text.
-            m_admin->exec(
-                QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' "
-                               "LC_CTYPE 'C'")
-                    .arg(m_template));
-            ConnectionOptions options = ConnectionOptions::postgres_server(server_url());
-            options.database = m_template;
-            Connection(options).exec(POSTGRES_SCHEMA);
-        }
-        QString name = QStringLiteral("t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++m_count);
-        m_admin->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, m_template));
-        return name;
-    }
-
-    void drop_database(const QString& name)
-    {
-        // FORCE: a connection a failed case left open does not keep the database.
-        m_admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-    }
-
-    void finish()
-    {
-        if (m_admin) {
-            drop_database(m_template);
-            m_admin.reset();
-        }
-    }
-
-private:
-    std::unique_ptr<Connection> m_admin;
-    QString m_template;
-    int m_count = 0;
-};
-
-TestServer& test_server()
-{
-    static TestServer server;
+    static test_support::PostgresTestServer server(QStringLiteral("uv_sql"),
+                                                   [](Connection& tables) { tables.exec(POSTGRES_SCHEMA); });
     return server;
 }
 

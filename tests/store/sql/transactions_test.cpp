@@ -3,7 +3,9 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace sql_test {
 
@@ -135,6 +137,65 @@ TEST_P(TransactionTest, SavepointOutsideATransactionIsOneOfItsOwn)
     EXPECT_FALSE(connection.in_transaction());
     EXPECT_EQ(labels(other), QStringList{"released"});
     EXPECT_THROW(Savepoint(connection, "no; DROP TABLE samples"), Error);
+}
+
+TEST_P(TransactionTest, CommitHookCountsCommittedWritesOnly)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Connection&)> work;
+        int commits;
+    };
+    const std::vector<Case> cases = {
+        {"insert outside a transaction", [](Connection& c) { insert_label(c, "alone"); }, 1},
+        {"two inserts in one transaction",
+         [](Connection& c) {
+             Transaction transaction(c);
+             insert_label(c, "first");
+             insert_label(c, "second");
+             transaction.commit();
+         },
+         1},
+        {"rolled back",
+         [](Connection& c) {
+             Transaction transaction(c);
+             insert_label(c, "dropped");
+         },
+         0},
+        {"read in a transaction",
+         [](Connection& c) {
+             Transaction transaction(c);
+             labels(c);
+             transaction.commit();
+         },
+         0},
+        {"update of no row", [](Connection& c) { c.exec("UPDATE samples SET kind = 'x' WHERE id = -1"); }, 1},
+        {"savepoint of its own",
+         [](Connection& c) {
+             Savepoint savepoint(c, "own");
+             insert_label(c, "in savepoint");
+             savepoint.release();
+         },
+         1},
+        {"statement read to its end",
+         [](Connection& c) {
+             Statement insert(c, "INSERT INTO samples (label) VALUES ('returned') RETURNING id");
+             while (insert.execute_step()) {
+             }
+         },
+         1},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        Connection connection = open();
+        connection.exec("DELETE FROM samples");
+        int commits = 0;
+        connection.set_commit_hook([&commits] { ++commits; });
+        row.work(connection);
+        EXPECT_EQ(commits, row.commits);
+        connection.set_commit_hook({});
+    }
 }
 
 TEST_P(TransactionTest, LastInsertIdAndChanges)
