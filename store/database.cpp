@@ -2,6 +2,7 @@
 
 #include "base/app_paths.h"
 #include "store/backups.h"
+#include "store/connection_settings.h"
 #include "store/customers_store.h"
 #include "store/data_version.h"
 #include "store/defaults.h"
@@ -23,13 +24,11 @@ namespace database {
 
 sql::ConnectionOptions connection_options()
 {
+    // The variable outranks the settings file, so tests and administrators can point any
+    // installation elsewhere without touching it.
     const QString url = qEnvironmentVariable(DATABASE_URL_VARIABLE);
-    // Each connection stays on the thread that made it, so SQLite's own per-call locking is only
-    // overhead (a list read asks it hundreds of thousands of times).
     sql::ConnectionOptions options =
-        url.isEmpty() ? sql::ConnectionOptions::sqlite_file(
-                            app_paths::DB_PATH(), sql::OPEN_READWRITE | sql::OPEN_CREATE | sql::OPEN_NOMUTEX)
-                      : sql::ConnectionOptions::postgres_server(url);
+        url.isEmpty() ? _configured_options() : sql::ConnectionOptions::postgres_server(url);
     // A lock held elsewhere fails the operation within seconds, so the user hears about it while
     // still at the counter instead of facing a frozen window.
     options.busy_timeout_ms = BUSY_TIMEOUT_MS;

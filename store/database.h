@@ -12,7 +12,8 @@ namespace database {
 // A libpq URI ("postgresql://user:password@host:port/dbname"): when set, the store lives there.
 inline constexpr const char* DATABASE_URL_VARIABLE = "UV_VESTRA_DATABASE_URL";
 
-// Where the store lives: the server DATABASE_URL_VARIABLE names, else the SQLite file DB_PATH.
+// Where the store lives: the server DATABASE_URL_VARIABLE names, else what the connection settings
+// file says (store/connection_settings.h), else the SQLite file DB_PATH.
 sql::ConnectionOptions connection_options();
 // A new connection with foreign keys on and a busy time-out of BUSY_TIMEOUT_MS; creates the data folders.
 sql::Connection connect();

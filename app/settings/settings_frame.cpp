@@ -3,6 +3,7 @@
 #include "app/main_window_interface.h"
 #include "app/settings/beta_feedback_dialog.h"
 #include "app/settings/catalog_editor.h"
+#include "app/settings/connection_settings_group.h"
 #include "app/widgets/entry_limits.h"
 #include "app/widgets/field_widths.h"
 #include "app/widgets/form_helpers.h"
@@ -295,6 +296,7 @@ QWidget* SettingsFrame::_build_maintenance_page()
     // Without a sender (no reporting service configured) the form could not deliver anything.
     m_feedback_button->setEnabled(m_main_window != nullptr && m_main_window->feedback_sender() != nullptr);
     page_layout->addWidget(info_frame);
+    page_layout->addWidget(new ConnectionSettingsGroup(page));
 
     auto* technical = new QGroupBox(QStringLiteral("Технические настройки"), page);
     auto* technical_layout = new QVBoxLayout(technical);
