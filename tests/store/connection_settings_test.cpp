@@ -3,9 +3,9 @@
 #include "store/connection_settings.h"
 #include "store/database.h"
 #include "store/sql/error.h"
+#include "tests/store/store_fixture.h"
 #include "tests/test_support/data_root.h"
 #include "tests/test_support/postgres_server.h"
-#include "tests/test_support/qstring_printer.h"
 #include "tests/test_support/scoped_env.h"
 
 #include <QDir>
