@@ -52,7 +52,7 @@ void _read_one_state(sql::Connection& connection)
 QVariant _commit_marker(sql::Connection& connection)
 {
     sql::Statement query(connection, on_sqlite(connection) ? "PRAGMA data_version"
-                                                           : "SELECT pg_current_snapshot()::text");
+                                                           : "SELECT counter FROM data_changes WHERE id = 1");
     return query.execute_step() ? query.column(0) : QVariant();
 }
 

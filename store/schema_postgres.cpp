@@ -228,6 +228,33 @@ CREATE TABLE IF NOT EXISTS order_history (
     action text COLLATE "C" NOT NULL,
     details text COLLATE "C"
 );
+-- One counter that every committed write moves: the lists ask it whether what they read is still
+-- current (the server's own snapshot moves with any transaction of any database).
+CREATE TABLE IF NOT EXISTS data_changes (
+    id bigint PRIMARY KEY,
+    counter bigint NOT NULL
+);
+INSERT INTO data_changes (id, counter) VALUES (1, 0) ON CONFLICT (id) DO NOTHING;
+CREATE OR REPLACE FUNCTION uv_count_change() RETURNS trigger LANGUAGE plpgsql AS $count$
+BEGIN
+    UPDATE data_changes SET counter = counter + 1 WHERE id = 1;
+    RETURN NULL;
+END
+$count$;
+DO $triggers$
+DECLARE
+    target text;
+BEGIN
+    FOR target IN SELECT tablename FROM pg_tables
+                  WHERE schemaname = current_schema() AND tablename <> 'data_changes' LOOP
+        IF NOT EXISTS (SELECT 1 FROM pg_trigger
+                       WHERE tgname = 'uv_count_change' AND tgrelid = format('%I', target)::regclass) THEN
+            EXECUTE format('CREATE TRIGGER uv_count_change AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON %I '
+                           'FOR EACH STATEMENT EXECUTE FUNCTION uv_count_change()', target);
+        END IF;
+    END LOOP;
+END
+$triggers$;
 )SQL";
 
 } // namespace database

@@ -183,6 +183,10 @@ inline QStringList dump_database(database::sql::Connection& connection, const QS
               "AND table_type = 'BASE TABLE' ORDER BY table_name COLLATE \"C\"");
     for (const database::Row& table : tables) {
         const QString name = table.value("name").toString();
+        if (name == "data_changes") {
+            continue; // the server's write counter: it moves with every write statement, even one that
+                      // changes nothing
+        }
         lines.append("schema " + table.value("sql").toString());
         const QString order = name == "schema_migrations" ? "version" : "id";
         for (const database::Row& row :
