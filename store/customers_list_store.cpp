@@ -19,7 +19,7 @@ QList<CustomerListRow> list_customer_rows(sql::Connection* connection)
         QList<CustomerListRow> rows;
         while (query.execute_step()) {
             CustomerListRow& row = rows.emplace_back();
-            row.id = query.column(0).toLongLong();
+            row.id = query.column_int64(0);
             row.name = _cell_text(query, 1);
             row.phone = _cell_text(query, 2);
             row.messenger = _cell_text(query, 3);

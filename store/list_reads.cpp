@@ -23,12 +23,12 @@ void _count_list_read()
 QString _cell_text(const sql::Statement& statement, int column)
 {
     // Numbers read as the key/value records show them; NULL converts to empty text.
-    return statement.column(column).toString();
+    return statement.column_text(column);
 }
 
 double _cell_amount(const sql::Statement& statement, int column)
 {
-    return statement.column(column).toDouble();
+    return statement.column_double(column);
 }
 
 } // namespace database

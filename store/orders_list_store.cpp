@@ -28,7 +28,7 @@ const char* const ORDER_ROW_COLUMNS = "SELECT o.id, o.order_number, o.order_date
 OrderListRow order_row_from(const sql::Statement& query)
 {
     OrderListRow row;
-    row.id = query.column(0).toLongLong();
+    row.id = query.column_int64(0);
     row.order_number = _cell_text(query, 1);
     row.order_date = _cell_text(query, 2);
     row.due_date = _cell_text(query, 3);
@@ -37,7 +37,7 @@ OrderListRow order_row_from(const sql::Statement& query)
     row.phone = _cell_text(query, 6);
     row.total = _cell_amount(query, 7);
     row.prepayment = _cell_amount(query, 8);
-    row.customer_id = query.column(9).toLongLong();
+    row.customer_id = query.column_int64(9);
     return row;
 }
 
@@ -63,7 +63,7 @@ QList<OrderListRow> list_order_rows(ReadStamp* stamp)
     sql::Statement count(connection, "SELECT count(*) FROM orders");
     count.execute_step();
     QList<OrderListRow> rows;
-    rows.reserve(count.column(0).toLongLong());
+    rows.reserve(count.column_int64(0));
     sql::Statement query(connection,
                          std::string(ORDER_ROW_COLUMNS) + "ORDER BY o.created_at DESC, o.id DESC");
     // A customer's name and phone are kept once for all of their orders.

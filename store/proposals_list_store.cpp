@@ -19,7 +19,7 @@ QList<ProposalListRow> list_proposal_rows(sql::Connection* connection)
         QList<ProposalListRow> rows;
         while (query.execute_step()) {
             ProposalListRow& row = rows.emplace_back();
-            row.id = query.column(0).toLongLong();
+            row.id = query.column_int64(0);
             row.proposal_number = _cell_text(query, 1);
             row.proposal_date = _cell_text(query, 2);
             row.valid_until = _cell_text(query, 3);
@@ -27,7 +27,7 @@ QList<ProposalListRow> list_proposal_rows(sql::Connection* connection)
             row.total = _cell_amount(query, 5);
             row.customer_name = _cell_text(query, 6);
             row.phone = _cell_text(query, 7);
-            row.customer_id = query.column(8).toLongLong();
+            row.customer_id = query.column_int64(8);
             row.search_text = QStringList{row.proposal_number, row.customer_name, row.phone, row.status}
                                   .join(' ')
                                   .toLower();

@@ -31,6 +31,12 @@ public:
     virtual bool has_row() const = 0;
     // index is in range and a row is there.
     virtual QVariant column(int index) const = 0;
+    // The same cell as column(index) would give it, converted as QVariant converts it, without
+    // making the QVariant where the cell's type allows.
+    virtual bool column_is_null(int index) const = 0;
+    virtual QString column_text(int index) const = 0;
+    virtual qint64 column_int64(int index) const = 0;
+    virtual double column_double(int index) const = 0;
     virtual int column_count() = 0;
     virtual QString column_name(int index) = 0;
     // Back to before the first step; the bound values stay.

@@ -174,6 +174,26 @@ QVariant PostgresStatement::column(int index) const
     return m_rows ? _postgres_value(m_rows.get(), m_row, index) : m_kept_row->at(index);
 }
 
+bool PostgresStatement::column_is_null(int index) const
+{
+    return m_rows ? PQgetisnull(m_rows.get(), m_row, index) != 0 : m_kept_row->at(index).isNull();
+}
+
+QString PostgresStatement::column_text(int index) const
+{
+    return m_rows ? _postgres_text(m_rows.get(), m_row, index) : m_kept_row->at(index).toString();
+}
+
+qint64 PostgresStatement::column_int64(int index) const
+{
+    return m_rows ? _postgres_int64(m_rows.get(), m_row, index) : m_kept_row->at(index).toLongLong();
+}
+
+double PostgresStatement::column_double(int index) const
+{
+    return m_rows ? _postgres_double(m_rows.get(), m_row, index) : m_kept_row->at(index).toDouble();
+}
+
 const PGresult* PostgresStatement::shape()
 {
     if (m_rows) {

@@ -31,6 +31,10 @@ public:
     bool step() override;
     bool has_row() const override { return m_rows != nullptr || m_kept_row.has_value(); }
     QVariant column(int index) const override;
+    bool column_is_null(int index) const override;
+    QString column_text(int index) const override;
+    qint64 column_int64(int index) const override;
+    double column_double(int index) const override;
     int column_count() override;
     QString column_name(int index) override;
     void reset() override;

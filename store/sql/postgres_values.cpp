@@ -22,11 +22,32 @@ constexpr Oid FLOAT8_OID = 701;
 constexpr Oid NUMERIC_OID = 1700;
 
 // from_chars also reads NaN and Infinity, and ignores the locale that strtod would follow.
-template <typename Number> QVariant number_from(const char* text, int length)
+template <typename Number> Number parse_number(const char* text, int length)
 {
     Number number{};
     std::from_chars(text, text + length, number);
-    return QVariant(number);
+    return number;
+}
+
+template <typename Number> QVariant number_from(const char* text, int length)
+{
+    return QVariant(parse_number<Number>(text, length));
+}
+
+bool is_whole_number(Oid type)
+{
+    return type == INT2_OID || type == INT4_OID || type == INT8_OID || type == OID_OID;
+}
+
+bool is_real_number(Oid type)
+{
+    return type == FLOAT4_OID || type == FLOAT8_OID || type == NUMERIC_OID;
+}
+
+// The types that _postgres_value reads as text.
+bool is_text(Oid type)
+{
+    return !is_whole_number(type) && !is_real_number(type) && type != BOOL_OID && type != BYTEA_OID;
 }
 
 } // namespace
@@ -89,6 +110,45 @@ QVariant _postgres_value(const PGresult* result, int row, int column)
     default:
         return QVariant(QString::fromUtf8(text, length));
     }
+}
+
+QString _postgres_text(const PGresult* result, int row, int column)
+{
+    if (PQgetisnull(result, row, column) != 0) {
+        return {};
+    }
+    if (is_text(PQftype(result, column))) {
+        return QString::fromUtf8(PQgetvalue(result, row, column), PQgetlength(result, row, column));
+    }
+    return _postgres_value(result, row, column).toString();
+}
+
+qint64 _postgres_int64(const PGresult* result, int row, int column)
+{
+    if (PQgetisnull(result, row, column) != 0) {
+        return 0;
+    }
+    if (is_whole_number(PQftype(result, column))) {
+        return parse_number<qlonglong>(PQgetvalue(result, row, column), PQgetlength(result, row, column));
+    }
+    return _postgres_value(result, row, column).toLongLong();
+}
+
+double _postgres_double(const PGresult* result, int row, int column)
+{
+    if (PQgetisnull(result, row, column) != 0) {
+        return 0.0;
+    }
+    const Oid type = PQftype(result, column);
+    const char* text = PQgetvalue(result, row, column);
+    const int length = PQgetlength(result, row, column);
+    if (is_real_number(type)) {
+        return parse_number<double>(text, length);
+    }
+    if (is_whole_number(type)) {
+        return static_cast<double>(parse_number<qlonglong>(text, length));
+    }
+    return _postgres_value(result, row, column).toDouble();
 }
 
 } // namespace database::sql

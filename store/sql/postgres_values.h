@@ -19,5 +19,10 @@ PostgresParameter _postgres_parameter(const QVariant& value);
 // A result cell (text format) read as SQLite's would be: integers and booleans as qlonglong, real
 // and numeric as double, bytea as QByteArray, the rest as QString.
 QVariant _postgres_value(const PGresult* result, int row, int column);
+// The same cell converted as _postgres_value(...).toString(), .toLongLong() and .toDouble()
+// convert it, without the QVariant for the usual types.
+QString _postgres_text(const PGresult* result, int row, int column);
+qint64 _postgres_int64(const PGresult* result, int row, int column);
+double _postgres_double(const PGresult* result, int row, int column);
 
 } // namespace database::sql

@@ -106,6 +106,53 @@ public:
         }
     }
 
+    bool column_is_null(int index) const override
+    {
+        return sqlite3_column_type(m_statement, index) == SQLITE_NULL;
+    }
+
+    // The types a list reads most are read directly; any other goes through column() so that it
+    // converts exactly as the QVariant would.
+    QString column_text(int index) const override
+    {
+        switch (sqlite3_column_type(m_statement, index)) {
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, index));
+            return QString::fromUtf8(text, sqlite3_column_bytes(m_statement, index));
+        }
+        case SQLITE_NULL:
+            return {};
+        default:
+            return column(index).toString();
+        }
+    }
+
+    qint64 column_int64(int index) const override
+    {
+        switch (sqlite3_column_type(m_statement, index)) {
+        case SQLITE_INTEGER:
+            return sqlite3_column_int64(m_statement, index);
+        case SQLITE_NULL:
+            return 0;
+        default:
+            return column(index).toLongLong();
+        }
+    }
+
+    double column_double(int index) const override
+    {
+        switch (sqlite3_column_type(m_statement, index)) {
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(m_statement, index);
+        case SQLITE_INTEGER:
+            return static_cast<double>(sqlite3_column_int64(m_statement, index));
+        case SQLITE_NULL:
+            return 0.0;
+        default:
+            return column(index).toDouble();
+        }
+    }
+
     int column_count() override { return sqlite3_column_count(m_statement); }
 
     QString column_name(int index) override

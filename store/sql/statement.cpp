@@ -49,11 +49,17 @@ void Statement::bind_values(const QVariantList& values)
 
 bool Statement::execute_step()
 {
-    return m_driver->step();
+    m_row_columns = -1;
+    const bool row = m_driver->step();
+    if (row) {
+        m_row_columns = m_driver->column_count();
+    }
+    return row;
 }
 
 int Statement::exec()
 {
+    m_row_columns = -1;
     while (m_driver->step()) {
     }
     return m_connection->changes();
@@ -64,16 +70,44 @@ bool Statement::has_row() const
     return m_driver->has_row();
 }
 
-QVariant Statement::column(int index) const
+void Statement::check_cell(int index) const
 {
-    if (!m_driver->has_row()) {
+    if (m_row_columns < 0) {
         throw _misuse(m_backend, QStringLiteral("column %1 read without a row").arg(index));
     }
-    if (index < 0 || index >= m_driver->column_count()) {
-        throw _misuse(m_backend,
-                      QStringLiteral("column %1 of %2 read").arg(index).arg(m_driver->column_count()));
+    if (index < 0 || index >= m_row_columns) {
+        throw _misuse(m_backend, QStringLiteral("column %1 of %2 read").arg(index).arg(m_row_columns));
     }
+}
+
+QVariant Statement::column(int index) const
+{
+    check_cell(index);
     return m_driver->column(index);
+}
+
+bool Statement::column_is_null(int index) const
+{
+    check_cell(index);
+    return m_driver->column_is_null(index);
+}
+
+QString Statement::column_text(int index) const
+{
+    check_cell(index);
+    return m_driver->column_text(index);
+}
+
+qint64 Statement::column_int64(int index) const
+{
+    check_cell(index);
+    return m_driver->column_int64(index);
+}
+
+double Statement::column_double(int index) const
+{
+    check_cell(index);
+    return m_driver->column_double(index);
 }
 
 QVariant Statement::column(const char* name) const
@@ -121,6 +155,7 @@ int Statement::column_index(const QString& name) const
 
 void Statement::reset()
 {
+    m_row_columns = -1;
     m_driver->reset();
 }
 

@@ -46,6 +46,12 @@ public:
     QVariant column(int index) const;
     QVariant column(const char* name) const;
     QVariant column(const QString& name) const;
+    // The same as column(index).isNull(), .toString(), .toLongLong() and .toDouble(), for long
+    // reads: most cells are read straight from the backend without a QVariant.
+    bool column_is_null(int index) const;
+    QString column_text(int index) const;
+    qint64 column_int64(int index) const;
+    double column_double(int index) const;
     int column_count() const;
     QString column_name(int index) const;
     // -1 when there is no such column.
@@ -57,10 +63,14 @@ public:
     void clear_bindings();
 
 private:
+    void check_cell(int index) const;
+
     Backend m_backend;
     ConnectionDriver* m_connection;
     std::unique_ptr<StatementDriver> m_driver;
     mutable QHash<QString, int> m_column_indexes;
+    // The current row's column count, -1 without a row: asked once a row rather than once a cell.
+    int m_row_columns = -1;
 };
 
 } // namespace database::sql

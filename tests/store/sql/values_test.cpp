@@ -117,6 +117,145 @@ TEST_P(ValuesTest, ColumnTypesReadAsOnSqlite)
     EXPECT_THROW(query.column(0), Error);
 }
 
+// Every cell of the current row read both ways: the typed reads give what the QVariant gives.
+void expect_typed_reads_as_variants(const Statement& query)
+{
+    for (int index = 0; index < query.column_count(); ++index) {
+        SCOPED_TRACE(query.column_name(index).toStdString());
+        const QVariant value = query.column(index);
+        EXPECT_EQ(query.column_is_null(index), value.isNull());
+        const QString text = query.column_text(index);
+        EXPECT_EQ(text, value.toString());
+        EXPECT_EQ(text.isNull(), value.toString().isNull());
+        EXPECT_EQ(query.column_int64(index), value.toLongLong());
+        EXPECT_EQ(query.column_double(index), value.toDouble());
+    }
+}
+
+TEST_P(ValuesTest, TypedReadsGiveWhatTheVariantGives)
+{
+    Connection connection = open();
+    const qlonglong biggest = std::numeric_limits<qlonglong>::max();
+    const qlonglong smallest = std::numeric_limits<qlonglong>::min();
+    const QString cyrillic = QString::fromUtf8("Кружка «Белая» × 2 — ёЁ, 12,5 ₽");
+    Statement insert(connection, "INSERT INTO samples (label, whole, small, ratio, price, flag, data) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?)");
+    const QList<QVariantList> rows = {
+        {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+        {cyrillic, biggest, qlonglong(-32768), 0.1, 12.5, true, QByteArray("abc")},
+        {QString(""), smallest, qlonglong(7), -1.5e300, 0.25, false, QByteArray("")},
+        {QString("42"), qlonglong(0), qlonglong(1), 12.0, 1234567890.12, true, QByteArray("\xd0\x96", 2)},
+        {QString("2.5"), qlonglong(-1), qlonglong(0), 1.0 / 3.0, 0.0, false, QVariant()},
+        {QString("12,5"), qlonglong(9007199254740993), qlonglong(2), 1e-300, -0.5, true, QVariant()},
+        {QString(" 17 "), qlonglong(3), qlonglong(3), 2.5, 3.0, false, QVariant()},
+        {QString("abc"), qlonglong(4), qlonglong(4), -0.0, 1.0, true, QVariant()},
+    };
+    for (const QVariantList& row : rows) {
+        insert.reset();
+        insert.bind_values(row);
+        insert.exec();
+    }
+
+    Statement query(connection,
+                    "SELECT id, label, whole, small, ratio, price, flag, data FROM samples ORDER BY id");
+    int read = 0;
+    while (query.execute_step()) {
+        SCOPED_TRACE(read);
+        expect_typed_reads_as_variants(query);
+        ++read;
+    }
+    EXPECT_EQ(read, rows.size());
+
+    // The values themselves, for the cells the lists read most.
+    Statement one(connection, "SELECT label, whole, ratio, price FROM samples ORDER BY id");
+    ASSERT_TRUE(one.execute_step());
+    EXPECT_TRUE(one.column_is_null(0));
+    EXPECT_TRUE(one.column_text(0).isNull());
+    EXPECT_EQ(one.column_int64(1), 0);
+    EXPECT_EQ(one.column_double(2), 0.0);
+    ASSERT_TRUE(one.execute_step());
+    EXPECT_FALSE(one.column_is_null(0));
+    EXPECT_EQ(one.column_text(0), cyrillic);
+    EXPECT_EQ(one.column_int64(1), biggest);
+    EXPECT_EQ(one.column_text(1), QString("9223372036854775807"));
+    EXPECT_EQ(one.column_double(2), 0.1);
+    EXPECT_EQ(one.column_double(3), 12.5);
+    EXPECT_EQ(one.column_text(3), QString("12.5"));
+    ASSERT_TRUE(one.execute_step());
+    EXPECT_FALSE(one.column_is_null(0));
+    EXPECT_TRUE(one.column_text(0).isEmpty());
+    EXPECT_EQ(one.column_int64(1), smallest);
+    EXPECT_EQ(one.column_double(2), -1.5e300);
+    ASSERT_TRUE(one.execute_step());
+    EXPECT_EQ(one.column_int64(0), 42);
+    EXPECT_EQ(one.column_double(0), 42.0);
+    EXPECT_EQ(one.column_double(3), 1234567890.12);
+    ASSERT_TRUE(one.execute_step());
+    EXPECT_EQ(one.column_double(0), 2.5);
+    ASSERT_TRUE(one.execute_step());
+    EXPECT_EQ(one.column_double(0), 0.0);
+    EXPECT_EQ(one.column_int64(1), 9007199254740993);
+    ASSERT_TRUE(one.execute_step());
+    ASSERT_TRUE(one.execute_step());
+    EXPECT_EQ(one.column_int64(0), 0);
+    EXPECT_EQ(one.column_double(0), 0.0);
+    EXPECT_FALSE(one.execute_step());
+}
+
+TEST_P(ValuesTest, TypedReadsOfEachBackendsOwnTypes)
+{
+    Connection connection = open();
+    Statement query(connection,
+                    on_postgres() ? "SELECT 1::int2 AS a, -2::int4 AS b, 3::int8 AS c, 1.5::float4 AS d, "
+                                    "2.5::float8 AS e, 3.25::numeric AS f, true AS g, 'x'::varchar AS h, "
+                                    "'7'::text AS i, '\\x00ff'::bytea AS j, NULL AS k"
+                                  : "SELECT 1 AS a, -2 AS b, 3 AS c, 1.5 AS d, 2.5 AS e, 3.25 AS f, 1 AS g, "
+                                    "'x' AS h, '7' AS i, x'00ff' AS j, NULL AS k");
+    ASSERT_TRUE(query.execute_step());
+    expect_typed_reads_as_variants(query);
+    EXPECT_EQ(query.column_int64(1), -2);
+    EXPECT_EQ(query.column_double(5), 3.25);
+    EXPECT_EQ(query.column_int64(6), 1);
+    EXPECT_EQ(query.column_text(7), QString("x"));
+    EXPECT_EQ(query.column_int64(8), 7);
+    EXPECT_TRUE(query.column_is_null(10));
+    EXPECT_FALSE(query.column_is_null(9));
+    EXPECT_THROW(query.column_text(11), Error);
+    EXPECT_THROW(query.column_int64(-1), Error);
+    EXPECT_FALSE(query.execute_step());
+    EXPECT_THROW(query.column_text(0), Error);
+    EXPECT_THROW(query.column_int64(0), Error);
+    EXPECT_THROW(query.column_double(0), Error);
+    EXPECT_THROW(query.column_is_null(0), Error);
+}
+
+TEST_P(ValuesTest, TypedReadsOfRowsKeptWhileOtherStatementsRun)
+{
+    // On PostgreSQL the rows after a write on the same connection are read from kept values.
+    Connection connection = open();
+    const QString cyrillic = QString::fromUtf8("Печать ёЁ");
+    Statement numbers(connection,
+                      "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 300) "
+                      "SELECT x, x * 0.5, CAST(? AS TEXT) || x, NULL FROM n");
+    numbers.bind(1, cyrillic);
+    Statement insert(connection, "INSERT INTO samples (whole) VALUES (?)");
+    qlonglong expected = 0;
+    while (numbers.execute_step()) {
+        ++expected;
+        SCOPED_TRACE(expected);
+        ASSERT_EQ(numbers.column_int64(0), expected);
+        EXPECT_EQ(numbers.column_double(1), static_cast<double>(expected) * 0.5);
+        EXPECT_EQ(numbers.column_text(2), cyrillic + QString::number(expected));
+        EXPECT_TRUE(numbers.column_is_null(3));
+        expect_typed_reads_as_variants(numbers);
+        if (expected == 10) {
+            insert.bind(1, expected);
+            EXPECT_EQ(insert.exec(), 1);
+        }
+    }
+    EXPECT_EQ(expected, 300);
+}
+
 TEST_P(ValuesTest, PlaceholdersInsideQuotesAndCommentsStayText)
 {
     Connection connection = open();
