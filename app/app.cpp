@@ -13,6 +13,7 @@
 #include "app/reports/reports_frame.h"
 #include "app/settings/catalog_editor.h"
 #include "app/settings/settings_frame.h"
+#include "app/widgets/tab_leave_guard.h"
 #include "app/widgets/wheel_guard.h"
 #include "app/window_setup.h"
 #include "base/log.h"
@@ -80,7 +81,7 @@ App::App(QMainWindow* window, std::unique_ptr<usage_telemetry::UsageTelemetry> t
         });
     proposals->editor->set_mockup_editor_hook(mockup_window);
     m_notebook->setCurrentIndex(0);
-    QObject::connect(m_notebook, &QTabWidget::currentChanged, this, &App::_refresh_active_tab);
+    _guard_tab_changes();
     window->installEventFilter(this);
 }
 
@@ -118,7 +119,7 @@ void App::select_tab(QWidget* screen)
 
 void App::edit_order(qint64 order_id, bool note_price_drift)
 {
-    if (new_order == nullptr) {
+    if (new_order == nullptr || !may_replace_document(new_order)) {
         return;
     }
     new_order->load_order_for_edit(order_id, note_price_drift);
@@ -148,7 +149,7 @@ void App::show_customer_orders(qint64 customer_id, const QString& customer_name)
 
 void App::_start_for_customer(NewOrderFrame* editor, QWidget* tab, const database::Row& customer)
 {
-    if (editor == nullptr || !editor->start_new_order()) {
+    if (editor == nullptr || !may_replace_document(editor) || !editor->start_new_order()) {
         return;
     }
     editor->apply_customer(customer);
@@ -158,6 +159,18 @@ void App::_start_for_customer(NewOrderFrame* editor, QWidget* tab, const databas
 void App::read_orders_ahead()
 {
     orders->read_ahead();
+}
+
+void App::_guard_tab_changes()
+{
+    new app::TabLeaveGuard(
+        m_notebook,
+        [this](int left) {
+            return settings != nullptr && m_notebook->widget(left) == settings &&
+                   settings->has_unsaved_changes();
+        },
+        [this](int) { return settings->settle_unsaved_changes(); },
+        [this](int index) { _refresh_active_tab(index); });
 }
 
 void App::_refresh_active_tab(int index)

@@ -47,6 +47,7 @@ public:
     // Shows the screen's tab (which refreshes it).
     void select_tab(QWidget* screen);
 
+    bool may_replace_document(NewOrderFrame* editor) override;
     void edit_order(qint64 order_id, bool note_price_drift) override;
     void start_order_for_customer(const database::Row& customer) override;
     void start_proposal_for_customer(const database::Row& customer) override;
@@ -69,8 +70,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Asks about each editor holding unsaved work; false when the window must stay.
+    // Asks about the settings and each editor holding unsaved work; false when the window must stay.
     bool _confirm_close();
+    // The save question about the editor's unsaved work, in the words for closing or for replacing
+    // its document; true when it may go.
+    bool _settle_editor(NewOrderFrame* editor, bool closing);
+    // Leaving the settings tab asks about its unsaved fields first.
+    void _guard_tab_changes();
     void _setup_adaptive_fonts();
     void _start_for_customer(NewOrderFrame* editor, QWidget* tab, const database::Row& customer);
     // Calls the `refresh` slot of the screen now shown, if it has one; the export tab never.

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 
+class NewOrderFrame;
 class QMainWindow;
 namespace usage_telemetry {
 class FeedbackSender;
@@ -25,11 +26,18 @@ public:
     // The top-level window; dialogs centre themselves on it.
     virtual QMainWindow* top_level() const = 0;
 
-    // Loads the order into the "Новый заказ" editor and shows that tab. Without note_price_drift
-    // the editor says nothing of prices changed since the order was priced.
+    // Before a screen replaces the editor's document: the question the window's close asks about
+    // unsaved work ("Сохранить изменения в заказе?" / "...в КП?"). True when the document may go:
+    // nothing unsaved, saved (Да), or dropped (Нет); false after Отмена or a failed save.
+    virtual bool may_replace_document(NewOrderFrame* editor) = 0;
+
+    // Loads the order into the "Новый заказ" editor and shows that tab, once may_replace_document
+    // allows it. Without note_price_drift the editor says nothing of prices changed since the
+    // order was priced.
     virtual void edit_order(qint64 order_id, bool note_price_drift) = 0;
     // A new order in the "Новый заказ" editor with the customer filled in, and that tab shown;
-    // nothing when the editor does not start anew (see NewOrderFrame::start_new_order).
+    // nothing when may_replace_document refuses or the editor does not start anew (see
+    // NewOrderFrame::start_new_order).
     virtual void start_order_for_customer(const database::Row& customer) = 0;
     // The same for a new proposal in the editor of the "КП" tab.
     virtual void start_proposal_for_customer(const database::Row& customer) = 0;

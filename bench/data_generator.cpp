@@ -3,11 +3,10 @@
 #include "pricing/item_enums.h"
 #include "store/customers_store.h"
 #include "store/database.h"
+#include "store/sql/transaction.h"
 
 #include <QDate>
 #include <QHash>
-
-#include <SQLiteCpp/Transaction.h>
 
 namespace bench_data {
 
@@ -137,10 +136,10 @@ void generate(const GeneratorOptions& options)
 {
     database::init_db();
     QRandomGenerator random(options.seed);
-    SQLite::Database connection = database::connect();
+    database::sql::Connection connection = database::connect();
     // One transaction per batch: a commit per document would spend the time in syncing the file.
     for (int start = 0; start < options.customers; start += options.batch) {
-        SQLite::Transaction transaction(connection);
+        database::sql::Transaction transaction(connection);
         for (int index = start; index < qMin(options.customers, start + options.batch); ++index) {
             database::upsert_customer(connection, make_customer(index));
         }
@@ -148,7 +147,7 @@ void generate(const GeneratorOptions& options)
     }
     QHash<int, int> sequence_by_year;
     for (int start = 0; start < options.orders; start += options.batch) {
-        SQLite::Transaction transaction(connection);
+        database::sql::Transaction transaction(connection);
         for (int index = start; index < qMin(options.orders, start + options.batch); ++index) {
             const int customer =
                 static_cast<int>(random.bounded(static_cast<quint32>(qMax(1, options.customers))));

@@ -6,6 +6,7 @@
 #include "store/customers_store.h"
 #include "store/database.h"
 #include "store/orders_list_store.h"
+#include "store/sql/transaction.h"
 #include "store/sql_values.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 
-#include <SQLiteCpp/Transaction.h>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -34,12 +34,12 @@ const char* const STATUSES[] = {"новый", "в работе", "ожидает
 void generate()
 {
     database::init_db();
-    SQLite::Database connection = database::connect();
-    SQLite::Transaction transaction(connection);
+    database::sql::Connection connection = database::connect();
+    database::sql::Transaction transaction(connection);
     QRandomGenerator random(20261221);
-    SQLite::Statement customer(connection,
-                               "INSERT INTO customers (name, phone, organization, comment, created_at) "
-                               "VALUES (?, ?, ?, ?, datetime('2016-01-01', ?))");
+    database::sql::Statement customer(
+        connection, "INSERT INTO customers (name, phone, organization, comment, created_at) "
+                    "VALUES (?, ?, ?, ?, datetime('2016-01-01', ?))");
     for (int index = 0; index < ROWS; ++index) {
         const QString name = QString::fromUtf8(LAST_NAMES[index % 6]) + ' ' +
                              QString::fromUtf8(FIRST_NAMES[index % 8]) + ' ' + QString::number(index);
@@ -49,12 +49,12 @@ void generate()
                                   .arg(random.bounded(100), 2, 10, QChar('0'))
                                   .arg(random.bounded(100), 2, 10, QChar('0'));
         customer.reset();
-        database::bind_values(
-            customer, {name, phone, index % 5 == 0 ? QStringLiteral("ООО Ромашка") : QString(),
-                       QStringLiteral("постоянный клиент"), QStringLiteral("+%1 minutes").arg(index * 90)});
+        customer.bind_values({name, phone, index % 5 == 0 ? QStringLiteral("ООО Ромашка") : QString(),
+                              QStringLiteral("постоянный клиент"),
+                              QStringLiteral("+%1 minutes").arg(index * 90)});
         customer.exec();
     }
-    SQLite::Statement order(
+    database::sql::Statement order(
         connection, "INSERT INTO orders (order_number, order_date, due_date, status, customer_id, total, "
                     "prepayment, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, datetime('2016-01-01', ?))");
     const QDate first(2016, 1, 1);
@@ -67,12 +67,11 @@ void generate()
             sequence = 0;
         }
         order.reset();
-        database::bind_values(order,
-                              {QStringLiteral("UV-%1-%2").arg(year).arg(++sequence, 4, 10, QChar('0')),
-                               day.toString("dd-MM-yyyy"), day.addDays(5).toString("dd-MM-yyyy"),
-                               QString::fromUtf8(STATUSES[random.bounded(6)]),
-                               static_cast<qint64>(random.bounded(ROWS) + 1), random.bounded(100000) / 10.0,
-                               random.bounded(1000) / 1.0, QStringLiteral("+%1 minutes").arg(index * 100)});
+        order.bind_values({QStringLiteral("UV-%1-%2").arg(year).arg(++sequence, 4, 10, QChar('0')),
+                           day.toString("dd-MM-yyyy"), day.addDays(5).toString("dd-MM-yyyy"),
+                           QString::fromUtf8(STATUSES[random.bounded(6)]),
+                           static_cast<qint64>(random.bounded(ROWS) + 1), random.bounded(100000) / 10.0,
+                           random.bounded(1000) / 1.0, QStringLiteral("+%1 minutes").arg(index * 100)});
         order.exec();
     }
     transaction.commit();

@@ -1,10 +1,10 @@
 #include "store/customers_store.h"
 #include "store/database.h"
+#include "store/sql/transaction.h"
 #include "store/sql_values.h"
 
 #include <QTemporaryDir>
 
-#include <SQLiteCpp/Transaction.h>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
@@ -22,10 +22,11 @@ public:
     {
         select();
         database::init_db();
-        SQLite::Database connection = database::connect();
-        SQLite::Transaction transaction(connection);
-        SQLite::Statement insert(connection, "INSERT INTO customers (name, phone, organization, created_at) "
-                                             "VALUES (?, ?, ?, datetime('2026-01-01', ?))");
+        database::sql::Connection connection = database::connect();
+        database::sql::Transaction transaction(connection);
+        database::sql::Statement insert(connection,
+                                        "INSERT INTO customers (name, phone, organization, created_at) "
+                                        "VALUES (?, ?, ?, datetime('2026-01-01', ?))");
         for (int index = 0; index < count; ++index) {
             const QString name = QString::fromUtf8(LAST_NAMES[index % 6]) + ' ' +
                                  QString::fromUtf8(FIRST_NAMES[index % 8]) + ' ' + QString::number(index);
@@ -35,9 +36,8 @@ public:
                                       .arg(index % 97, 2, 10, QChar('0'))
                                       .arg(index % 89, 2, 10, QChar('0'));
             insert.reset();
-            database::bind_values(insert,
-                                  {name, phone, index % 5 == 0 ? QStringLiteral("ООО Ромашка") : QString(),
-                                   QStringLiteral("+%1 minutes").arg(index)});
+            insert.bind_values({name, phone, index % 5 == 0 ? QStringLiteral("ООО Ромашка") : QString(),
+                                QStringLiteral("+%1 minutes").arg(index)});
             insert.exec();
         }
         transaction.commit();

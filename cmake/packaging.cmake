@@ -48,8 +48,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION office)
 # dpkg-shlibdeps names the runtime libraries the executable links (Qt, libvips, libzip, SQLite,
-# libcurl ...) from their packages' symbols files. Every screen is Russian, hence a Cyrillic font;
-# the browser opens the printable forms.
+# libcurl ..., and libpq5 once the store reaches the server through store/sql/) from their packages'
+# symbols files; their -dev packages are scripts/setup.sh's. Every screen is Russian, hence a
+# Cyrillic font; the browser opens the printable forms.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "chromium | firefox-esr | x-www-browser")

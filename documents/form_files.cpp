@@ -34,12 +34,17 @@ void set_browser_opener(BrowserOpener opener)
 
 bool _open_in_browser(const QString& path)
 {
+    // False must reach the user, since the written form then waits unseen in the exports folder.
+    return open_local_path(path);
+}
+
+bool open_local_path(const QString& path)
+{
     const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
     if (opener_slot()) {
         return opener_slot()(url);
     }
-    // The browser is started detached: false only says that none could be started, which the
-    // user must hear about, since the written form then waits unseen in the exports folder.
+    // The program is started detached: false only says that none could be started.
     return QDesktopServices::openUrl(url);
 }
 

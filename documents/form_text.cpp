@@ -1,5 +1,7 @@
 #include "documents/form_text.h"
 
+#include "base/variant_types.h"
+
 #include <QCryptographicHash>
 #include <QDate>
 #include <QFile>
@@ -59,18 +61,15 @@ bool _read_number(const QVariant& value, double* result)
     if (!value.isValid() || value.isNull()) {
         return true;
     }
-    switch (value.metaType().id()) {
+    const int type = value.metaType().id();
+    if (app_variants::is_whole_number_type(type)) {
+        *result = value.toDouble();
+        return true;
+    }
+    switch (type) {
     case QMetaType::Bool:
         *result = value.toBool() ? 1.0 : 0.0;
         return true;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
     case QMetaType::Double:
     case QMetaType::Float:
         *result = value.toDouble();

@@ -61,6 +61,9 @@ OpenedForm open_proposal_html(const Record& proposal, const Record& customer, co
 // function restores the desktop's default browser.
 void set_browser_opener(BrowserOpener opener);
 bool _open_in_browser(const QString& path);
+// A saved file or its folder opened the way forms are, through the same opener: the desktop's
+// program for it. False when none took it.
+bool open_local_path(const QString& path);
 
 QString _default_order_path(const Record& order);
 QString _default_proposal_path(const Record& proposal);

@@ -1,3 +1,4 @@
+#include "base/variant_types.h"
 #include "documents/excel_export.h"
 #include "documents/zip_package.h"
 
@@ -55,23 +56,6 @@ QString escape_attribute(const QString& text)
     return result;
 }
 
-bool is_integer_type(int type)
-{
-    switch (type) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString inline_cell(const QString& reference, const char* style, const QString& text)
 {
     const QString escaped = escape_text(text);
@@ -93,7 +77,7 @@ QString cell_xml(const QString& reference, const char* style, const QVariant& va
 {
     const int type = value.metaType().id();
     if (value.isValid() && !value.isNull()) {
-        if (is_integer_type(type)) {
+        if (app_variants::is_whole_number_type(type)) {
             const QString digits = (type == QMetaType::ULongLong || type == QMetaType::ULong ||
                                     type == QMetaType::UInt || type == QMetaType::UShort)
                                        ? QString::number(value.toULongLong())

@@ -29,6 +29,19 @@ double _number(const QVariant& value, double default_value)
     return number;
 }
 
+double _placed_size_mm(double value)
+{
+    return std::round(value * 10.0) / 10.0;
+}
+
+MockupRecord _with_placed_print_size(MockupRecord record)
+{
+    for (const char* key : {"print_width_mm", "print_height_mm"}) {
+        record.insert(QLatin1String(key), _placed_size_mm(_number(record.value(QLatin1String(key)))));
+    }
+    return record;
+}
+
 MockupGeometry mockup_geometry(const MockupRecord& record)
 {
     const auto read = [&record](const char* key) { return _number(record.value(QLatin1String(key))); };

@@ -41,6 +41,11 @@ QString image_file_filter();
 // Unreadable, absent or non-finite values give the default.
 double _number(const QVariant& value, double default_value = 0.0);
 
+// A size as a placement hands it on: to 0.1 mm, as a shop measures (a drag leaves any fraction).
+double _placed_size_mm(double value);
+// The record with its print width and height through _placed_size_mm.
+MockupRecord _with_placed_print_size(MockupRecord record);
+
 // Every numeric key of a record read through _number with the default 0.
 struct MockupGeometry
 {

@@ -48,6 +48,7 @@ fi
 rule "base/ includes another folder of the project" 'base/' base
 rule "pricing/ includes another folder of the project" 'pricing/' pricing
 rule "store/ includes more than base/ and pricing/" 'base/|pricing/|store/' store
+rule "store/sql/ includes more than base/" 'base/|store/sql/' store/sql
 rule "documents/ includes app/ or a layer beside it" 'base/|pricing/|store/|documents/' documents
 rule "mockups/ includes app/ or a layer beside it" 'base/|store/|mockups/' mockups
 rule "support/ includes app/ or a layer beside it" 'base/|store/|support/' support

@@ -2,6 +2,9 @@
 # Installs what is missing, builds everything and runs every test.
 # Usage: scripts/test.sh [--asan | --clang]
 #   --asan: AddressSanitizer + UndefinedBehaviorSanitizer build; --clang: built with Clang instead of GCC
+# The store's PostgreSQL cases run against a throwaway server started here and removed at the end
+# (scripts/test_postgres.sh), unless UV_TEST_POSTGRES_URL already names one, or UV_TEST_POSTGRES=off
+# leaves them out. UV_JOBS caps the parallel build and test jobs (default: every core).
 set -eu
 cd "$(dirname "$0")/.."
 scripts/setup.sh --tests
@@ -22,8 +25,24 @@ case "${1:-}" in
     exit 2
     ;;
 esac
-jobs=$(nproc)
+jobs=${UV_JOBS:-$(nproc)}
 cmake --preset "$preset"
 cmake --build --preset "$preset" -j "$jobs"
 scripts/check_layering.sh
+
+postgres_dir=""
+stop_postgres() {
+    if [ -n "$postgres_dir" ]; then
+        scripts/test_postgres.sh stop "$postgres_dir"
+        postgres_dir=""
+    fi
+}
+trap stop_postgres EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+if [ -z "${UV_TEST_POSTGRES_URL:-}" ] && [ "${UV_TEST_POSTGRES:-}" != "off" ]; then
+    postgres_dir=$(mktemp -d)
+    UV_TEST_POSTGRES_URL=$(scripts/test_postgres.sh start "$postgres_dir")
+    export UV_TEST_POSTGRES_URL
+fi
 ctest --preset "$preset" -j "$jobs"

@@ -2,8 +2,12 @@
 
 #include "base/app_paths.h"
 #include "base/clock.h"
+#include "base/stored_paths.h"
 #include "store/data_version.h"
 #include "store/database.h"
+#include "store/sql/error.h"
+#include "store/sql/statement.h"
+#include "store/sql/transaction.h"
 #include "store/sql_values.h"
 
 #include <QDateTime>
@@ -12,8 +16,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <SQLiteCpp/Statement.h>
-#include <SQLiteCpp/Transaction.h>
 #include <sqlite3.h>
 
 namespace database {
@@ -29,7 +31,7 @@ QString record_time()
     return app_clock::now().toLocalTime().toString(QStringLiteral("dd-MM-yyyy HH:mm:ss"));
 }
 
-void put_setting(SQLite::Database& connection, const QString& key, const QString& value)
+void put_setting(sql::Connection& connection, const QString& key, const QString& value)
 {
     execute(connection,
             "INSERT INTO settings (key, value) VALUES (?, ?) ON CONFLICT(key) DO UPDATE SET value = "
@@ -37,9 +39,9 @@ void put_setting(SQLite::Database& connection, const QString& key, const QString
             {key, value});
 }
 
-void put_settings(SQLite::Database& connection, const QList<QPair<QString, QString>>& values)
+void put_settings(sql::Connection& connection, const QList<QPair<QString, QString>>& values)
 {
-    SQLite::Transaction transaction(connection);
+    sql::Transaction transaction(connection);
     for (const auto& [key, value] : values) {
         put_setting(connection, key, value);
     }
@@ -49,9 +51,9 @@ void put_settings(SQLite::Database& connection, const QList<QPair<QString, QStri
 // Written after the copy, so a backup never holds its own record.
 void record_backup(const QString& path)
 {
-    SQLite::Database connection = connect();
+    sql::Connection connection = connect();
     put_settings(connection, {{QStringLiteral("last_backup_at"), record_time()},
-                              {QStringLiteral("last_backup_path"), path}});
+                              {QStringLiteral("last_backup_path"), app_paths::to_stored_path(path)}});
 }
 
 [[noreturn]] void reject(const QString& source, const QString& why)
@@ -69,11 +71,11 @@ void check_restorable(const QString& source)
         reject(source, QStringLiteral("файл пуст."));
     }
     try {
-        SQLite::Database candidate(source.toStdString(), SQLite::OPEN_READONLY);
-        SQLite::Statement check(candidate, "PRAGMA quick_check");
+        sql::Connection candidate(sql::ConnectionOptions::sqlite_file(source, sql::OPEN_READONLY));
+        sql::Statement check(candidate, "PRAGMA quick_check");
         QStringList findings;
-        while (check.executeStep()) {
-            findings.append(QString::fromUtf8(check.getColumn(0).getText()));
+        while (check.execute_step()) {
+            findings.append(check.column(0).toString());
         }
         if (findings != QStringList{QStringLiteral("ok")}) {
             reject(source, QStringLiteral("база данных повреждена (проверка целостности не пройдена)."));
@@ -88,11 +90,11 @@ void check_restorable(const QString& source)
             reject(source,
                    QStringLiteral("это не база данных программы (нет таблиц: %1).").arg(missing.join(", ")));
         }
-    } catch (const SQLite::Exception& error) {
-        if (error.getErrorCode() == SQLITE_NOTADB) {
+    } catch (const sql::Error& error) {
+        if ((error.sqlite_code() & 0xff) == SQLITE_NOTADB) {
             reject(source, QStringLiteral("это не база данных SQLite."));
         }
-        if (error.getErrorCode() == SQLITE_CORRUPT) {
+        if ((error.sqlite_code() & 0xff) == SQLITE_CORRUPT) {
             reject(source, QStringLiteral("база данных повреждена."));
         }
         reject(
@@ -163,7 +165,8 @@ void _copy_file_keeping_times(const QString& source, const QString& target)
 QString _copy_db_backup_file(const QString& reason)
 {
     const QString db_path = app_paths::DB_PATH();
-    if (!QFileInfo(db_path).isFile()) {
+    // A server's data is the server's to keep; a file left from before would be the wrong copy.
+    if (connection_options().backend != sql::Backend::SQLite || !QFileInfo(db_path).isFile()) {
         return QString();
     }
     const QString folder = app_paths::BACKUPS_DIR();
@@ -210,9 +213,9 @@ QString restore_backup_file(const QString& source)
     _copy_file_keeping_times(source, app_paths::DB_PATH());
     // The file changed under every cached list without a commit of ours.
     _note_data_changed();
-    SQLite::Database connection = connect();
+    sql::Connection connection = connect();
     put_settings(connection, {{QStringLiteral("last_restore_at"), record_time()},
-                              {QStringLiteral("last_restore_path"), source}});
+                              {QStringLiteral("last_restore_path"), app_paths::to_stored_path(source)}});
     return safety_copy;
 }
 

@@ -2,11 +2,11 @@
 
 #include "base/clock.h"
 #include "store/backups.h"
+#include "store/sql/transaction.h"
 #include "store/store_helpers.h"
 
 #include <QSet>
 
-#include <SQLiteCpp/Transaction.h>
 #include <stdexcept>
 
 namespace database {
@@ -43,7 +43,7 @@ bool method_clears_price(const QString& method)
     return methods.contains(method);
 }
 
-QList<Row> listing(SQLite::Database& db, const QString& sql)
+QList<Row> listing(sql::Connection& db, const QString& sql)
 {
     QList<Row> rows = query_rows(db, sql);
     for (Row& row : rows) {
@@ -62,12 +62,12 @@ QString stamp_text(const QDateTime& moment, int micro)
            QStringLiteral("%1").arg(micro, 6, 10, QChar('0'));
 }
 
-bool rule_exists(SQLite::Database& db, const QString& code)
+bool rule_exists(sql::Connection& db, const QString& code)
 {
     return !query_rows(db, "SELECT 1 FROM price_rules WHERE code = ?", {code}).isEmpty();
 }
 
-QString create_custom_rule(SQLite::Database& db, const QString& name, double price)
+QString create_custom_rule(sql::Connection& db, const QString& name, double price)
 {
     const QString base = QString::fromLatin1(CUSTOM_PRICE_RULE_PREFIX) + _custom_rule_slug(name) + '_';
     // The clock has millisecond precision, so two saves within one millisecond would share a
@@ -94,7 +94,7 @@ QString create_custom_rule(SQLite::Database& db, const QString& name, double pri
     return code;
 }
 
-QString custom_rule_for(SQLite::Database& db, const QString& given_code, const QString& name, double price)
+QString custom_rule_for(sql::Connection& db, const QString& given_code, const QString& name, double price)
 {
     if (given_code.startsWith(QLatin1String(CUSTOM_PRICE_RULE_PREFIX)) && rule_exists(db, given_code)) {
         execute(
@@ -139,9 +139,9 @@ QString _custom_rule_stamp(const QDateTime& moment)
     return stamp_text(moment, moment.time().msec() * 1000);
 }
 
-QList<Row> list_catalog_items(SQLite::Database* connection)
+QList<Row> list_catalog_items(sql::Connection* connection)
 {
-    return _with_connection(connection, [](SQLite::Database& db) {
+    return _with_connection(connection, [](sql::Connection& db) {
         return listing(db,
                        "SELECT " + LISTING_COLUMNS +
                            " FROM catalog_items ci LEFT JOIN price_rules pr ON pr.code = ci.price_rule_code "
@@ -149,9 +149,9 @@ QList<Row> list_catalog_items(SQLite::Database* connection)
     });
 }
 
-QList<Row> list_all_catalog_items(SQLite::Database* connection)
+QList<Row> list_all_catalog_items(sql::Connection* connection)
 {
-    return _with_connection(connection, [](SQLite::Database& db) {
+    return _with_connection(connection, [](sql::Connection& db) {
         return listing(db,
                        "SELECT " + LISTING_COLUMNS +
                            ", ci.is_active, ci.sort_order"
@@ -175,8 +175,8 @@ qint64 save_catalog_item(const Row& record)
     QString code = _trimmed_text(record.value("price_rule_code"));
     double price = _number(record.value("fixed_price"), 0.0);
 
-    SQLite::Database connection = connect();
-    SQLite::Transaction transaction(connection);
+    sql::Connection connection = connect();
+    sql::Transaction transaction(connection);
 
     if (is_folder) {
         method.clear();
@@ -220,14 +220,14 @@ qint64 save_catalog_item(const Row& record)
                 update_values);
         saved_id = *id;
     } else {
-        execute(connection,
-                "INSERT INTO catalog_items (name, parent_id, is_folder, print_type, price_rule_code, "
-                "calc_method, "
-                "fixed_price, default_surface_type, allow_multiple_zones, allow_mockup, is_active, "
-                "sort_order, note) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                values);
-        saved_id = connection.getLastInsertRowid();
+        saved_id = insert_returning_id(
+            connection,
+            "INSERT INTO catalog_items (name, parent_id, is_folder, print_type, price_rule_code, "
+            "calc_method, "
+            "fixed_price, default_surface_type, allow_multiple_zones, allow_mockup, is_active, "
+            "sort_order, note) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            values);
     }
     transaction.commit();
     return saved_id;
@@ -235,8 +235,8 @@ qint64 save_catalog_item(const Row& record)
 
 QList<Row> catalog_item_usage(qint64 catalog_item_id)
 {
-    SQLite::Database connection = connect();
-    SQLite::Transaction transaction(connection);
+    sql::Connection connection = connect();
+    sql::Transaction transaction(connection);
     // Document dates are day-month-year text; year, month and day are compared in that order.
     QList<Row> rows =
         query_rows(connection,
@@ -262,8 +262,8 @@ QString delete_catalog_item_safely(qint64 catalog_item_id)
 {
     const QString backup_path = create_backup(QStringLiteral("before_catalog_item_delete"));
 
-    SQLite::Database connection = connect();
-    SQLite::Transaction transaction(connection);
+    sql::Connection connection = connect();
+    sql::Transaction transaction(connection);
     const QList<Row> entry = query_rows(
         connection, "SELECT parent_id, is_folder FROM catalog_items WHERE id = ?", {catalog_item_id});
     const bool is_folder = !entry.isEmpty() && entry.first().value("is_folder").toLongLong() != 0;

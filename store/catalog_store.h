@@ -1,11 +1,10 @@
 #pragma once
 
+#include "store/sql/connection.h"
 #include "store/sql_values.h"
 
 #include <QDateTime>
 #include <QString>
-
-#include <SQLiteCpp/Database.h>
 
 namespace database {
 
@@ -14,10 +13,10 @@ inline constexpr const char* CUSTOM_PRICE_RULE_PREFIX = "catalog_custom_";
 
 // Active items (no folders) by sort order, then name, with `price_rule_name` and
 // `price_rule_value` of the linked rule (both absent when no rule has the item's code).
-QList<Row> list_catalog_items(SQLite::Database* connection = nullptr);
+QList<Row> list_catalog_items(sql::Connection* connection = nullptr);
 // Every folder and item: active first, top level first, folders before items, then sort order and name;
 // adds `is_active` and `sort_order` to the listing above.
-QList<Row> list_all_catalog_items(SQLite::Database* connection = nullptr);
+QList<Row> list_all_catalog_items(sql::Connection* connection = nullptr);
 
 // Creates (no `id`) or updates a folder or an item and returns its id. A fixed-price item keeps a
 // price rule of its own in "Типовые изделия". Raises on a self-parent and on a duplicate name,

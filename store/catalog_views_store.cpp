@@ -1,8 +1,9 @@
 #include "store/catalog_views_store.h"
 
+#include "base/stored_paths.h"
+#include "store/sql/transaction.h"
 #include "store/store_helpers.h"
 
-#include <SQLiteCpp/Transaction.h>
 #include <stdexcept>
 
 namespace database {
@@ -16,12 +17,15 @@ const char* const SIZE_COLUMNS[] = {"product_width_mm", "product_height_mm", "ar
 
 QList<Row> list_catalog_mockup_views(qint64 catalog_item_id)
 {
-    SQLite::Database connection = connect();
-    SQLite::Transaction transaction(connection);
+    sql::Connection connection = connect();
+    sql::Transaction transaction(connection);
     QList<Row> rows = query_rows(
         connection, "SELECT * FROM catalog_mockup_views WHERE catalog_item_id = ? ORDER BY sort_order, id",
         {catalog_item_id});
     transaction.commit();
+    for (Row& row : rows) {
+        row["image_path"] = app_paths::from_stored_path(row.value("image_path").toString());
+    }
     return rows;
 }
 
@@ -37,14 +41,14 @@ qint64 save_catalog_mockup_view(const Row& record)
         name = QStringLiteral("Лицевая сторона");
     }
     name = name.trimmed();
-    QVariantList values = {owner, name, _trimmed_text(record.value("image_path"))};
+    QVariantList values = {owner, name, app_paths::to_stored_path(_trimmed_text(record.value("image_path")))};
     for (const char* column : SIZE_COLUMNS) {
         values.append(_number(record.value(column), 0.0));
     }
     values.append(_whole_number(record.value("sort_order"), 0));
 
-    SQLite::Database connection = connect();
-    SQLite::Transaction transaction(connection);
+    sql::Connection connection = connect();
+    sql::Transaction transaction(connection);
     const std::optional<qint64> id = _optional_id(record.value("id"));
     qint64 view_id = 0;
     if (id) {
@@ -57,12 +61,12 @@ qint64 save_catalog_mockup_view(const Row& record)
                 values);
         view_id = *id;
     } else {
-        execute(connection,
-                "INSERT INTO catalog_mockup_views (catalog_item_id, name, image_path, product_width_mm, "
-                "product_height_mm, area_x_mm, area_y_mm, area_width_mm, area_height_mm, sort_order) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                values);
-        view_id = connection.getLastInsertRowid();
+        view_id = insert_returning_id(
+            connection,
+            "INSERT INTO catalog_mockup_views (catalog_item_id, name, image_path, product_width_mm, "
+            "product_height_mm, area_x_mm, area_y_mm, area_width_mm, area_height_mm, sort_order) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            values);
     }
     execute(connection, "UPDATE catalog_items SET allow_mockup = 1 WHERE id = ?", {owner});
     transaction.commit();
@@ -71,8 +75,8 @@ qint64 save_catalog_mockup_view(const Row& record)
 
 void delete_catalog_mockup_view(qint64 view_id)
 {
-    SQLite::Database connection = connect();
-    SQLite::Transaction transaction(connection);
+    sql::Connection connection = connect();
+    sql::Transaction transaction(connection);
     execute(connection, "DELETE FROM catalog_mockup_views WHERE id = ?", {view_id});
     transaction.commit();
 }

@@ -2,32 +2,31 @@
 
 #include "store/customers_store.h"
 #include "store/list_reads.h"
+#include "store/sql/statement.h"
+#include "store/sql/transaction.h"
 #include "store/store_helpers.h"
 
-#include <SQLiteCpp/Statement.h>
-#include <SQLiteCpp/Transaction.h>
 #include <stdexcept>
 
 namespace database {
 
-QList<CustomerListRow> list_customer_rows(SQLite::Database* connection)
+QList<CustomerListRow> list_customer_rows(sql::Connection* connection)
 {
-    return _with_connection(connection, [](SQLite::Database& db) {
+    return _with_connection(connection, [](sql::Connection& db) {
         _count_list_read();
-        SQLite::Statement query(db,
-                                "SELECT id, name, phone, messenger, organization, comment, discount_note, "
-                                "discount_percent FROM customers ORDER BY name, id");
+        sql::Statement query(db, "SELECT id, name, phone, messenger, organization, comment, discount_note, "
+                                 "discount_percent FROM customers ORDER BY name, id");
         QList<CustomerListRow> rows;
-        while (query.executeStep()) {
+        while (query.execute_step()) {
             CustomerListRow& row = rows.emplace_back();
-            row.id = query.getColumn(0).getInt64();
+            row.id = query.column_int64(0);
             row.name = _cell_text(query, 1);
             row.phone = _cell_text(query, 2);
             row.messenger = _cell_text(query, 3);
             row.organization = _cell_text(query, 4);
             row.comment = _cell_text(query, 5);
             row.discount_note = _cell_text(query, 6);
-            row.discount_percent = _number(column_value(query.getColumn(7)), 0.0);
+            row.discount_percent = _number(query.column(7), 0.0);
             // Folded once here rather than for every row of every search.
             row.search_text = QStringList{row.name,         row.phone,   row.messenger,
                                           row.organization, row.comment, row.discount_note}
@@ -38,9 +37,9 @@ QList<CustomerListRow> list_customer_rows(SQLite::Database* connection)
     });
 }
 
-std::optional<Row> get_customer(qint64 customer_id, SQLite::Database* connection)
+std::optional<Row> get_customer(qint64 customer_id, sql::Connection* connection)
 {
-    return _with_connection(connection, [customer_id](SQLite::Database& db) -> std::optional<Row> {
+    return _with_connection(connection, [customer_id](sql::Connection& db) -> std::optional<Row> {
         const QList<Row> rows = query_rows(
             db, QStringLiteral("SELECT %1 FROM customers WHERE id = ?").arg(CUSTOMER_COLUMNS), {customer_id});
         if (rows.isEmpty()) {
@@ -53,8 +52,8 @@ std::optional<Row> get_customer(qint64 customer_id, SQLite::Database* connection
 void save_customer_card(const Row& customer)
 {
     const std::optional<qint64> id = _optional_id(customer.value("id"));
-    SQLite::Database db = connect();
-    SQLite::Transaction transaction(db);
+    sql::Connection db = connect();
+    sql::Transaction transaction(db);
     // An update by id of a customer deleted meanwhile would change nothing and still look saved.
     if (!id || query_rows(db, "SELECT id FROM customers WHERE id = ?", {*id}).isEmpty()) {
         throw std::runtime_error("Клиент не найден.");

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "store/sql/connection.h"
 #include "store/sql_values.h"
 
-#include <SQLiteCpp/Database.h>
 #include <optional>
 
 namespace database {
@@ -24,9 +24,9 @@ struct CustomerListRow
 };
 
 // Every customer ordered by name in binary collation (then by id).
-QList<CustomerListRow> list_customer_rows(SQLite::Database* connection = nullptr);
+QList<CustomerListRow> list_customer_rows(sql::Connection* connection = nullptr);
 // The full customer record; none when no customer has this id.
-std::optional<Row> get_customer(qint64 customer_id, SQLite::Database* connection = nullptr);
+std::optional<Row> get_customer(qint64 customer_id, sql::Connection* connection = nullptr);
 // Writes an edited customer card (the record must hold `id` and the discount fields) in a
 // transaction of its own. Throws when the customer no longer exists; nothing is written then.
 void save_customer_card(const Row& customer);

@@ -1,11 +1,10 @@
 #include "store/customers_store.h"
 
 #include "store/case_folding.h"
+#include "store/dialect.h"
 #include "store/phone_key.h"
+#include "store/sql/statement.h"
 #include "store/store_helpers.h"
-
-#include <SQLiteCpp/Statement.h>
-#include <sqlite3.h>
 
 namespace database {
 
@@ -27,25 +26,6 @@ QString digits_of(const QString& text)
     return digits;
 }
 
-// SQL functions over one text argument: the matching rule of the suggestions, applied by SQLite so
-// that the query returns only the customers it keeps.
-template <QString (*Transform)(const QString&)>
-void text_function(sqlite3_context* context, int, sqlite3_value** arguments)
-{
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
-    const QByteArray result = Transform(QString::fromUtf8(text, sqlite3_value_bytes(arguments[0]))).toUtf8();
-    sqlite3_result_text(context, result.constData(), static_cast<int>(result.size()), SQLITE_TRANSIENT);
-}
-
-void register_matching_functions(SQLite::Database& db)
-{
-    constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function_v2(db.getHandle(), "uv_fold", 1, flags, nullptr, &text_function<_full_case_fold>,
-                               nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db.getHandle(), "uv_digits", 1, flags, nullptr, &text_function<digits_of>,
-                               nullptr, nullptr, nullptr);
-}
-
 QString text_field(const Row& customer, const char* key)
 {
     const QVariant value = customer.value(key);
@@ -62,7 +42,7 @@ QVariantList same_phone_values(const QString& trimmed)
     return {trimmed, key.isEmpty() ? QVariant() : QVariant(key)};
 }
 
-// A search's key as a bound value; NULL, which instr() never matches, when the search is no phone.
+// A search's key as a bound value; NULL, which matches no key, when the search is no phone.
 QVariant search_key_value(const QString& search)
 {
     const QString key = phone_search_key(search);
@@ -71,13 +51,13 @@ QVariant search_key_value(const QString& search)
 
 } // namespace
 
-std::optional<Row> find_customer_by_phone(const QString& phone, SQLite::Database* connection)
+std::optional<Row> find_customer_by_phone(const QString& phone, sql::Connection* connection)
 {
     const QString trimmed = phone.trimmed();
     if (trimmed.isEmpty()) {
         return std::nullopt;
     }
-    return _with_connection(connection, [&trimmed](SQLite::Database& db) -> std::optional<Row> {
+    return _with_connection(connection, [&trimmed](sql::Connection& db) -> std::optional<Row> {
         const QList<Row> rows = query_rows(
             db, "SELECT " + CUSTOMER_SELECT + " FROM customers WHERE " + SAME_PHONE + " ORDER BY id LIMIT 1",
             same_phone_values(trimmed));
@@ -88,7 +68,7 @@ std::optional<Row> find_customer_by_phone(const QString& phone, SQLite::Database
     });
 }
 
-QList<Row> search_customers(const QString& query, SQLite::Database* connection)
+QList<Row> search_customers(const QString& query, sql::Connection* connection)
 {
     const QString trimmed = query.trimmed();
     if (trimmed.isEmpty()) {
@@ -96,16 +76,17 @@ QList<Row> search_customers(const QString& query, SQLite::Database* connection)
     }
     const QString pattern = '%' + trimmed + '%';
     const QVariant key = search_key_value(trimmed);
-    return _with_connection(connection, [&pattern, &key](SQLite::Database& db) {
+    return _with_connection(connection, [&pattern, &key](sql::Connection& db) {
+        const QString matches = _like(db, "name", "?") + " OR " + _like(db, "phone", "?") + " OR " +
+                                _like(db, "organization", "?") + " OR " + _contains(db, "phone_key", "?");
         return query_rows(db,
-                          "SELECT " + CUSTOMER_SELECT +
-                              " FROM customers WHERE name LIKE ? OR phone LIKE ? OR organization LIKE ? "
-                              "OR instr(phone_key, ?) > 0 ORDER BY created_at DESC, name LIMIT ?",
+                          "SELECT " + CUSTOMER_SELECT + " FROM customers WHERE " + matches +
+                              " ORDER BY created_at DESC, name LIMIT ?",
                           {pattern, pattern, pattern, key, SEARCH_LIMIT});
     });
 }
 
-QList<Row> suggest_customers(const QString& query, int limit, SQLite::Database* connection)
+QList<Row> suggest_customers(const QString& query, int limit, sql::Connection* connection)
 {
     const QString trimmed = query.trimmed();
     if (trimmed.toUcs4().size() < 2 || limit <= 0) {
@@ -114,25 +95,34 @@ QList<Row> suggest_customers(const QString& query, int limit, SQLite::Database* 
     const QString folded = _full_case_fold(trimmed);
     const QString query_digits = digits_of(trimmed);
     const QVariant key = search_key_value(trimmed);
-    return _with_connection(connection, [&](SQLite::Database& db) {
-        register_matching_functions(db);
+    return _with_connection(connection, [&](sql::Connection& db) {
         // The pool is walked newest first through the index on (created_at DESC, name) and stops at
-        // 1000 rows; substrings of UTF-8 texts are exactly the substrings of their characters. A run
+        // 1000 rows; the rule itself is applied here, so that it is the same on either backend. A run
         // of digits matches the phone's digits as typed; a query written as a phone also its key.
-        return query_rows(
-            db,
-            "SELECT " + CUSTOMER_SELECT + " FROM (SELECT " + CUSTOMER_SELECT +
-                ", phone_key, created_at FROM customers ORDER BY created_at DESC, name LIMIT ?) "
-                "WHERE instr(uv_fold(name), ?) > 0 OR instr(uv_fold(organization), ?) > 0 "
-                "OR (? <> '' AND instr(uv_digits(phone), ?) > 0) OR instr(phone_key, ?) > 0 "
-                "ORDER BY created_at DESC, name LIMIT ?",
-            {SUGGESTION_POOL, folded, folded, query_digits, query_digits, key, limit});
+        sql::Statement pool(db, "SELECT " + CUSTOMER_SELECT +
+                                    ", phone_key FROM customers ORDER BY created_at DESC, name LIMIT ?");
+        pool.bind(1, SUGGESTION_POOL);
+        const QString phone_search = key.toString();
+        QList<Row> found;
+        while (found.size() < limit && pool.execute_step()) {
+            const bool matches =
+                _full_case_fold(pool.column(1).toString()).contains(folded) ||
+                _full_case_fold(pool.column(4).toString()).contains(folded) ||
+                (!query_digits.isEmpty() && digits_of(pool.column(2).toString()).contains(query_digits)) ||
+                (!phone_search.isEmpty() && pool.column(9).toString().contains(phone_search));
+            if (matches) {
+                Row row = row_from_statement(pool);
+                row.remove(QStringLiteral("phone_key"));
+                found.append(row);
+            }
+        }
+        return found;
     });
 }
 
-QList<Row> recent_customer_orders(qint64 customer_id, int limit, SQLite::Database* connection)
+QList<Row> recent_customer_orders(qint64 customer_id, int limit, sql::Connection* connection)
 {
-    return _with_connection(connection, [&](SQLite::Database& db) {
+    return _with_connection(connection, [&](sql::Connection& db) {
         return query_rows(db,
                           "SELECT order_number, order_date, status, total FROM orders WHERE customer_id = ? "
                           "ORDER BY created_at DESC, id DESC LIMIT ?",
@@ -140,9 +130,9 @@ QList<Row> recent_customer_orders(qint64 customer_id, int limit, SQLite::Databas
     });
 }
 
-QList<Row> recent_customer_documents(qint64 customer_id, int limit, SQLite::Database* connection)
+QList<Row> recent_customer_documents(qint64 customer_id, int limit, sql::Connection* connection)
 {
-    return _with_connection(connection, [&](SQLite::Database& db) {
+    return _with_connection(connection, [&](sql::Connection& db) {
         return query_rows(
             db,
             "SELECT ? AS document_type, order_number AS number, order_date AS document_date, status, total, "
@@ -156,7 +146,7 @@ QList<Row> recent_customer_documents(qint64 customer_id, int limit, SQLite::Data
     });
 }
 
-qint64 upsert_customer(SQLite::Database& connection, const Row& customer)
+qint64 upsert_customer(sql::Connection& connection, const Row& customer)
 {
     QString name = _trimmed_text(customer.value("name"));
     if (name.isEmpty()) {
@@ -210,47 +200,47 @@ qint64 upsert_customer(SQLite::Database& connection, const Row& customer)
         }
     }
     if (with_discount) {
-        execute(connection,
-                "INSERT INTO customers (name, phone, phone_key, messenger, organization, comment, "
-                "discount_percent, discount_note, discount_can_reduce_minimum) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                QVariantList{name, phone, key, messenger, organization, comment} + discount);
-    } else {
-        execute(connection,
-                "INSERT INTO customers (name, phone, phone_key, messenger, organization, comment) "
-                "VALUES (?, ?, ?, ?, ?, ?)",
-                {name, phone, key, messenger, organization, comment});
+        return insert_returning_id(connection,
+                                   "INSERT INTO customers (name, phone, phone_key, messenger, organization, "
+                                   "comment, discount_percent, discount_note, discount_can_reduce_minimum) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                                   QVariantList{name, phone, key, messenger, organization, comment} +
+                                       discount);
     }
-    return connection.getLastInsertRowid();
+    return insert_returning_id(
+        connection,
+        "INSERT INTO customers (name, phone, phone_key, messenger, organization, comment) "
+        "VALUES (?, ?, ?, ?, ?, ?)",
+        {name, phone, key, messenger, organization, comment});
 }
 
-QSet<qint64> customers_with_searched_phone(const QString& search, SQLite::Database* connection)
+QSet<qint64> customers_with_searched_phone(const QString& search, sql::Connection* connection)
 {
     const QString key = phone_search_key(search);
     if (key.isEmpty()) {
         return {};
     }
-    return _with_connection(connection, [&key](SQLite::Database& db) {
+    return _with_connection(connection, [&key](sql::Connection& db) {
         // SQLite walks the index on (phone_key, id), which holds all this needs, not the table.
-        SQLite::Statement query(db, "SELECT id FROM customers WHERE instr(phone_key, ?) > 0");
-        query.bind(1, key.toStdString());
+        sql::Statement query(db, "SELECT id FROM customers WHERE " + _contains(db, "phone_key", "?"));
+        query.bind(1, key);
         QSet<qint64> ids;
-        while (query.executeStep()) {
-            ids.insert(query.getColumn(0).getInt64());
+        while (query.execute_step()) {
+            ids.insert(query.column(0).toLongLong());
         }
         return ids;
     });
 }
 
-void _fill_missing_phone_keys(SQLite::Database& connection)
+void _fill_missing_phone_keys(sql::Connection& connection)
 {
     // Rows come without a key from older files and from programs that do not know the column.
     const QList<Row> missing =
         query_rows(connection, "SELECT id, phone FROM customers WHERE phone_key IS NULL");
-    SQLite::Statement update(connection, "UPDATE customers SET phone_key = ? WHERE id = ?");
+    sql::Statement update(connection, "UPDATE customers SET phone_key = ? WHERE id = ?");
     for (const Row& row : missing) {
-        update.bind(1, phone_key(_trimmed_text(row.value("phone"))).toStdString());
-        update.bind(2, static_cast<int64_t>(row.value("id").toLongLong()));
+        update.bind(1, phone_key(_trimmed_text(row.value("phone"))));
+        update.bind(2, row.value("id"));
         update.exec();
         update.reset();
     }

@@ -1,9 +1,9 @@
 #include "store/data_version.h"
 
-#include <SQLiteCpp/Exception.h>
-#include <SQLiteCpp/Statement.h>
+#include "store/dialect.h"
+#include "store/sql/error.h"
+
 #include <atomic>
-#include <sqlite3.h>
 #include <utility>
 
 namespace database {
@@ -11,20 +11,6 @@ namespace database {
 namespace {
 
 std::atomic<quint64> g_version{1};
-
-qint64 file_version(SQLite::Database& connection)
-{
-    SQLite::Statement query(connection, "PRAGMA data_version");
-    query.executeStep();
-    return query.getColumn(0).getInt64();
-}
-
-int on_commit(void*)
-{
-    // Counted before the commit completes: a commit that then fails costs one needless reread.
-    _note_data_changed();
-    return 0;
-}
 
 } // namespace
 
@@ -38,15 +24,14 @@ void _note_data_changed()
     g_version.fetch_add(1, std::memory_order_relaxed);
 }
 
-void _watch_commits(SQLite::Database& connection)
+void _watch_commits(sql::Connection& connection)
 {
-    // SQLite calls the hook only for transactions that wrote, so reads leave the version alone.
-    sqlite3_commit_hook(connection.getHandle(), &on_commit, nullptr);
+    // Counted as the commit goes through: a commit that then fails costs one needless reread.
+    connection.set_commit_hook(&_note_data_changed);
 }
 
-ReadStamp::ReadStamp(std::shared_ptr<SQLite::Database> connection, quint64 own_version)
-    : m_connection(std::move(connection)), m_file_version(file_version(*m_connection)),
-      m_own_version(own_version)
+ReadStamp::ReadStamp(std::shared_ptr<sql::Connection> connection, quint64 own_version)
+    : m_connection(std::move(connection)), m_marker(_commit_marker(*m_connection)), m_own_version(own_version)
 {
 }
 
@@ -56,8 +41,8 @@ bool ReadStamp::still_current() const
         return false;
     }
     try {
-        return file_version(*m_connection) == m_file_version;
-    } catch (const SQLite::Exception&) {
+        return _commit_marker(*m_connection) == m_marker;
+    } catch (const sql::Error&) {
         // A database that cannot be asked now is read again, and that read says why.
         return false;
     }

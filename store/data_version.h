@@ -1,8 +1,10 @@
 #pragma once
 
+#include "store/sql/connection.h"
+
+#include <QVariant>
 #include <QtGlobal>
 
-#include <SQLiteCpp/Database.h>
 #include <memory>
 
 namespace database {
@@ -14,27 +16,27 @@ quint64 data_version();
 // Counts a change that no commit of ours reports.
 void _note_data_changed();
 // Makes every commit on the connection count as a change.
-void _watch_commits(SQLite::Database& connection);
+void _watch_commits(sql::Connection& connection);
 
-// Whether a read still holds what the database holds, asked later of SQLite itself: the data version
-// of the connection the read was made on changes with every commit of any other connection, of
-// this program or another, and this program's own count covers a file put in place of the
-// database. A read made on one thread may be asked about on another, one at a time.
+// Whether a read still holds what the database holds, asked later of the database itself: the
+// commit marker of the connection the read was made on (store/dialect.h) changes with every commit
+// of any other connection, of this program or another, and this program's own count covers a file put in
+// place of the database. A read made on one thread may be asked about on another, one at a time.
 class ReadStamp
 {
 public:
     ReadStamp() = default;
     // Stamps a read made in the open transaction on `connection`, with `own_version` taken before
     // the transaction began.
-    ReadStamp(std::shared_ptr<SQLite::Database> connection, quint64 own_version);
+    ReadStamp(std::shared_ptr<sql::Connection> connection, quint64 own_version);
 
     // False for an empty stamp, and when the database cannot be asked.
     bool still_current() const;
     quint64 own_version() const { return m_own_version; }
 
 private:
-    std::shared_ptr<SQLite::Database> m_connection;
-    qint64 m_file_version = 0;
+    std::shared_ptr<sql::Connection> m_connection;
+    QVariant m_marker;
     quint64 m_own_version = 0;
 };
 

@@ -1,20 +1,29 @@
 #pragma once
 
+#include "store/sql/connection.h"
 #include "store/store_errors.h"
 
 #include <QString>
 
-#include <SQLiteCpp/Database.h>
-
-// The data store: one SQLite file under the data root.
+// The data store: one SQLite file under the data root, or a PostgreSQL server shared by the shop's
+// computers.
 namespace database {
 
+// A libpq URI ("postgresql://user:password@host:port/dbname"): when set, the store lives there.
+inline constexpr const char* DATABASE_URL_VARIABLE = "UV_VESTRA_DATABASE_URL";
+
+// Where the store lives: the server DATABASE_URL_VARIABLE names, else what the connection settings
+// file says (store/connection_settings.h), else the SQLite file DB_PATH.
+sql::ConnectionOptions connection_options();
 // A new connection with foreign keys on and a busy time-out of BUSY_TIMEOUT_MS; creates the data folders.
-SQLite::Database connect();
-// Brings the file to the current schema and seeds the default rows. Raises on failure.
+sql::Connection connect();
+// Brings the database to the current schema and seeds the default rows. Raises on failure.
 void init_db();
 
-bool _table_exists(SQLite::Database& connection, const QString& table);
-bool _column_exists(SQLite::Database& connection, const QString& table, const QString& column);
+// The tables and indexes on a PostgreSQL server that lacks them, without any row.
+void _create_postgres_tables(sql::Connection& connection);
+
+bool _table_exists(sql::Connection& connection, const QString& table);
+bool _column_exists(sql::Connection& connection, const QString& table, const QString& column);
 
 } // namespace database

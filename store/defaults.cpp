@@ -1,8 +1,7 @@
 #include "store/defaults.h"
 
 #include "base/app_paths.h"
-
-#include <SQLiteCpp/Statement.h>
+#include "store/sql/statement.h"
 
 namespace database {
 
@@ -38,22 +37,22 @@ QString text(const char* value)
 }
 
 // The INSERT is skipped when the key is taken; the existing row keeps whatever the user made of it.
-void insert_price_rules(SQLite::Database& connection)
+void insert_price_rules(sql::Connection& connection)
 {
-    SQLite::Statement insert(
+    sql::Statement insert(
         connection,
         "INSERT INTO price_rules (code, name, category, value, value_type, unit, note, sort_order) "
         "SELECT ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8 "
         "WHERE NOT EXISTS (SELECT 1 FROM price_rules WHERE code = ?1)");
     for (const DefaultPriceRule& rule : default_price_rules()) {
-        bind_values(insert, {text(rule.code), text(rule.name), text(rule.category), rule.value,
-                             text(rule.value_type), text(rule.unit), text(rule.note), rule.sort_order});
+        insert.bind_values({text(rule.code), text(rule.name), text(rule.category), rule.value,
+                            text(rule.value_type), text(rule.unit), text(rule.note), rule.sort_order});
         insert.exec();
         insert.reset();
     }
 }
 
-void insert_employee(SQLite::Database& connection)
+void insert_employee(sql::Connection& connection)
 {
     execute(connection,
             "INSERT INTO employees (name, is_active) SELECT ?1, 1 "
@@ -61,12 +60,12 @@ void insert_employee(SQLite::Database& connection)
             {text(DEFAULT_EMPLOYEE_NAME)});
 }
 
-void insert_settings(SQLite::Database& connection)
+void insert_settings(sql::Connection& connection)
 {
-    SQLite::Statement insert(connection, "INSERT INTO settings (key, value) SELECT ?1, ?2 "
-                                         "WHERE NOT EXISTS (SELECT 1 FROM settings WHERE key = ?1)");
+    sql::Statement insert(connection, "INSERT INTO settings (key, value) SELECT ?1, ?2 "
+                                      "WHERE NOT EXISTS (SELECT 1 FROM settings WHERE key = ?1)");
     for (const DefaultSetting& setting : DEFAULT_SETTINGS) {
-        bind_values(insert, {text(setting.key), text(setting.value)});
+        insert.bind_values({text(setting.key), text(setting.value)});
         insert.exec();
         insert.reset();
     }
@@ -75,9 +74,9 @@ void insert_settings(SQLite::Database& connection)
             {text(app_paths::APP_VERSION), QStringLiteral("app_version")});
 }
 
-void insert_catalog_items(SQLite::Database& connection)
+void insert_catalog_items(sql::Connection& connection)
 {
-    SQLite::Statement insert(
+    sql::Statement insert(
         connection, "INSERT INTO catalog_items (name, print_type, price_rule_code, default_surface_type, "
                     "sort_order, note, allow_multiple_zones) SELECT ?1, ?2, ?3, ?4, ?5, ?6, ?7 "
                     "WHERE NOT EXISTS (SELECT 1 FROM catalog_items WHERE name = ?1)");
@@ -85,10 +84,9 @@ void insert_catalog_items(SQLite::Database& connection)
         const Row record = {{"name", text(item.name)},
                             {"print_type", text(item.print_type)},
                             {"price_rule_code", text(item.price_rule_code)}};
-        bind_values(insert,
-                    {record.value("name"), record.value("print_type"), record.value("price_rule_code"),
-                     text(item.default_surface_type), item.sort_order, text(item.note),
-                     _default_catalog_allow_multiple_zones(record)});
+        insert.bind_values({record.value("name"), record.value("print_type"), record.value("price_rule_code"),
+                            text(item.default_surface_type), item.sort_order, text(item.note),
+                            _default_catalog_allow_multiple_zones(record)});
         insert.exec();
         insert.reset();
     }
@@ -101,7 +99,7 @@ std::span<const DefaultSetting> default_settings()
     return DEFAULT_SETTINGS;
 }
 
-void _seed_defaults(SQLite::Database& connection)
+void _seed_defaults(sql::Connection& connection)
 {
     insert_price_rules(connection);
     insert_employee(connection);

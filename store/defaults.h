@@ -1,8 +1,8 @@
 #pragma once
 
+#include "store/sql/connection.h"
 #include "store/sql_values.h"
 
-#include <SQLiteCpp/Database.h>
 #include <span>
 
 namespace database {
@@ -64,13 +64,13 @@ std::span<const DefaultSetting> default_settings();
 QString _shipped_mockup_dir();
 
 // Inserts the default rows that are missing, refreshes `app_version` and the starter mockups.
-void _seed_defaults(SQLite::Database& connection);
+void _seed_defaults(sql::Connection& connection);
 // Copies the shipped photos and placeholder that are missing and gives starter items their views.
-void _seed_starter_mockups(SQLite::Database& connection);
+void _seed_starter_mockups(sql::Connection& connection);
 // 0 or 1: whether a line of this catalog entry may have several zones. Reads `name`, `print_type`,
 // `price_rule_code` and `calc_method` (absent counts as empty).
 int _default_catalog_allow_multiple_zones(const Row& item);
 // Files top-level catalog entries into one folder per print type.
-void _ensure_catalog_tree(SQLite::Database& connection);
+void _ensure_catalog_tree(sql::Connection& connection);
 
 } // namespace database

@@ -1,7 +1,6 @@
 #include "store/database.h"
 #include "store/defaults.h"
-
-#include <SQLiteCpp/Statement.h>
+#include "store/sql/statement.h"
 
 namespace database {
 
@@ -72,7 +71,7 @@ QString folder_name_candidate(const QString& print_type, int attempt)
 // Catalog names are unique over folders and items: when an item already bears the print type's name, the
 // folder takes the next free name instead of failing the start-up. A folder found under a candidate name
 // is reused, so later starts keep filing into the same one.
-qlonglong folder_for_print_type(SQLite::Database& connection, const QString& print_type, qlonglong sort_order)
+qlonglong folder_for_print_type(sql::Connection& connection, const QString& print_type, qlonglong sort_order)
 {
     for (int attempt = 0;; ++attempt) {
         const QString name = folder_name_candidate(print_type, attempt);
@@ -85,14 +84,13 @@ qlonglong folder_for_print_type(SQLite::Database& connection, const QString& pri
         if (!query_rows(connection, "SELECT 1 FROM catalog_items WHERE name = ? LIMIT 1", {name}).isEmpty()) {
             continue;
         }
-        execute(
+        return insert_returning_id(
             connection,
             "INSERT INTO catalog_items (name, parent_id, is_folder, print_type, price_rule_code, "
             "calc_method, "
             "fixed_price, default_surface_type, is_active, allow_multiple_zones, allow_mockup, sort_order, "
             "note) VALUES (?, NULL, 1, '', '', '', NULL, '', 1, 0, 0, ?, '')",
             {name, sort_order - 1});
-        return connection.getLastInsertRowid();
     }
 }
 
@@ -129,7 +127,7 @@ int _default_catalog_allow_multiple_zones(const Row& item)
     return 0;
 }
 
-void _ensure_catalog_tree(SQLite::Database& connection)
+void _ensure_catalog_tree(sql::Connection& connection)
 {
     if (!_column_exists(connection, "catalog_items", "parent_id") ||
         !_column_exists(connection, "catalog_items", "is_folder")) {

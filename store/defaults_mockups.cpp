@@ -1,4 +1,5 @@
 #include "base/app_paths.h"
+#include "base/stored_paths.h"
 #include "store/backups.h"
 #include "store/defaults.h"
 
@@ -31,7 +32,7 @@ QString join(const QString& folder, const QString& file)
     return QDir(folder).filePath(file);
 }
 
-void insert_views(SQLite::Database& connection, qlonglong item_id, const StarterMockup& starter,
+void insert_views(sql::Connection& connection, qlonglong item_id, const StarterMockup& starter,
                   const QString& image_path)
 {
     QList<QPair<QString, int>> views = {{STARTER_FRONT_VIEW, 1}};
@@ -43,18 +44,18 @@ void insert_views(SQLite::Database& connection, qlonglong item_id, const Starter
                 "INSERT INTO catalog_mockup_views (catalog_item_id, name, image_path, product_width_mm, "
                 "product_height_mm, area_x_mm, area_y_mm, area_width_mm, area_height_mm, sort_order) "
                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                {item_id, name, image_path, starter.product_width_mm, starter.product_height_mm,
-                 starter.area_x_mm, starter.area_y_mm, starter.area_width_mm, starter.area_height_mm,
-                 sort_order});
+                {item_id, name, app_paths::to_stored_path(image_path), starter.product_width_mm,
+                 starter.product_height_mm, starter.area_x_mm, starter.area_y_mm, starter.area_width_mm,
+                 starter.area_height_mm, sort_order});
     }
 }
 
-bool any_view_file_exists(SQLite::Database& connection, qlonglong item_id)
+bool any_view_file_exists(sql::Connection& connection, qlonglong item_id)
 {
     const QList<Row> views = query_rows(
         connection, "SELECT image_path FROM catalog_mockup_views WHERE catalog_item_id = ?", {item_id});
     for (const Row& view : views) {
-        const QString path = view.value("image_path").toString();
+        const QString path = app_paths::from_stored_path(view.value("image_path").toString());
         if (!path.isEmpty() && QFileInfo::exists(path)) {
             return true;
         }
@@ -74,7 +75,7 @@ QString _shipped_mockup_dir()
     return app_paths::_resource_path(QStringLiteral("assets/mockups"));
 }
 
-void _seed_starter_mockups(SQLite::Database& connection)
+void _seed_starter_mockups(sql::Connection& connection)
 {
     const QString product_dir = app_paths::MOCKUP_PRODUCT_DIR();
     if (!QDir().mkpath(product_dir)) {

@@ -12,9 +12,9 @@
 #include "store/numbering.h"
 #include "store/price_rules_store.h"
 #include "store/settings_store.h"
+#include "store/sql/transaction.h"
 #include "store/store_helpers.h"
 
-#include <SQLiteCpp/Transaction.h>
 #include <stdexcept>
 
 namespace database {
@@ -83,7 +83,7 @@ QString date_text(const QDate& date)
     return date.toString(QStringLiteral("dd-MM-yyyy"));
 }
 
-DocumentDetails load_details(SQLite::Database& db, const KindTables& t, qint64 document_id)
+DocumentDetails load_details(sql::Connection& db, const KindTables& t, qint64 document_id)
 {
     DocumentDetails details;
     const QList<Row> documents =
@@ -136,7 +136,7 @@ DocumentDetails load_details(SQLite::Database& db, const KindTables& t, qint64 d
 
 // The items with their normalised zones (sort_order 1, 2, ...) and mockups, on the caller's
 // connection inside its transaction.
-void insert_document_items(SQLite::Database& connection, const KindTables& t, qint64 document_id,
+void insert_document_items(sql::Connection& connection, const KindTables& t, qint64 document_id,
                            const QList<pricing_engine::ItemRecord>& items)
 {
     using pricing_engine::_flag;
@@ -160,31 +160,30 @@ void insert_document_items(SQLite::Database& connection, const KindTables& t, qi
         }
         const QString white = _text(item.value("white_underbase"));
         const QString varnish = _text(item.value("varnish"));
-        execute(connection, item_sql,
-                {document_id,
-                 catalog_id ? QVariant(*catalog_id) : QVariant(),
-                 _text(item.value("print_type")),
-                 _text(item.value("product_source")),
-                 _num(item.value("product_cost"), 0.0),
-                 _text(item.value("material")),
-                 _text(item.value("surface_type")),
-                 _num(item.value("width_mm"), 0.0),
-                 _num(item.value("height_mm"), 0.0),
-                 _int(item.value("quantity"), 1),
-                 _int(item.value("layout_count"), 1),
-                 white.isEmpty() ? QStringLiteral("нет") : white,
-                 varnish.isEmpty() ? QStringLiteral("нет") : varnish,
-                 urgent ? 1 : 0,
-                 _flag(item.value("artwork_prep")) ? 1 : 0,
-                 _flag(item.value("test_print")) ? 1 : 0,
-                 _num(item.value("manual_discount"), 0.0),
-                 _num(item.value("manual_markup"), 0.0),
-                 text_or_empty(item.value("manual_adjustment_reason")),
-                 urgency_level,
-                 _text(item.value("comment")),
-                 _num(item.value("price"), 0.0),
-                 text_or_empty(item.value("pricing_details"))});
-        const qint64 item_id = connection.getLastInsertRowid();
+        const qint64 item_id = insert_returning_id(connection, item_sql,
+                                                   {document_id,
+                                                    catalog_id ? QVariant(*catalog_id) : QVariant(),
+                                                    _text(item.value("print_type")),
+                                                    _text(item.value("product_source")),
+                                                    _num(item.value("product_cost"), 0.0),
+                                                    _text(item.value("material")),
+                                                    _text(item.value("surface_type")),
+                                                    _num(item.value("width_mm"), 0.0),
+                                                    _num(item.value("height_mm"), 0.0),
+                                                    _int(item.value("quantity"), 1),
+                                                    _int(item.value("layout_count"), 1),
+                                                    white.isEmpty() ? QStringLiteral("нет") : white,
+                                                    varnish.isEmpty() ? QStringLiteral("нет") : varnish,
+                                                    urgent ? 1 : 0,
+                                                    _flag(item.value("artwork_prep")) ? 1 : 0,
+                                                    _flag(item.value("test_print")) ? 1 : 0,
+                                                    _num(item.value("manual_discount"), 0.0),
+                                                    _num(item.value("manual_markup"), 0.0),
+                                                    text_or_empty(item.value("manual_adjustment_reason")),
+                                                    urgency_level,
+                                                    _text(item.value("comment")),
+                                                    _num(item.value("price"), 0.0),
+                                                    text_or_empty(item.value("pricing_details"))});
         int sort_order = 1;
         for (const pricing_engine::ZoneRecord& zone : pricing_engine::_zones_from_item(item)) {
             execute(
@@ -208,7 +207,7 @@ void price_items(SavedDocument& result, const pricing_engine::PriceMap& prices)
     result.discount_amount = calculation.discount_amount;
 }
 
-QVariant employee_id_for(SQLite::Database& db, const QString& name)
+QVariant employee_id_for(sql::Connection& db, const QString& name)
 {
     if (name.isEmpty()) {
         return {};
@@ -221,41 +220,7 @@ QVariant employee_id_for(SQLite::Database& db, const QString& name)
     return {};
 }
 
-// A savepoint that nests in the caller's transaction, or starts one. SQLiteCpp's own leaves the
-// transaction open after rolling back to it, so the rollback here releases it as well.
-class NestedWrite
-{
-public:
-    explicit NestedWrite(SQLite::Database& connection) : m_connection(connection)
-    {
-        m_connection.exec("SAVEPOINT document_write");
-    }
-    NestedWrite(const NestedWrite&) = delete;
-    NestedWrite& operator=(const NestedWrite&) = delete;
-    ~NestedWrite()
-    {
-        if (m_released) {
-            return;
-        }
-        try {
-            m_connection.exec("ROLLBACK TO document_write");
-            m_connection.exec("RELEASE document_write");
-        } catch (...) {
-            // The connection is failing already; the caller sees the first error.
-        }
-    }
-    void release()
-    {
-        m_connection.exec("RELEASE document_write");
-        m_released = true;
-    }
-
-private:
-    SQLite::Database& m_connection;
-    bool m_released = false;
-};
-
-SavedDocument write_document(SQLite::Database& db, const DocumentDraft& draft)
+SavedDocument write_document(sql::Connection& db, const DocumentDraft& draft)
 {
     const KindTables& t = tables_for(draft.kind);
     const bool proposal = is_proposal(draft.kind);
@@ -277,6 +242,14 @@ SavedDocument write_document(SQLite::Database& db, const DocumentDraft& draft)
     }
     price_items(result, get_price_rules(&db));
 
+    result.status = header.status;
+    if (draft.editing_id && draft.keep_stored_status) {
+        const QList<Row> stored =
+            query_rows(db, "SELECT status FROM " + t.documents + " WHERE id = ?", {*draft.editing_id});
+        if (!stored.isEmpty()) {
+            result.status = text_or_empty(stored.first().value("status")).toString();
+        }
+    }
     const QVariant employee_id = employee_id_for(db, header.employee);
     const QVariant flag = result.discount.can_reduce_minimum ? 1 : 0;
     QVariantList values;
@@ -284,7 +257,7 @@ SavedDocument write_document(SQLite::Database& db, const DocumentDraft& draft)
     QString update_sql;
     if (proposal) {
         values = {
-            header.number,      header.date,  header.due_date,         header.status,          employee_id,
+            header.number,      header.date,  header.due_date,         result.status,          employee_id,
             result.customer_id, result.total, result.discount.percent, result.discount_amount, flag,
             header.comment};
         insert_sql =
@@ -298,7 +271,7 @@ SavedDocument write_document(SQLite::Database& db, const DocumentDraft& draft)
             "WHERE id = ?";
     } else {
         values = {header.number,          header.date,  header.due_date,
-                  header.status,          employee_id,  result.customer_id,
+                  result.status,          employee_id,  result.customer_id,
                   header.prepayment,      result.total, result.discount.percent,
                   result.discount_amount, flag,         header.comment};
         insert_sql = ORDER_INSERT_SQL;
@@ -321,8 +294,7 @@ SavedDocument write_document(SQLite::Database& db, const DocumentDraft& draft)
         execute(db, "DELETE FROM " + t.items + " WHERE " + t.owner + " = ?", {*draft.editing_id});
         result.document_id = *draft.editing_id;
     } else {
-        execute(db, insert_sql, values);
-        result.document_id = db.getLastInsertRowid();
+        result.document_id = insert_returning_id(db, insert_sql, values);
     }
     insert_document_items(db, t, result.document_id, result.items);
     if (!proposal) {
@@ -336,67 +308,67 @@ SavedDocument write_document(SQLite::Database& db, const DocumentDraft& draft)
 
 SavedDocument save_document(const DocumentDraft& draft)
 {
-    SQLite::Database db = connect();
-    SQLite::Transaction transaction(db);
+    sql::Connection db = connect();
+    sql::Transaction transaction(db);
     SavedDocument result = write_document(db, draft);
     transaction.commit();
     return result;
 }
 
-SavedDocument save_document(const DocumentDraft& draft, SQLite::Database& connection)
+SavedDocument save_document(const DocumentDraft& draft, sql::Connection& connection)
 {
-    NestedWrite write(connection);
+    // Nests in the caller's transaction, or starts one; a failure takes back only this document.
+    sql::Savepoint write(connection, "document_write");
     SavedDocument result = write_document(connection, draft);
     write.release();
     return result;
 }
 
-DocumentDetails load_document_details(const QString& kind, qint64 document_id, SQLite::Database* connection)
+DocumentDetails load_document_details(const QString& kind, qint64 document_id, sql::Connection* connection)
 {
-    return _with_connection(connection, [&kind, document_id](SQLite::Database& db) {
+    return _with_connection(connection, [&kind, document_id](sql::Connection& db) {
         return load_details(db, tables_for(kind), document_id);
     });
 }
 
-DocumentDetails load_order_details(qint64 order_id, SQLite::Database* connection)
+DocumentDetails load_order_details(qint64 order_id, sql::Connection* connection)
 {
     return load_document_details(ORDER_KIND, order_id, connection);
 }
 
-DocumentDetails load_proposal_details(qint64 proposal_id, SQLite::Database* connection)
+DocumentDetails load_proposal_details(qint64 proposal_id, sql::Connection* connection)
 {
     return load_document_details(PROPOSAL_KIND, proposal_id, connection);
 }
 
-qint64 create_order_from_proposal(qint64 proposal_id)
+ConvertedOrder create_order_from_proposal(qint64 proposal_id)
 {
     using pricing_engine::_num;
-    SQLite::Database db = connect();
-    SQLite::Transaction transaction(db);
+    sql::Connection db = connect();
+    sql::Transaction transaction(db);
     const DocumentDetails proposal = load_details(db, tables_for(PROPOSAL_KIND), proposal_id);
     const Row& row = proposal.document;
     const QString order_number = generate_order_number(&db);
     const QDate today = app_clock::today();
-    execute(db, ORDER_INSERT_SQL,
-            {order_number, date_text(today), date_text(today.addDays(3)), ORDER_STATUSES.first(),
-             row.value("employee_id"), row.value("customer_id"), 0.0, _num(row.value("total"), 0.0),
-             _num(row.value("customer_discount_percent"), 0.0),
-             _num(row.value("customer_discount_amount"), 0.0),
-             pricing_engine::_flag(row.value("customer_discount_can_reduce_minimum")) ? 1 : 0,
-             text_or_empty(row.value("comment"))});
-    const qint64 order_id = db.getLastInsertRowid();
+    const qint64 order_id = insert_returning_id(
+        db, ORDER_INSERT_SQL,
+        {order_number, date_text(today), date_text(today.addDays(3)), ORDER_STATUSES.first(),
+         row.value("employee_id"), row.value("customer_id"), 0.0, _num(row.value("total"), 0.0),
+         _num(row.value("customer_discount_percent"), 0.0), _num(row.value("customer_discount_amount"), 0.0),
+         pricing_engine::_flag(row.value("customer_discount_can_reduce_minimum")) ? 1 : 0,
+         text_or_empty(row.value("comment"))});
     insert_document_items(db, tables_for(ORDER_KIND), order_id, proposal.items);
     execute(db, "UPDATE proposals SET status = ?, converted_order_id = ? WHERE id = ?",
             {ACCEPTED_PROPOSAL_STATUS, order_id, proposal_id});
     log_order_history(db, order_id, "create_from_proposal",
                       "Создан из КП " + row.value("proposal_number").toString());
     transaction.commit();
-    return order_id;
+    return {order_id, order_number};
 }
 
 EditorChoices load_editor_choices(const QString& kind, bool propose_number)
 {
-    SQLite::Database db = connect();
+    sql::Connection db = connect();
     EditorChoices choices;
     if (propose_number) {
         choices.proposed_number =
@@ -405,6 +377,7 @@ EditorChoices load_editor_choices(const QString& kind, bool propose_number)
     choices.employees = list_employees(db);
     choices.catalog_items = list_catalog_items(&db);
     choices.all_catalog_entries = list_all_catalog_items(&db);
+    choices.prices = get_price_rules(&db);
     return choices;
 }
 

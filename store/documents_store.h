@@ -1,12 +1,12 @@
 #pragma once
 
 #include "pricing/item_record.h"
+#include "store/sql/connection.h"
 #include "store/sql_values.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <SQLiteCpp/Database.h>
 #include <optional>
 
 // Orders and proposals as whole documents: written, read back and converted, each on one connection
@@ -59,6 +59,9 @@ struct DocumentDraft
 {
     QString kind = ORDER_KIND;
     std::optional<qint64> editing_id; // the stored document to update; none stores a new one
+    // With editing_id: the stored status stays as it is now instead of header.status (the user left
+    // the status field as it was loaded, and another screen may have moved the document on since).
+    bool keep_stored_status = false;
     DocumentHeader header;
     Row customer; // the five customer fields as typed: name, phone, messenger, organization, comment
     // The discount of the customer taken into the editor. Without one, the discount of the customer
@@ -72,6 +75,7 @@ struct SavedDocument
 {
     qint64 document_id = 0;
     qint64 customer_id = 0;
+    QString status;                          // as stored
     QList<pricing_engine::ItemRecord> items; // with the stored price and pricing_details
     CustomerDiscount discount;
     double discount_amount = 0.0;
@@ -84,17 +88,23 @@ struct SavedDocument
 SavedDocument save_document(const DocumentDraft& draft);
 // The same on the caller's connection, inside its transaction when it has one (many documents
 // written at once); a failure takes back this document's rows only.
-SavedDocument save_document(const DocumentDraft& draft, SQLite::Database& connection);
+SavedDocument save_document(const DocumentDraft& draft, sql::Connection& connection);
 
 // Raise when the document does not exist. Run on the caller's connection or on one of their own.
-DocumentDetails load_order_details(qint64 order_id, SQLite::Database* connection = nullptr);
-DocumentDetails load_proposal_details(qint64 proposal_id, SQLite::Database* connection = nullptr);
+DocumentDetails load_order_details(qint64 order_id, sql::Connection* connection = nullptr);
+DocumentDetails load_proposal_details(qint64 proposal_id, sql::Connection* connection = nullptr);
 DocumentDetails load_document_details(const QString& kind, qint64 document_id,
-                                      SQLite::Database* connection = nullptr);
+                                      sql::Connection* connection = nullptr);
+
+struct ConvertedOrder
+{
+    qint64 order_id = 0;
+    QString order_number;
+};
 
 // Copies the proposal into a new order without re-pricing, marks the proposal "принято" and
-// links it, all in one transaction; returns the new order's id. Failures are raised.
-qint64 create_order_from_proposal(qint64 proposal_id);
+// links it, all in one transaction; returns the new order. Failures are raised.
+ConvertedOrder create_order_from_proposal(qint64 proposal_id);
 
 // What the editor offers to choose from, read on one connection.
 struct EditorChoices
@@ -103,6 +113,7 @@ struct EditorChoices
     QList<Row> employees;                   // active, by name
     QList<Row> catalog_items;               // active, no folders
     QList<Row> all_catalog_entries;         // every entry, folders and inactive ones too
+    pricing_engine::PriceMap prices;
 };
 EditorChoices load_editor_choices(const QString& kind, bool propose_number);
 

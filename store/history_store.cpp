@@ -4,7 +4,7 @@
 
 namespace database {
 
-void log_order_history(SQLite::Database& connection, qint64 order_id, const QString& action,
+void log_order_history(sql::Connection& connection, qint64 order_id, const QString& action,
                        const QString& details)
 {
     execute(connection, "INSERT INTO order_history (order_id, action, details) VALUES (?, ?, ?)",

@@ -32,7 +32,7 @@ CREATE INDEX IF NOT EXISTS idx_order_items_report ON order_items(order_id, print
 
 } // namespace
 
-void _create_indexes(SQLite::Database& connection)
+void _create_indexes(sql::Connection& connection)
 {
     connection.exec(INDEX_SQL);
 }

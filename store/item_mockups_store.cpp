@@ -1,7 +1,10 @@
 #include "store/item_mockups_store.h"
 
-#include <QSet>
+#include "base/stored_paths.h"
+
 #include <QStringList>
+
+#include <algorithm>
 
 namespace database {
 
@@ -30,11 +33,16 @@ QStringList column_names()
     return names;
 }
 
+bool is_path_column(const QString& column)
+{
+    return std::find(MOCKUP_PATH_COLUMNS.begin(), MOCKUP_PATH_COLUMNS.end(), column) !=
+           MOCKUP_PATH_COLUMNS.end();
+}
+
 bool is_text_column(const QString& column)
 {
-    static const QSet<QString> text_columns = {"view_name", "zone_name", "artwork_path", "product_image_path",
-                                               "rendered_image_path"};
-    return text_columns.contains(column);
+    return column == QLatin1String("view_name") || column == QLatin1String("zone_name") ||
+           is_path_column(column);
 }
 
 QVariant stored_value(const Row& mockup, const QString& column)
@@ -51,12 +59,15 @@ QVariant stored_value(const Row& mockup, const QString& column)
     if (absent) {
         return is_text_column(column) ? QVariant(QString("")) : QVariant(0);
     }
+    if (is_path_column(column)) {
+        return app_paths::to_stored_path(value.toString());
+    }
     return value;
 }
 
 } // namespace
 
-void insert_item_mockups(SQLite::Database& connection, const QString& document_kind, qint64 item_id,
+void insert_item_mockups(sql::Connection& connection, const QString& document_kind, qint64 item_id,
                          const QList<Row>& mockups)
 {
     if (mockups.isEmpty()) {
@@ -71,25 +82,32 @@ void insert_item_mockups(SQLite::Database& connection, const QString& document_k
     const QString sql = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)")
                             .arg(QLatin1String(target.table), QLatin1String(target.owner), columns.join(", "),
                                  marks.join(", "));
-    SQLite::Statement statement(connection, sql.toStdString());
+    sql::Statement statement(connection, sql.toStdString());
     for (const Row& mockup : mockups) {
         statement.reset();
-        statement.clearBindings();
-        bind_value(statement, 1, item_id);
+        statement.clear_bindings();
+        statement.bind(1, item_id);
         for (int index = 0; index < columns.size(); ++index) {
-            bind_value(statement, index + 2, stored_value(mockup, columns.at(index)));
+            statement.bind(index + 2, stored_value(mockup, columns.at(index)));
         }
         statement.exec();
     }
 }
 
-QList<Row> load_item_mockups(SQLite::Database& connection, const QString& document_kind, qint64 item_id)
+QList<Row> load_item_mockups(sql::Connection& connection, const QString& document_kind, qint64 item_id)
 {
     const MockupTable target = table_for(document_kind);
     const QString sql =
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY zone_sort_order, id")
             .arg(column_names().join(", "), QLatin1String(target.table), QLatin1String(target.owner));
-    return query_rows(connection, sql, {item_id});
+    QList<Row> mockups = query_rows(connection, sql, {item_id});
+    const app_paths::StoredPathForm form = app_paths::StoredPathForm::current();
+    for (Row& mockup : mockups) {
+        for (const char* column : MOCKUP_PATH_COLUMNS) {
+            mockup[column] = form.from_stored(mockup.value(column).toString());
+        }
+    }
+    return mockups;
 }
 
 } // namespace database

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "store/sql/connection.h"
 #include "store/sql_values.h"
 
 #include <QString>
 
-#include <SQLiteCpp/Database.h>
 #include <array>
 
 namespace database {
@@ -16,12 +16,16 @@ inline constexpr std::array<const char*, 19> MOCKUP_COLUMNS = {
     "area_width_mm",       "area_height_mm",   "print_x_mm",        "print_y_mm",         "print_width_mm",
     "print_height_mm",     "rotation_deg",     "artwork_fit_mode",  "is_placeholder"};
 
+// The columns holding file paths: stored in the form of base/stored_paths.h, read back absolute.
+inline constexpr std::array<const char*, 3> MOCKUP_PATH_COLUMNS = {"product_image_path", "artwork_path",
+                                                                   "rendered_image_path"};
+
 // Writes the item's mockup records in list order on the caller's connection. `document_kind`
 // "proposal" means proposal items; any other kind means order items. Keys outside MOCKUP_COLUMNS
 // are ignored.
-void insert_item_mockups(SQLite::Database& connection, const QString& document_kind, qint64 item_id,
+void insert_item_mockups(sql::Connection& connection, const QString& document_kind, qint64 item_id,
                          const QList<Row>& mockups);
 // The item's records with exactly the MOCKUP_COLUMNS fields, by zone, then in the order written.
-QList<Row> load_item_mockups(SQLite::Database& connection, const QString& document_kind, qint64 item_id);
+QList<Row> load_item_mockups(sql::Connection& connection, const QString& document_kind, qint64 item_id);
 
 } // namespace database

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "store/sql_values.h"
+#include "store/sql/statement.h"
 
 #include <QString>
-
-#include <SQLiteCpp/Statement.h>
 
 // What the list readers share: reading cells of a result row into typed fields.
 namespace database {
@@ -14,8 +12,8 @@ quint64 _list_reads();
 void _count_list_read();
 
 // Text of a cell; NULL is empty text.
-QString _cell_text(const SQLite::Statement& statement, int column);
+QString _cell_text(const sql::Statement& statement, int column);
 // A cell read as the record readers read it (a NULL or a text that is no number gives 0).
-double _cell_amount(const SQLite::Statement& statement, int column);
+double _cell_amount(const sql::Statement& statement, int column);
 
 } // namespace database

@@ -3,9 +3,9 @@
 #include "store/backups.h"
 #include "store/database.h"
 #include "store/defaults.h"
+#include "store/path_migration.h"
 #include "store/sql_values.h"
 
-#include <sqlite3.h>
 #include <vector>
 
 namespace database {
@@ -20,11 +20,11 @@ struct ColumnStep
     const char* backup_reason; // nullptr: the step takes no copy
     std::vector<const char*> column_definitions;
     const char* version;
-    void (*fill)(SQLite::Database&); // data rewrite right after the columns are added, or nullptr
+    void (*fill)(sql::Connection&); // data rewrite right after the columns are added, or nullptr
     bool only_when_table_exists;
 };
 
-void record_version(SQLite::Database& connection, const char* version)
+void record_version(sql::Connection& connection, const char* version)
 {
     execute(connection,
             "INSERT INTO schema_migrations (version) SELECT ?1 "
@@ -36,9 +36,9 @@ void record_version(SQLite::Database& connection, const char* version)
 // commit, so a byte copy taken mid-transaction can hold half a change. The copy is therefore taken from a
 // committed file: the work so far is committed, copied, and a new transaction carries on. Every step is
 // guarded by its presence test, so a failure after such a commit leaves a file the next start completes.
-void backup_before_step(SQLite::Database& connection, const char* reason)
+void backup_before_step(sql::Connection& connection, const char* reason)
 {
-    const bool in_transaction = sqlite3_get_autocommit(connection.getHandle()) == 0;
+    const bool in_transaction = connection.in_transaction();
     if (in_transaction) {
         connection.exec("COMMIT");
     }
@@ -48,13 +48,13 @@ void backup_before_step(SQLite::Database& connection, const char* reason)
     }
 }
 
-void add_column(SQLite::Database& connection, const char* table, const char* definition)
+void add_column(sql::Connection& connection, const char* table, const char* definition)
 {
     // Table and column definitions are constants of this file, never outside input.
     connection.exec(std::string("ALTER TABLE ") + table + " ADD COLUMN " + definition);
 }
 
-void run_column_step(SQLite::Database& connection, const ColumnStep& step)
+void run_column_step(sql::Connection& connection, const ColumnStep& step)
 {
     if (step.only_when_table_exists && !_table_exists(connection, step.table)) {
         return;
@@ -74,7 +74,7 @@ void run_column_step(SQLite::Database& connection, const ColumnStep& step)
     record_version(connection, step.version);
 }
 
-void fill_allow_multiple_zones(SQLite::Database& connection)
+void fill_allow_multiple_zones(sql::Connection& connection)
 {
     // The zone rule of the seeding, evaluated by SQLite. lower() and LIKE fold Latin letters only, so the
     // name case matches "по площади" only when it is written in lower case.
@@ -95,7 +95,7 @@ void fill_allow_multiple_zones(SQLite::Database& connection)
              QStringLiteral("прямая УФ"), QStringLiteral("direct_product_%")});
 }
 
-void fill_urgency_level(SQLite::Database& connection)
+void fill_urgency_level(sql::Connection& connection)
 {
     execute(connection,
             "UPDATE order_items SET urgency_level = CASE WHEN urgency = 1 THEN ? ELSE ? END "
@@ -104,7 +104,7 @@ void fill_urgency_level(SQLite::Database& connection)
 }
 
 // The older method "Ручной расчёт" meant a fixed price when one was given and a manual price otherwise.
-void rewrite_legacy_manual_method(SQLite::Database& connection)
+void rewrite_legacy_manual_method(sql::Connection& connection)
 {
     const QString legacy = QStringLiteral("Ручной расчёт");
     execute(connection,
@@ -114,7 +114,7 @@ void rewrite_legacy_manual_method(SQLite::Database& connection)
             {QStringLiteral("Индивидуальный расчёт"), legacy});
 }
 
-void add_mockup_fit_mode(SQLite::Database& connection)
+void add_mockup_fit_mode(sql::Connection& connection)
 {
     for (const char* table : {"order_item_mockups", "proposal_item_mockups"}) {
         if (_table_exists(connection, table) && !_column_exists(connection, table, "artwork_fit_mode")) {
@@ -123,6 +123,19 @@ void add_mockup_fit_mode(SQLite::Database& connection)
         }
     }
     record_version(connection, "2026_07_11_mockup_artwork_fit_mode");
+}
+
+// Paths under the data root are kept relative to it, so the folder can move; older versions wrote them
+// absolute. The test is on the data itself: rows an older version writes later are taken at the next start.
+void make_stored_paths_relative(sql::Connection& connection)
+{
+    const QList<PathRewrite> rewrites = _absolute_paths_under_root(connection);
+    if (rewrites.isEmpty()) {
+        return;
+    }
+    backup_before_step(connection, "before_migration_relative_file_paths");
+    _rewrite_paths(connection, rewrites);
+    record_version(connection, "2026_09_15_relative_file_paths");
 }
 
 const std::vector<ColumnStep>& steps_before_method_rewrite()
@@ -249,7 +262,7 @@ const std::vector<ColumnStep>& item_note_steps()
 
 } // namespace
 
-void _apply_migrations(SQLite::Database& connection)
+void _apply_migrations(sql::Connection& connection)
 {
     for (const ColumnStep& step : steps_before_method_rewrite()) {
         run_column_step(connection, step);
@@ -275,6 +288,7 @@ void _apply_migrations(SQLite::Database& connection)
                                  false});
     // The zones table comes from the creation script, after the copy init_db takes for it.
     record_version(connection, "2026_07_01_order_item_zones");
+    make_stored_paths_relative(connection);
 }
 
 } // namespace database

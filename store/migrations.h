@@ -1,11 +1,11 @@
 #pragma once
 
-#include <SQLiteCpp/Database.h>
+#include "store/sql/connection.h"
 
 namespace database {
 
 // Upgrades an older file step by step; every step is guarded by a presence test. When the connection is
 // inside a transaction, the work so far is committed before each backup copy and a new transaction begun.
-void _apply_migrations(SQLite::Database& connection);
+void _apply_migrations(sql::Connection& connection);
 
 } // namespace database

@@ -1,10 +1,10 @@
 #include "store/numbering.h"
 
 #include "base/clock.h"
+#include "store/dialect.h"
+#include "store/sql/statement.h"
 #include "store/sql_values.h"
 #include "store/store_helpers.h"
-
-#include <SQLiteCpp/Statement.h>
 
 namespace database {
 
@@ -16,16 +16,18 @@ QString sequence_text(qint64 sequence)
 }
 
 // `table` and `column` are fixed names from this file, never outside input.
-QString next_number(SQLite::Database* connection, const QString& kind_prefix, const char* table,
+QString next_number(sql::Connection* connection, const QString& kind_prefix, const char* table,
                     const char* column)
 {
     const QString prefix = kind_prefix + QString::number(app_clock::today().year()) + '-';
-    return _with_connection(connection, [&](SQLite::Database& db) {
+    return _with_connection(connection, [&](sql::Connection& db) {
         // LIKE lets the prefix's Latin letters match in either case, so hand-typed lower-case
         // numbers of the year take part; MAX compares them as text.
-        const QList<Row> rows = query_rows(
-            db, QStringLiteral("SELECT MAX(%1) AS greatest FROM %2 WHERE %1 LIKE ?").arg(column, table),
-            {prefix + '%'});
+        const QList<Row> rows =
+            query_rows(db,
+                       QStringLiteral("SELECT MAX(%1) AS greatest FROM %2 WHERE %3")
+                           .arg(column, table, _like(db, QString::fromLatin1(column), QStringLiteral("?"))),
+                       {prefix + '%'});
         const QVariant greatest = rows.isEmpty() ? QVariant() : rows.first().value("greatest");
         qint64 sequence = 1;
         if (!greatest.isNull()) {
@@ -37,13 +39,13 @@ QString next_number(SQLite::Database* connection, const QString& kind_prefix, co
             }
         }
         // Past 9999, or with hand-typed numbers, the text maximum can point at a taken number.
-        SQLite::Statement taken(
+        sql::Statement taken(
             db, QStringLiteral("SELECT 1 FROM %2 WHERE %1 = ?").arg(column, table).toStdString());
         while (true) {
             const QString candidate = prefix + sequence_text(sequence);
             taken.reset();
-            bind_value(taken, 1, candidate);
-            if (!taken.executeStep()) {
+            taken.bind(1, candidate);
+            if (!taken.execute_step()) {
                 return candidate;
             }
             ++sequence;
@@ -53,12 +55,12 @@ QString next_number(SQLite::Database* connection, const QString& kind_prefix, co
 
 } // namespace
 
-QString generate_order_number(SQLite::Database* connection)
+QString generate_order_number(sql::Connection* connection)
 {
     return next_number(connection, QStringLiteral("UV-"), "orders", "order_number");
 }
 
-QString generate_proposal_number(SQLite::Database* connection)
+QString generate_proposal_number(sql::Connection* connection)
 {
     return next_number(connection, QStringLiteral("KP-"), "proposals", "proposal_number");
 }

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QString>
+#include "store/sql/connection.h"
 
-#include <SQLiteCpp/Database.h>
+#include <QString>
 
 namespace database {
 
 // The number to propose for a new order: "UV-{year}-" and a sequence of at least four digits,
 // one above the greatest number of the year by text; never a number already taken.
-QString generate_order_number(SQLite::Database* connection = nullptr);
+QString generate_order_number(sql::Connection* connection = nullptr);
 // The same for proposals with the prefix "KP-".
-QString generate_proposal_number(SQLite::Database* connection = nullptr);
+QString generate_proposal_number(sql::Connection* connection = nullptr);
 
 } // namespace database

@@ -4,9 +4,9 @@
 
 namespace database {
 
-QList<Row> list_orders_for_export(SQLite::Database* connection)
+QList<Row> list_orders_for_export(sql::Connection* connection)
 {
-    return _with_connection(connection, [](SQLite::Database& db) {
+    return _with_connection(connection, [](sql::Connection& db) {
         // The inner join leaves out orders whose customer row is gone; the id breaks ties between
         // orders created within the same second.
         return query_rows(db, "SELECT o.order_number, o.order_date, o.due_date, o.status, "

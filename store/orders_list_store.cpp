@@ -2,14 +2,15 @@
 
 #include "store/data_version.h"
 #include "store/database.h"
+#include "store/dialect.h"
 #include "store/history_store.h"
 #include "store/list_reads.h"
+#include "store/sql/statement.h"
+#include "store/sql/transaction.h"
 #include "store/sql_values.h"
 
 #include <QHash>
 
-#include <SQLiteCpp/Statement.h>
-#include <SQLiteCpp/Transaction.h>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -24,10 +25,10 @@ const char* const ORDER_ROW_COLUMNS = "SELECT o.id, o.order_number, o.order_date
                                       "c.name, c.phone, o.total, o.prepayment, o.customer_id "
                                       "FROM orders o JOIN customers c ON c.id = o.customer_id ";
 
-OrderListRow order_row_from(const SQLite::Statement& query)
+OrderListRow order_row_from(const sql::Statement& query)
 {
     OrderListRow row;
-    row.id = query.getColumn(0).getInt64();
+    row.id = query.column_int64(0);
     row.order_number = _cell_text(query, 1);
     row.order_date = _cell_text(query, 2);
     row.due_date = _cell_text(query, 3);
@@ -36,7 +37,7 @@ OrderListRow order_row_from(const SQLite::Statement& query)
     row.phone = _cell_text(query, 6);
     row.total = _cell_amount(query, 7);
     row.prepayment = _cell_amount(query, 8);
-    row.customer_id = query.getColumn(9).getInt64();
+    row.customer_id = query.column_int64(9);
     return row;
 }
 
@@ -45,28 +46,29 @@ OrderListRow order_row_from(const SQLite::Statement& query)
 QList<OrderListRow> list_order_rows(ReadStamp* stamp)
 {
     const quint64 own_version = data_version();
-    auto shared_connection = std::make_shared<SQLite::Database>(connect());
-    SQLite::Database& connection = *shared_connection;
+    auto shared_connection = std::make_shared<sql::Connection>(connect());
+    sql::Connection& connection = *shared_connection;
     _count_list_read();
     // Pages mapped rather than copied in one by one: a fresh connection starts with an empty page
     // cache, and ten years of orders and customers are thousands of pages.
-    connection.exec("PRAGMA mmap_size = 268435456");
-    std::optional<SQLite::Transaction> reading;
+    _sqlite_setting(connection, "PRAGMA mmap_size = 268435456");
+    std::optional<sql::Transaction> reading;
     ReadStamp read_stamp;
     if (stamp != nullptr) {
-        reading.emplace(connection, SQLite::TransactionBehavior::DEFERRED);
+        reading.emplace(connection, sql::TransactionBehavior::Deferred);
+        _read_one_state(connection);
         read_stamp = ReadStamp(shared_connection, own_version);
     }
     // Counted first, so the list is allocated once rather than grown through ten years of orders.
-    SQLite::Statement count(connection, "SELECT count(*) FROM orders");
-    count.executeStep();
+    sql::Statement count(connection, "SELECT count(*) FROM orders");
+    count.execute_step();
     QList<OrderListRow> rows;
-    rows.reserve(count.getColumn(0).getInt64());
-    SQLite::Statement query(connection,
-                            std::string(ORDER_ROW_COLUMNS) + "ORDER BY o.created_at DESC, o.id DESC");
+    rows.reserve(count.column_int64(0));
+    sql::Statement query(connection,
+                         std::string(ORDER_ROW_COLUMNS) + "ORDER BY o.created_at DESC, o.id DESC");
     // A customer's name and phone are kept once for all of their orders.
     QHash<qint64, std::pair<QString, QString>> customers;
-    while (query.executeStep()) {
+    while (query.execute_step()) {
         OrderListRow row = order_row_from(query);
         const auto known = customers.constFind(row.customer_id);
         if (known != customers.constEnd()) {
@@ -86,10 +88,10 @@ QList<OrderListRow> list_order_rows(ReadStamp* stamp)
 
 std::optional<OrderListRow> read_order_row(qint64 order_id)
 {
-    SQLite::Database connection = connect();
-    SQLite::Statement query(connection, std::string(ORDER_ROW_COLUMNS) + "WHERE o.id = ?");
-    query.bind(1, static_cast<int64_t>(order_id));
-    if (!query.executeStep()) {
+    sql::Connection connection = connect();
+    sql::Statement query(connection, std::string(ORDER_ROW_COLUMNS) + "WHERE o.id = ?");
+    query.bind(1, order_id);
+    if (!query.execute_step()) {
         return std::nullopt;
     }
     return order_row_from(query);
@@ -97,8 +99,8 @@ std::optional<OrderListRow> read_order_row(qint64 order_id)
 
 QString set_order_status(qint64 order_id, const QString& status)
 {
-    SQLite::Database connection = connect();
-    SQLite::Transaction transaction(connection);
+    sql::Connection connection = connect();
+    sql::Transaction transaction(connection);
     const QList<Row> current = query_rows(connection, "SELECT status FROM orders WHERE id = ?", {order_id});
     // A vanished order would leave a history row pointing nowhere; say so instead.
     if (current.isEmpty()) {

@@ -2,11 +2,11 @@
 
 #include "base/log.h"
 #include "store/backups.h"
+#include "store/sql/transaction.h"
 #include "store/store_helpers.h"
 
 #include <QHash>
 
-#include <SQLiteCpp/Transaction.h>
 #include <cmath>
 #include <optional>
 
@@ -51,8 +51,8 @@ QString note_text(const QVariant& value)
 
 PriceRulePreview preview_price_rule_updates(const QList<Row>& rows)
 {
-    SQLite::Database connection = connect();
-    SQLite::Transaction transaction(connection);
+    sql::Connection connection = connect();
+    sql::Transaction transaction(connection);
     QHash<QString, StoredRule> stored;
     for (const Row& rule : query_rows(connection, "SELECT code, name, value, note FROM price_rules")) {
         stored.insert(
@@ -102,8 +102,8 @@ int apply_price_rule_changes(const QList<Row>& changes, bool* backup_made)
         *backup_made = !backup_path.isEmpty();
     }
 
-    SQLite::Database connection = connect();
-    SQLite::Transaction transaction(connection);
+    sql::Connection connection = connect();
+    sql::Transaction transaction(connection);
     int updated = 0;
     for (const Row& change : changes) {
         updated += execute(connection, "UPDATE price_rules SET value = ?, note = ? WHERE code = ?",
@@ -116,8 +116,8 @@ int apply_price_rule_changes(const QList<Row>& changes, bool* backup_made)
 
 PriceRuleUpdateCounts update_price_rules_from_rows(const QList<Row>& rows)
 {
-    SQLite::Database connection = connect();
-    SQLite::Transaction transaction(connection);
+    sql::Connection connection = connect();
+    sql::Transaction transaction(connection);
     PriceRuleUpdateCounts counts;
     for (const Row& row : rows) {
         const QString code = import_code(row);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "store/sql/connection.h"
+
 #include <QList>
 #include <QString>
-
-#include <SQLiteCpp/Database.h>
 
 namespace database {
 
@@ -23,7 +23,7 @@ struct PriceRuleListRow
 };
 
 // Every rule by sort order, then name (then id).
-QList<PriceRuleListRow> list_price_rule_rows(SQLite::Database* connection = nullptr);
+QList<PriceRuleListRow> list_price_rule_rows(sql::Connection* connection = nullptr);
 // Sets one rule's value and note (stored as given) in a transaction of its own. Throws when the
 // rule no longer exists; nothing is written then.
 void update_price_rule(qint64 rule_id, double value, const QString& note);

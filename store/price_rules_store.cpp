@@ -4,9 +4,9 @@
 
 namespace database {
 
-pricing_engine::PriceMap get_price_rules(SQLite::Database* connection)
+pricing_engine::PriceMap get_price_rules(sql::Connection* connection)
 {
-    return _with_connection(connection, [](SQLite::Database& db) {
+    return _with_connection(connection, [](sql::Connection& db) {
         pricing_engine::PriceMap prices;
         for (const Row& row : query_rows(db, "SELECT code, value FROM price_rules")) {
             prices.insert(row.value("code").toString(), row.value("value").toDouble());
@@ -15,9 +15,9 @@ pricing_engine::PriceMap get_price_rules(SQLite::Database* connection)
     });
 }
 
-QStringList list_price_rule_codes(SQLite::Database* connection)
+QStringList list_price_rule_codes(sql::Connection* connection)
 {
-    return _with_connection(connection, [](SQLite::Database& db) {
+    return _with_connection(connection, [](sql::Connection& db) {
         QStringList codes;
         for (const Row& row : query_rows(db, "SELECT code FROM price_rules ORDER BY sort_order, code")) {
             codes.append(row.value("code").toString());
@@ -26,9 +26,9 @@ QStringList list_price_rule_codes(SQLite::Database* connection)
     });
 }
 
-QList<Row> list_price_rules(SQLite::Database* connection)
+QList<Row> list_price_rules(sql::Connection* connection)
 {
-    return _with_connection(connection, [](SQLite::Database& db) {
+    return _with_connection(connection, [](sql::Connection& db) {
         return query_rows(db, "SELECT code, name, category, value, value_type, unit, note FROM price_rules "
                               "ORDER BY sort_order, name");
     });

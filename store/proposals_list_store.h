@@ -1,11 +1,11 @@
 #pragma once
 
+#include "store/sql/connection.h"
 #include "store/sql_values.h"
 
 #include <QList>
 #include <QString>
 
-#include <SQLiteCpp/Database.h>
 #include <optional>
 
 // The rows of the proposals list and the look-ups its actions need.
@@ -31,7 +31,7 @@ struct ProposalListRow
 };
 
 // Every proposal with its customer's name and phone; newest created first, then highest id first.
-QList<ProposalListRow> list_proposal_rows(SQLite::Database* connection = nullptr);
+QList<ProposalListRow> list_proposal_rows(sql::Connection* connection = nullptr);
 
 // Positions (in order) of the rows whose search text contains the trimmed, lower-cased search
 // text, or whose customer's phone key holds the key of a search written as a phone, and whose
@@ -40,6 +40,6 @@ QList<int> _filter_proposal_rows(const QList<ProposalListRow>& rows, const QStri
                                  const QString& status);
 
 // The full customer record of the proposal's customer; none when either is gone.
-std::optional<Row> proposal_customer(qint64 proposal_id, SQLite::Database* connection = nullptr);
+std::optional<Row> proposal_customer(qint64 proposal_id, sql::Connection* connection = nullptr);
 
 } // namespace database

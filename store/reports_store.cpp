@@ -3,15 +3,15 @@
 #include "base/date_text.h"
 #include "pricing/pricing_values.h"
 #include "store/database.h"
+#include "store/dialect.h"
 #include "store/documents_store.h"
 #include "store/list_reads.h"
 #include "store/reports_sql.h"
+#include "store/sql/statement.h"
+#include "store/sql/transaction.h"
 
-#include <QByteArray>
 #include <QHash>
 
-#include <SQLiteCpp/Statement.h>
-#include <SQLiteCpp/Transaction.h>
 #include <algorithm>
 #include <functional>
 #include <future>
@@ -35,28 +35,26 @@ QDate month_of_key(int key)
     return QDate(key / 12, key % 12 + 1, 1);
 }
 
-// Distinct texts of one column, each kept once and known by its position. Looked up by the bytes
-// SQLite hands out, so that a text met again costs no conversion.
+// Distinct texts of one column, each kept once and known by its position.
 class TextIndex
 {
 public:
     // The position of the cell's text in `texts`, where a new text is appended.
-    int of(const SQLite::Column& cell, QStringList& texts)
+    int of(const sql::Statement& query, int column, QStringList& texts)
     {
-        const char* text = cell.getText();
-        const int bytes = cell.getBytes();
-        const auto found = m_positions.constFind(QByteArray::fromRawData(text, bytes));
+        const QString text = _cell_text(query, column);
+        const auto found = m_positions.constFind(text);
         if (found != m_positions.constEnd()) {
             return found.value();
         }
         const auto position = static_cast<int>(texts.size());
-        m_positions.insert(QByteArray(text, bytes), position);
-        texts.append(QString::fromUtf8(text, bytes));
+        m_positions.insert(text, position);
+        texts.append(text);
         return position;
     }
 
 private:
-    QHash<QByteArray, int> m_positions;
+    QHash<QString, int> m_positions;
 };
 
 // The one place a stored date text becomes a day of the reports.
@@ -127,13 +125,14 @@ struct ProposalAndDebtPart
     QList<ReportCustomer> debtors;
 };
 
-// A connection of the calling thread for one read, in one snapshot of the file.
+// A connection of the calling thread for one read, in one state of the database.
 template <typename Read> auto on_own_connection(Read&& read)
 {
-    SQLite::Database connection = connect();
+    sql::Connection connection = connect();
     // Pages mapped rather than copied in: a fresh connection starts with an empty page cache.
-    connection.exec("PRAGMA mmap_size = 268435456");
-    SQLite::Transaction reading(connection, SQLite::TransactionBehavior::DEFERRED);
+    _sqlite_setting(connection, "PRAGMA mmap_size = 268435456");
+    sql::Transaction reading(connection, sql::TransactionBehavior::Deferred);
+    _read_one_state(connection);
     auto part = read(connection);
     reading.commit();
     return part;
@@ -146,74 +145,74 @@ struct IdRange
     qint64 last = -1;
 };
 
-OrderPart read_order_groups(SQLite::Database& connection, IdRange customers)
+OrderPart read_order_groups(sql::Connection& connection, IdRange customers)
 {
     OrderPart part;
     TextIndex days;
     TextIndex statuses;
-    SQLite::Statement query(connection, reports_sql::ORDER_GROUPS);
-    query.bind(1, static_cast<int64_t>(customers.first));
-    query.bind(2, static_cast<int64_t>(customers.last));
-    while (query.executeStep()) {
+    sql::Statement query(connection, reports_sql::ORDER_GROUPS);
+    query.bind(1, static_cast<qlonglong>(customers.first));
+    query.bind(2, static_cast<qlonglong>(customers.last));
+    while (query.execute_step()) {
         ReportSource::OrderGroup group;
-        group.customer_id = query.getColumn(0).getInt64();
-        group.day = days.of(query.getColumn(1), part.day_texts);
-        group.status = statuses.of(query.getColumn(2), part.statuses);
-        group.orders = query.getColumn(3).getInt64();
-        group.revenue = query.getColumn(4).getDouble();
-        group.prepayment = query.getColumn(5).getDouble();
+        group.customer_id = query.column_int64(0);
+        group.day = days.of(query, 1, part.day_texts);
+        group.status = statuses.of(query, 2, part.statuses);
+        group.orders = query.column_int64(3);
+        group.revenue = query.column_double(4);
+        group.prepayment = query.column_double(5);
         part.groups.push_back(group);
     }
     return part;
 }
 
-ItemPart read_print_type_groups(SQLite::Database& connection, IdRange orders)
+ItemPart read_print_type_groups(sql::Connection& connection, IdRange orders)
 {
     ItemPart part;
     TextIndex days;
     TextIndex print_types;
-    SQLite::Statement query(connection, reports_sql::PRINT_TYPE_GROUPS);
-    query.bind(1, CANCELLED_ORDER_STATUS.toStdString());
-    query.bind(2, static_cast<int64_t>(orders.first));
-    query.bind(3, static_cast<int64_t>(orders.last));
+    sql::Statement query(connection, reports_sql::PRINT_TYPE_GROUPS);
+    query.bind(1, CANCELLED_ORDER_STATUS);
+    query.bind(2, static_cast<qlonglong>(orders.first));
+    query.bind(3, static_cast<qlonglong>(orders.last));
     // By date text and print type: a few thousand sums out of one row per order.
     QHash<qint64, size_t> positions;
-    while (query.executeStep()) {
-        const int day = days.of(query.getColumn(0), part.day_texts);
-        const int print_type = print_types.of(query.getColumn(1), part.print_types);
+    while (query.execute_step()) {
+        const int day = days.of(query, 0, part.day_texts);
+        const int print_type = print_types.of(query, 1, part.print_types);
         const qint64 key = (static_cast<qint64>(day) << 32) | print_type;
         auto found = positions.find(key);
         if (found == positions.end()) {
             found = positions.insert(key, part.groups.size());
             part.groups.push_back({day, print_type, 0.0});
         }
-        part.groups[found.value()].revenue += query.getColumn(2).getDouble();
+        part.groups[found.value()].revenue += query.column_double(2);
     }
     return part;
 }
 
-ProposalAndDebtPart read_proposals_and_debtors(SQLite::Database& connection)
+ProposalAndDebtPart read_proposals_and_debtors(sql::Connection& connection)
 {
     ProposalAndDebtPart part;
     TextIndex days;
-    SQLite::Statement proposals(connection, reports_sql::PROPOSAL_GROUPS);
-    proposals.bind(1, ACCEPTED_PROPOSAL_STATUS.toStdString());
-    while (proposals.executeStep()) {
+    sql::Statement proposals(connection, reports_sql::PROPOSAL_GROUPS);
+    proposals.bind(1, ACCEPTED_PROPOSAL_STATUS);
+    while (proposals.execute_step()) {
         ReportSource::ProposalGroup group;
-        group.day = days.of(proposals.getColumn(0), part.day_texts);
-        group.proposals = proposals.getColumn(1).getInt64();
-        group.accepted = proposals.getColumn(2).getInt64();
+        group.day = days.of(proposals, 0, part.day_texts);
+        group.proposals = proposals.column_int64(1);
+        group.accepted = proposals.column_int64(2);
         part.proposals.push_back(group);
     }
-    SQLite::Statement debts(connection, reports_sql::DEBT_GROUPS);
-    debts.bind(1, READY_ORDER_STATUS.toStdString());
-    debts.bind(2, ISSUED_ORDER_STATUS.toStdString());
-    while (debts.executeStep()) {
+    sql::Statement debts(connection, reports_sql::DEBT_GROUPS);
+    debts.bind(1, READY_ORDER_STATUS);
+    debts.bind(2, ISSUED_ORDER_STATUS);
+    while (debts.execute_step()) {
         ReportCustomer customer;
-        customer.id = debts.getColumn(0).getInt64();
-        customer.orders = debts.getColumn(3).getInt64();
-        customer.revenue = debts.getColumn(4).getDouble();
-        customer.balance = customer.revenue - debts.getColumn(5).getDouble();
+        customer.id = debts.column_int64(0);
+        customer.orders = debts.column_int64(3);
+        customer.revenue = debts.column_double(4);
+        customer.balance = customer.revenue - debts.column_double(5);
         if (!owes(customer)) {
             continue;
         }
@@ -279,13 +278,13 @@ std::vector<IdRange> split(qint64 first, qint64 last, int parts)
     return ranges;
 }
 
-IdRange id_range(SQLite::Database& connection, const char* statement)
+IdRange id_range(sql::Connection& connection, const char* statement)
 {
-    SQLite::Statement query(connection, statement);
-    if (!query.executeStep() || query.getColumn(0).isNull()) {
+    sql::Statement query(connection, statement);
+    if (!query.execute_step() || query.column_is_null(0)) {
         return {};
     }
-    return {query.getColumn(0).getInt64(), query.getColumn(1).getInt64()};
+    return {query.column_int64(0), query.column_int64(1)};
 }
 
 // What the period makes of each day, worked out once per day rather than once per group.
@@ -397,12 +396,12 @@ public:
         if (customers.isEmpty()) {
             return customers;
         }
-        SQLite::Database connection = connect();
-        SQLite::Statement contact(connection, reports_sql::CUSTOMER_CONTACT);
+        sql::Connection connection = connect();
+        sql::Statement contact(connection, reports_sql::CUSTOMER_CONTACT);
         for (ReportCustomer& customer : customers) {
             contact.reset();
-            contact.bind(1, static_cast<int64_t>(customer.id));
-            if (contact.executeStep()) {
+            contact.bind(1, static_cast<qlonglong>(customer.id));
+            if (contact.execute_step()) {
                 customer.name = _cell_text(contact, 0);
                 customer.phone = _cell_text(contact, 1);
             }
@@ -421,7 +420,7 @@ ReportSource read_report_source()
     IdRange customers;
     IdRange orders;
     {
-        SQLite::Database connection = connect();
+        sql::Connection connection = connect();
         customers = id_range(connection, reports_sql::CUSTOMER_ID_RANGE);
         orders = id_range(connection, reports_sql::ORDER_ID_RANGE);
     }
@@ -431,14 +430,14 @@ ReportSource read_report_source()
     for (const IdRange range : split(customers.first, customers.last, READ_SHARES)) {
         order_parts.push_back(std::async(std::launch::async, [range] {
             return on_own_connection(
-                [range](SQLite::Database& connection) { return read_order_groups(connection, range); });
+                [range](sql::Connection& connection) { return read_order_groups(connection, range); });
         }));
     }
     std::vector<std::future<ItemPart>> item_parts;
     for (const IdRange range : split(orders.first, orders.last, READ_SHARES)) {
         item_parts.push_back(std::async(std::launch::async, [range] {
             return on_own_connection(
-                [range](SQLite::Database& connection) { return read_print_type_groups(connection, range); });
+                [range](sql::Connection& connection) { return read_print_type_groups(connection, range); });
         }));
     }
     ProposalAndDebtPart others = on_own_connection(read_proposals_and_debtors);

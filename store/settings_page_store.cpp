@@ -8,7 +8,7 @@ namespace database {
 
 SettingsPageData load_settings_page()
 {
-    SQLite::Database connection = connect();
+    sql::Connection connection = connect();
     SettingsPageData page;
     page.settings = get_settings(&connection);
     page.employees = list_employees(connection);

@@ -1,18 +1,21 @@
 #include "store/settings_store.h"
 
+#include "base/stored_paths.h"
+#include "store/sql/transaction.h"
 #include "store/sql_values.h"
 #include "store/store_helpers.h"
 
-#include <SQLiteCpp/Transaction.h>
-
 namespace database {
 
-QMap<QString, QString> get_settings(SQLite::Database* connection)
+QMap<QString, QString> get_settings(sql::Connection* connection)
 {
-    return _with_connection(connection, [](SQLite::Database& db) {
+    return _with_connection(connection, [](sql::Connection& db) {
         QMap<QString, QString> settings;
         for (const Row& row : query_rows(db, "SELECT key, value FROM settings")) {
-            settings.insert(row.value("key").toString(), row.value("value").toString());
+            const QString key = row.value("key").toString();
+            const QString value = row.value("value").toString();
+            settings.insert(key,
+                            PATH_SETTING_KEYS.contains(key) ? app_paths::from_stored_path(value) : value);
         }
         return settings;
     });
@@ -20,23 +23,27 @@ QMap<QString, QString> get_settings(SQLite::Database* connection)
 
 void update_settings(const QMap<QString, QString>& values)
 {
-    SQLite::Database connection = connect();
-    SQLite::Transaction transaction(connection);
+    sql::Connection connection = connect();
+    sql::Transaction transaction(connection);
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        // A path is kept without the blanks around it, which would make it a relative one.
+        const QString value = PATH_SETTING_KEYS.contains(it.key())
+                                  ? app_paths::to_stored_path(it.value().trimmed())
+                                  : it.value();
         execute(connection, "DELETE FROM settings WHERE key = ?", {it.key()});
-        execute(connection, "INSERT INTO settings (key, value) VALUES (?, ?)", {it.key(), it.value()});
+        execute(connection, "INSERT INTO settings (key, value) VALUES (?, ?)", {it.key(), value});
     }
     transaction.commit();
 }
 
-QList<Row> list_employees(SQLite::Database& connection)
+QList<Row> list_employees(sql::Connection& connection)
 {
     return query_rows(connection, "SELECT id, name FROM employees WHERE is_active = 1 ORDER BY name");
 }
 
 bool add_employee(const QString& name)
 {
-    SQLite::Database connection = connect();
+    sql::Connection connection = connect();
     // A deactivated name stays inactive: the row is kept for old orders and not revived.
     return execute(connection,
                    "INSERT INTO employees (name, is_active) SELECT ?1, 1 "
@@ -46,7 +53,7 @@ bool add_employee(const QString& name)
 
 void deactivate_employee(const QString& name)
 {
-    SQLite::Database connection = connect();
+    sql::Connection connection = connect();
     execute(connection, "UPDATE employees SET is_active = 0 WHERE name = ?", {name});
 }
 

@@ -1,26 +1,30 @@
 #include "store/store_errors.h"
 
 #include "base/log.h"
+#include "store/sql/error.h"
 
-#include <SQLiteCpp/Exception.h>
 #include <sqlite3.h>
 
 namespace database {
 
 namespace {
 
-int primary_code(const std::exception& error)
+const sql::Error* store_error(const std::exception& error)
 {
-    const auto* sqlite_error = dynamic_cast<const SQLite::Exception*>(&error);
-    return sqlite_error != nullptr ? (sqlite_error->getErrorCode() & 0xff) : -1;
+    return dynamic_cast<const sql::Error*>(&error);
+}
+
+// SQLite's primary result code; -1 for a failure of the server or of anything else.
+int sqlite_code(const sql::Error& error)
+{
+    return error.backend() == sql::Backend::SQLite ? (error.sqlite_code() & 0xff) : -1;
 }
 
 } // namespace
 
 bool is_busy_failure(const std::exception& error)
 {
-    const int code = primary_code(error);
-    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+    if (const sql::Error* failure = store_error(error); failure != nullptr && failure->is_busy()) {
         return true;
     }
     // Some callers pass SQLite's text on inside an error of their own.
@@ -32,7 +36,7 @@ bool is_busy_failure(const std::exception& error)
 
 bool is_database_failure(const std::exception& error)
 {
-    return primary_code(error) != -1 || is_busy_failure(error);
+    return store_error(error) != nullptr || is_busy_failure(error);
 }
 
 QString user_message(const std::exception& error)
@@ -41,29 +45,32 @@ QString user_message(const std::exception& error)
         return QString::fromUtf8(DATABASE_BUSY_TEXT);
     }
     const QString detail = QString::fromUtf8(error.what());
-    switch (primary_code(error)) {
-    case -1:
+    const sql::Error* failure = store_error(error);
+    if (failure == nullptr) {
         return detail;
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
+    }
+    const int code = sqlite_code(*failure);
+    if (failure->is_read_only() || code == SQLITE_PERM) {
         return QStringLiteral("База данных открыта только для чтения. Проверьте права на папку данных и "
                               "повторите.");
-    case SQLITE_FULL:
+    }
+    if (failure->is_disk_full()) {
         return QStringLiteral("На диске не хватает места для базы данных. Освободите место и повторите.");
-    case SQLITE_CANTOPEN:
+    }
+    if (failure->is_connection_failure()) {
         return QStringLiteral("Не удалось открыть базу данных. Проверьте, что папка данных доступна, и "
                               "повторите.");
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
+    }
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) {
         return QStringLiteral("База данных повреждена. Восстановите её из резервной копии в разделе "
                               "«Настройки».");
-    case SQLITE_IOERR:
-        return QStringLiteral("Ошибка чтения или записи базы данных. Проверьте диск и повторите.");
-    default:
-        return QStringLiteral("Ошибка базы данных (%1). Повторите; если не поможет, создайте архив "
-                              "поддержки в разделе «Настройки».")
-            .arg(detail);
     }
+    if (code == SQLITE_IOERR) {
+        return QStringLiteral("Ошибка чтения или записи базы данных. Проверьте диск и повторите.");
+    }
+    return QStringLiteral("Ошибка базы данных (%1). Повторите; если не поможет, создайте архив "
+                          "поддержки в разделе «Настройки».")
+        .arg(detail);
 }
 
 QString user_message(std::exception_ptr failure)

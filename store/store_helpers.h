@@ -13,12 +13,12 @@ namespace database {
 
 // Runs `body` on the caller's connection (left open) or on a connection of its own,
 // which is closed when `body` returns or throws.
-template <typename Body> auto _with_connection(SQLite::Database* connection, Body&& body)
+template <typename Body> auto _with_connection(sql::Connection* connection, Body&& body)
 {
     if (connection != nullptr) {
         return body(*connection);
     }
-    SQLite::Database own = connect();
+    sql::Connection own = connect();
     return body(own);
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/app_paths.h"
 #include "base/clock.h"
+#include "store/connection_settings.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -120,6 +121,19 @@ QString runtime_line()
 
 } // namespace
 
+QByteArray _connection_settings_for_archive(const QByteArray& ini)
+{
+    // The program never writes a password there, but an administrator may have typed one in.
+    QList<QByteArray> kept;
+    for (const QByteArray& line : ini.split('\n')) {
+        const QByteArray key = line.left(line.indexOf('=')).trimmed().toLower();
+        if (!key.contains("password") && !key.contains("secret")) {
+            kept.append(line);
+        }
+    }
+    return kept.join('\n');
+}
+
 QStringList _recent_files(const QString& folder, const QString& pattern, int limit)
 {
     const QDir dir(folder);
@@ -171,6 +185,11 @@ QString create_support_archive()
     archive.add_text("support_info.txt", _support_info_text().toUtf8());
     if (QFileInfo(app_paths::DB_PATH()).isFile()) {
         archive.add_file("data/uv_vestra.sqlite3", app_paths::DB_PATH());
+    }
+    // Which database the installation uses, without the password; the secret file never goes.
+    if (QFile ini(database::connection_settings_path()); ini.open(QIODevice::ReadOnly)) {
+        archive.add_text(QString::fromUtf8(database::CONNECTION_SETTINGS_FILE),
+                         _connection_settings_for_archive(ini.readAll()));
     }
     for (const QString& log : _recent_files(app_paths::LOGS_DIR(), "*.log*", MAX_ARCHIVED_LOGS)) {
         archive.add_file("logs/" + QFileInfo(log).fileName(), log);

@@ -3,6 +3,7 @@
 #include "base/app_paths.h"
 #include "base/clock.h"
 #include "base/log.h"
+#include "base/variant_types.h"
 #include "support/http_client.h"
 #include "support/json_writer.h"
 #include "support/outbox_file.h"
@@ -35,23 +36,6 @@ bool is_safe_key(const QString& key)
 {
     return std::any_of(std::begin(SAFE_PAYLOAD_KEYS), std::end(SAFE_PAYLOAD_KEYS),
                        [&key](const char* safe) { return key == QLatin1String(safe); });
-}
-
-bool is_whole_number_type(int type_id)
-{
-    switch (type_id) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
 }
 
 qint64 clamp_number(const QVariant& value)
@@ -125,7 +109,7 @@ nlohmann::ordered_json UsageTelemetry::_sanitize_payload(const Payload& payload)
         // A boolean is checked first: it converts to a number but must stay true or false.
         if (value.typeId() == QMetaType::Bool) {
             clean[name] = value.toBool();
-        } else if (is_whole_number_type(value.typeId())) {
+        } else if (app_variants::is_whole_number_type(value.typeId())) {
             clean[name] = clamp_number(value);
         } else if (value.typeId() == QMetaType::QString) {
             clean[name] = left_code_points(value.toString(), MAX_PAYLOAD_TEXT_LENGTH).toStdString();

@@ -4,6 +4,7 @@
 #include "app/main_window_interface.h"
 #include "app/widgets/cached_rows_model.h"
 #include "app/widgets/entry_limits.h"
+#include "app/widgets/field_widths.h"
 #include "app/widgets/form_helpers.h"
 #include "app/widgets/list_columns.h"
 #include "app/widgets/list_parts.h"
@@ -132,11 +133,14 @@ void CustomersFrame::_build()
     m_search_entry = new QLineEdit(search_box);
     entry_limits::limit_typing(m_search_entry, database::TEXT_LIMIT_NAME);
     m_search_entry->setObjectName("search_entry");
-    search_row->addWidget(m_search_entry, 1);
+    app::_cap_field_width(m_search_entry, app::SEARCH_FIELD_CHARS);
+    search_row->addWidget(m_search_entry, app::CAPPED_FIELD_STRETCH);
     m_search_button = app::_named_button("Найти", "search_button", search_box);
     m_reset_button = app::_named_button("Сбросить", "reset_button", search_box);
     search_row->addWidget(m_search_button);
     search_row->addWidget(m_reset_button);
+    // The buttons stay beside the search once it stops growing.
+    search_row->addStretch(1);
     layout->addWidget(search_box);
 
     QGroupBox* list_box = app::_named_group_box("Клиенты", "list_box", content);

@@ -1,6 +1,7 @@
 #include "app/documents/form_pdf.h"
 
 #include "app/documents/document_kinds.h"
+#include "app/documents/saved_file_message.h"
 #include "app/widgets/message_boxes.h"
 #include "base/log.h"
 #include "documents/pdf_export.h"
@@ -53,8 +54,7 @@ bool _save_document_pdf(QWidget* parent, const QString& kind, qint64 document_id
     }
     app_logging::log_action(kind + ".pdf.saved",
                             app_logging::format_details({{id_key, document_id}, {"path", path}}));
-    show_message(parent, MessageKind::Information, title,
-                 QStringLiteral("PDF сохранён:\n") + QDir::toNativeSeparators(path));
+    show_saved_file(parent, title, QStringLiteral("PDF сохранён:\n") + QDir::toNativeSeparators(path), path);
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include <QColor>
 #include <QFont>
 
+#include <algorithm>
+
 const std::array<std::pair<const char*, int>, ItemsTableModel::COLUMN_COUNT> ItemsTableModel::COLUMNS = {{
     {"Тип", 170},
     {"Размер / зоны", 220},
@@ -18,7 +20,28 @@ const std::array<std::pair<const char*, int>, ItemsTableModel::COLUMN_COUNT> Ite
     {"Цена", 90},
 }};
 
+namespace {
+
+QString mockup_mark(const pricing_engine::ItemRecord& item)
+{
+    if (item.value("mockups").toList().isEmpty()) {
+        return {};
+    }
+    // The customer's artwork is still to come: the mark says so where the list is read.
+    return ItemsTableModel::shows_placeholder(item) ? QStringLiteral("образец") : QStringLiteral("да");
+}
+
+} // namespace
+
 ItemsTableModel::ItemsTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+bool ItemsTableModel::shows_placeholder(const pricing_engine::ItemRecord& item)
+{
+    const QVariantList mockups = item.value("mockups").toList();
+    return std::any_of(mockups.cbegin(), mockups.cend(), [](const QVariant& mockup) {
+        return pricing_engine::_flag(mockup.toMap().value("is_placeholder"));
+    });
+}
 
 QStringList ItemsTableModel::row_texts(const pricing_engine::ItemRecord& item)
 {
@@ -28,7 +51,7 @@ QStringList ItemsTableModel::row_texts(const pricing_engine::ItemRecord& item)
         catalog_name.isEmpty() ? _text(item.value("print_type")) : catalog_name,
         _item_size_summary(item),
         _text(item.value("quantity")),
-        item.value("mockups").toList().isEmpty() ? QString() : QStringLiteral("да"),
+        mockup_mark(item),
         _text(item.value("white_underbase")),
         _text(item.value("varnish")),
         _money_text(_num(item.value("price"), 0.0)),

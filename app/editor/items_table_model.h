@@ -24,6 +24,8 @@ public:
     void set_items(const QList<pricing_engine::ItemRecord>& items);
     // The row texts, in column order.
     static QStringList row_texts(const pricing_engine::ItemRecord& item);
+    // A mockup of the item still shows the demonstration artwork "Ваш логотип".
+    static bool shows_placeholder(const pricing_engine::ItemRecord& item);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -3,11 +3,13 @@
 #include "app/editor/new_order_frame.h"
 #include "app/editor/new_order_widgets_p.h"
 #include "app/widgets/message_boxes.h"
+#include "app/widgets/save_question.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 
 #include <algorithm>
@@ -85,6 +87,39 @@ void NewOrderFrame::_connect_change_tracking()
     for (QComboBox* combo : {m_ui->status_combo, m_ui->employee_combo}) {
         connect(combo, &QComboBox::currentTextChanged, this, &NewOrderFrame::_note_document_edit);
     }
+
+    connect(m_ui->new_document_button, &QPushButton::clicked, this, [this] {
+        const app::Answer answer =
+            settle_unsaved_changes(m_state->proposal_mode ? QStringLiteral("Сохранить изменения в КП?")
+                                                          : QStringLiteral("Сохранить изменения в заказе?"));
+        if (answer == app::Answer::Cancel) {
+            return;
+        }
+        if (answer == app::Answer::No) {
+            // Dropped with the rest of the document: no second question about it.
+            m_state->pending_mockups.clear();
+        }
+        const QString saved_note = answer == app::Answer::Yes ? m_ui->saved_label->text() : QString();
+        if (start_new_order() && !saved_note.isEmpty()) {
+            m_ui->saved_label->setText(saved_note);
+        }
+    });
+}
+
+app::Answer NewOrderFrame::settle_unsaved_changes(const QString& question)
+{
+    if (!has_unsaved_changes()) {
+        return app::Answer::Ok;
+    }
+    app::Answer answer = app::Answer::Cancel;
+    const bool go_on = app::settle_unsaved_work(
+        window(), m_state->proposal_mode ? "КП" : "Новый заказ", question,
+        [this, &answer] {
+            answer = app::Answer::Yes;
+            return save();
+        },
+        [&answer] { answer = app::Answer::No; });
+    return go_on ? answer : app::Answer::Cancel;
 }
 
 bool new_order::_pending_mockups_unattached(const NewOrderState& s)

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <utility>
@@ -56,6 +57,8 @@ void NewOrderFrame::refresh()
     }
     const QList<database::Row> employees = std::move(choices.employees);
     m_state->catalog_items = std::move(choices.catalog_items);
+    m_state->prices = std::move(choices.prices);
+    m_ui->item_price_timer->start();
     const QList<database::Row> all_entries = std::move(choices.all_catalog_entries);
 
     m_state->employees_by_name.clear();

@@ -32,9 +32,30 @@ app::DocumentDetails NewOrderFrame::_load_order_details(qint64 order_id)
     return database::load_order_details(order_id);
 }
 
-qint64 NewOrderFrame::_create_order_from_proposal(qint64 proposal_id)
+database::ConvertedOrder NewOrderFrame::_create_order_from_proposal(qint64 proposal_id)
 {
     return database::create_order_from_proposal(proposal_id);
+}
+
+void NewOrderFrame::proposal_converted(qint64 proposal_id)
+{
+    if (m_state->editing_proposal_id != proposal_id) {
+        return;
+    }
+    if (!has_unsaved_changes()) {
+        load_proposal_for_edit(proposal_id);
+        return;
+    }
+    // The user's changes stay. The new status becomes the one loaded, so that saving them keeps it;
+    // a status chosen here beforehand stays chosen.
+    const QString status = text_of(database::load_proposal_details(proposal_id).document, "status");
+    const bool status_as_loaded =
+        m_ui->status_combo->currentText() == m_state->clean_state.value("status").toString();
+    m_state->clean_state.insert("status", status);
+    if (status_as_loaded) {
+        m_ui->status_combo->setCurrentIndex(m_ui->status_combo->findText(status));
+    }
+    new_order::_note_proposal_expiry(*m_ui, *m_state);
 }
 
 bool NewOrderFrame::load_order_for_edit(qint64 order_id, bool note_price_drift)
@@ -90,8 +111,9 @@ void NewOrderFrame::_take_loaded_customer_and_items(const app::DocumentDetails& 
     new_order::_update_customer_discount_label(*m_ui, *m_state);
     new_order::refresh_customer_history(*m_ui, *m_state);
 
-    // Placements made in the form belong to the document that was on screen.
+    // Placements and item notes made in the form belong to the document that was on screen.
     m_state->pending_mockups.clear();
+    new_order::_clear_previous_document_notes(*m_ui);
     m_state->items.clear();
     for (const database::Row& row : details.items) {
         m_state->items.append(_row_to_item(row));
@@ -169,6 +191,7 @@ bool NewOrderFrame::start_new_order()
 
     m_state->items.clear();
     m_state->pending_mockups.clear();
+    new_order::_clear_previous_document_notes(*m_ui);
     m_state->zones = {ZoneRecord{{"name", "Зона 1"}, {"width_mm", 100.0}, {"height_mm", 100.0}}};
     m_ui->width_entry->setText("100");
     m_ui->height_entry->setText("100");

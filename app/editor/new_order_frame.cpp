@@ -26,6 +26,7 @@ NewOrderFrame::NewOrderFrame(QWidget* parent, QString document_kind, std::functi
     new_order::_build_layout(this, *m_ui, m_state->proposal_mode);
     _connect_signals();
     _connect_change_tracking();
+    _connect_item_form_lines();
     _setup_customer_name_autocomplete();
 
     const QDate today = app_clock::today();

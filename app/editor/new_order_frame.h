@@ -23,6 +23,7 @@ using Row = QVariantMap;
 struct DocumentDetails;
 struct DocumentDraft;
 struct SavedDocument;
+struct ConvertedOrder;
 } // namespace database
 namespace usage_telemetry {
 using Payload = std::vector<std::pair<QString, QVariant>>;
@@ -31,6 +32,7 @@ using Tracker = std::function<void(const QString& event_name, const Payload& pay
 namespace app {
 using database::DocumentDetails;
 enum class MessageKind;
+enum class Answer;
 } // namespace app
 
 // The editor in which one order ("order") or one commercial proposal ("proposal") is assembled:
@@ -93,10 +95,15 @@ public:
     // False when the user kept a placed mockup that no item carries; nothing was reset then.
     bool start_new_order();
     static app::DocumentDetails _load_order_details(qint64 order_id);
-    static qint64 _create_order_from_proposal(qint64 proposal_id);
+    static database::ConvertedOrder _create_order_from_proposal(qint64 proposal_id);
+    // The proposal was made into an order: shown again as stored if open here.
+    void proposal_converted(qint64 proposal_id);
     // Items, customer or document fields changed since the last save, load or reset, or a placed
     // mockup that no item carries.
     bool has_unsaved_changes() const;
+    // With unsaved changes asks the question: Yes when saved, No when to be dropped, Cancel when kept
+    // (also a save that failed or was stopped); Ok when there was nothing to ask.
+    app::Answer settle_unsaved_changes(const QString& question);
 
     // ---- State ----
     const QList<pricing_engine::ItemRecord>& items() const;
@@ -117,11 +124,13 @@ public:
 protected:
     // The phone field: leaving it fills in the customer stored under that number.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Steps needing the editor itself; those needing only widgets and state: new_order_widgets_p.h.
     void _connect_signals();
     void _connect_change_tracking();
+    void _connect_item_form_lines();
     void _setup_customer_name_autocomplete();
     void _show(app::MessageKind kind, const QString& title, const QString& text);
     void _track(const QString& event, const usage_telemetry::Payload& values) const;

@@ -13,11 +13,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -343,9 +345,11 @@ void new_order::show_selected_item_details(const NewOrderWidgets& w, const NewOr
 
 void NewOrderFrame::_render_items()
 {
-    const DiscountedOrderCalculation result = calculate_order_with_discount(
-        m_state->items, database::get_price_rules(), m_state->customer_discount_percent,
-        m_state->discount_can_reduce_minimum);
+    m_state->prices = database::get_price_rules();
+    m_ui->item_price_timer->start();
+    const DiscountedOrderCalculation result =
+        calculate_order_with_discount(m_state->items, m_state->prices, m_state->customer_discount_percent,
+                                      m_state->discount_can_reduce_minimum);
     m_state->customer_discount_amount = result.discount_amount;
     m_state->shown_total = result.total;
     for (qsizetype index = 0; index < m_state->items.size() && index < result.items.size(); ++index) {
@@ -358,8 +362,24 @@ void NewOrderFrame::_render_items()
         total += QStringLiteral("  Скидка: %1 руб.").arg(_money_text(result.discount_amount));
     }
     m_ui->total_label->setText(total);
+    new_order::_show_remainder(*m_ui, *m_state);
     new_order::show_selected_item_details(*m_ui, *m_state);
     _note_document_edit();
+}
+
+void NewOrderFrame::keyPressEvent(QKeyEvent* event)
+{
+    // An Escape no field took leaves the item's editing; the item in the list stays as it was, and
+    // the form adds a new item again, without the mockups it had taken from that item.
+    if (event->key() == Qt::Key_Escape && m_state->editing_item_index) {
+        event->accept();
+        if (_confirm_drop_pending_mockups()) {
+            m_state->pending_mockups.clear();
+            new_order::_end_item_editing(*m_ui, *m_state);
+        }
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 int new_order::_selected_item_row(const NewOrderWidgets& w, const NewOrderState& s)

@@ -734,7 +734,6 @@ void NewOrderFrame::_connect_signals()
             *m_ui, *m_state, new_order::_catalog_entry(*m_state, m_ui->catalog_combo->currentText()));
     });
 
-    connect(m_ui->new_document_button, &QPushButton::clicked, this, &NewOrderFrame::start_new_order);
     connect(m_ui->duplicate_item_button, &QPushButton::clicked, this, &NewOrderFrame::duplicate_item);
     connect(m_ui->remove_item_button, &QPushButton::clicked, this, &NewOrderFrame::remove_item);
     connect(m_ui->clear_items_button, &QPushButton::clicked, this, &NewOrderFrame::clear_items);

@@ -56,9 +56,12 @@ void NewOrderFrame::_open_mockup_for_row(int row)
 void NewOrderFrame::_apply_mockups_to_item(int row, const QVariantList& zones, const QVariantList& mockups)
 {
     ItemRecord& item = m_state->items[row];
-    item.insert("mockups", mockups);
+    const QList<ZoneRecord> ordered = _zones_from_item(item);
+    item.insert("mockups", new_order::_placed_mockups(mockups));
     if (!zones.isEmpty()) {
-        const QList<ZoneRecord> placed = _zones_from_item(ItemRecord{{"zones", zones}});
+        const QList<ZoneRecord> placed =
+            _zones_from_item(ItemRecord{{"zones", zone_list(new_order::_placed_zones(zones))}});
+        new_order::_note_zone_resizes(*m_ui, ordered, placed);
         item.insert("zones", zone_list(placed));
         if (!placed.isEmpty()) {
             item.insert("width_mm", placed.first().value("width_mm"));

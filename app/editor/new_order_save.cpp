@@ -97,6 +97,9 @@ bool NewOrderFrame::_read_document_fields(database::DocumentDraft& draft)
                       {"comment", m_ui->customer_comment_entry->text()}};
     draft.kind = m_state->document_kind;
     draft.editing_id = m_state->proposal_mode ? m_state->editing_proposal_id : m_state->editing_order_id;
+    // A status the document reached elsewhere since it was opened (an order made of the proposal, a
+    // status set in the list) is not written over unless the user chose another one here.
+    draft.keep_stored_status = header.status == m_state->clean_state.value("status").toString();
     return true;
 }
 
@@ -180,6 +183,7 @@ bool NewOrderFrame::save_proposal()
     // The saved proposal stays on screen as the proposal being edited, so that saving it again
     // updates it instead of storing a second one under the same number.
     _adopt_saved_pricing(result);
+    m_ui->status_combo->setCurrentIndex(m_ui->status_combo->findText(result.status));
     m_state->editing_proposal_id = result.document_id;
     m_ui->mode_label->setText("Редактирование КП " + draft.header.number);
     new_order::_note_proposal_expiry(*m_ui, *m_state);
@@ -203,6 +207,10 @@ bool NewOrderFrame::save_proposal()
 std::optional<database::SavedDocument>
 NewOrderFrame::_write_document_logged(const database::DocumentDraft& draft)
 {
+    // Said, not asked: a proposal is often sent before the customer's file comes.
+    if (const QString warning = new_order::_placeholder_warning(*m_state); !warning.isEmpty()) {
+        _show(app::MessageKind::Warning, "Макет нанесения", warning);
+    }
     const QString area = m_state->proposal_mode ? QStringLiteral("proposal") : QStringLiteral("order");
     app_logging::log_action(
         area + ".save.begin",

@@ -35,7 +35,8 @@
 // - clean_state is the document state at the last save, load or reset; the document has unsaved
 //   changes when it differs from it or placed mockups wait unattached (refilling the choice lists
 //   keeps a clean document clean).
-// - The catalog fields are as the last refresh read them.
+// - The catalog fields are as the last refresh read them; prices as the last refresh or redraw read
+//   them (the live price of the item form is priced with them, without reading the store).
 struct NewOrderState
 {
     // ---- Document ----
@@ -70,4 +71,5 @@ struct NewOrderState
     QHash<QString, database::Row> catalog_by_name;
     // Entries switched off since an item used them: not offered, but an opened item keeps its work.
     QHash<QString, database::Row> inactive_catalog_by_name;
+    pricing_engine::PriceMap prices;
 };

@@ -19,6 +19,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
 class QTableView;
+class QTimer;
 class QTreeWidget;
 class QWidget;
 
@@ -97,6 +98,12 @@ struct NewOrderWidgets
     QPushButton* remove_item_button = nullptr;
     QPushButton* clear_items_button = nullptr;
     QPushButton* save_button = nullptr;
+
+    // Added by _add_form_lines.
+    QLabel* item_price_label = nullptr;  // under the item form
+    QLabel* zone_resize_label = nullptr; // under the items table
+    QLabel* remainder_label = nullptr;   // under the total, order mode only
+    QTimer* item_price_timer = nullptr;  // one pricing after a burst of field changes
 };
 
 // The editor's steps that need only its widgets and state, shared by its sources; the file named
@@ -122,6 +129,8 @@ void show_selected_item_details(const NewOrderWidgets& w, const NewOrderState& s
 
 // ---- Zones and the catalog (new_order_zones.cpp) ----
 QList<pricing_engine::ZoneRecord> _single_zone_from_fields(const NewOrderWidgets& w, double unreadable);
+// The zones the form would give an item now: the zone list or the two size fields.
+QList<pricing_engine::ZoneRecord> _form_zones(const NewOrderWidgets& w, const NewOrderState& s);
 void render_zones(const NewOrderWidgets& w, const NewOrderState& s);
 int _selected_zone_row(const NewOrderWidgets& w, const NewOrderState& s);
 // The form's pending mockups take the print sizes of the zones of the same name.
@@ -136,6 +145,27 @@ void _toggle_product_cost_field(const NewOrderWidgets& w);
 // ---- Mockups of a listed item (new_order_row_mockup.cpp) ----
 // The selected row while no item is being edited, else -1.
 int _mockup_target_row(const NewOrderWidgets& w, const NewOrderState& s);
+
+// ---- Lines under the item form, the items table and the total (new_order_form_lines.cpp) ----
+// The one place that adds widgets to the built layout: each line goes under its neighbour.
+void _add_form_lines(NewOrderWidgets& w, bool proposal_mode);
+// "Цена позиции: ..." of the item the form would add now, or why it cannot be priced yet.
+void _show_item_price(const NewOrderWidgets& w, const NewOrderState& s,
+                      const std::optional<pricing_engine::ItemRecord>& item, const QString& error);
+// "Остаток: ..." while the order has a prepayment.
+void _show_remainder(const NewOrderWidgets& w, const NewOrderState& s);
+// Forgets what belonged to the document before: the item's two notes and the resized-zone line.
+void _clear_previous_document_notes(const NewOrderWidgets& w);
+
+// ---- Mockups handed back (new_order_mockup_notes.cpp) ----
+// Zones or mockups as the mockup editor hands them back, print sizes to 0.1 mm.
+QList<pricing_engine::ZoneRecord> _placed_zones(const QVariantList& zones);
+QVariantList _placed_mockups(const QVariantList& mockups);
+// One line per zone whose size the placed print changed; none clears the line.
+void _note_zone_resizes(const NewOrderWidgets& w, const QList<pricing_engine::ZoneRecord>& ordered,
+                        const QList<pricing_engine::ZoneRecord>& placed);
+// The warning text for items whose mockup still shows the demonstration artwork, or empty.
+QString _placeholder_warning(const NewOrderState& s);
 
 // ---- Unsaved work (new_order_changes.cpp) ----
 QVariantMap _document_state(const NewOrderWidgets& w, const NewOrderState& s);

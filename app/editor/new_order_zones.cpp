@@ -34,15 +34,6 @@ QVariantList zone_list(const QList<ZoneRecord>& zones)
     return list;
 }
 
-QList<ZoneRecord> zone_records(const QVariantList& zones)
-{
-    QList<ZoneRecord> records;
-    for (const QVariant& zone : zones) {
-        records.append(zone.toMap());
-    }
-    return records;
-}
-
 ZoneRecord make_zone(const QString& name, double width, double height)
 {
     return ZoneRecord{{"name", name}, {"width_mm", width}, {"height_mm", height}};
@@ -54,6 +45,12 @@ QList<ZoneRecord> new_order::_single_zone_from_fields(const NewOrderWidgets& w, 
 {
     return {make_zone("Зона 1", app::_number_from_var(w.width_entry, unreadable),
                       app::_number_from_var(w.height_entry, unreadable))};
+}
+
+QList<ZoneRecord> new_order::_form_zones(const NewOrderWidgets& w, const NewOrderState& s)
+{
+    return s.zone_mode_multiple ? _zones_from_item(ItemRecord{{"zones", zone_list(s.zones)}})
+                                : _single_zone_from_fields(w, 0.0);
 }
 
 void NewOrderFrame::set_zone_mode(bool allow_multiple, bool force)
@@ -300,9 +297,7 @@ void NewOrderFrame::open_item_mockup()
         _open_mockup_for_row(row);
         return;
     }
-    const QList<ZoneRecord> zones = m_state->zone_mode_multiple
-                                        ? _zones_from_item(ItemRecord{{"zones", zone_list(m_state->zones)}})
-                                        : new_order::_single_zone_from_fields(*m_ui, 0.0);
+    const QList<ZoneRecord> zones = new_order::_form_zones(*m_ui, *m_state);
     const std::optional<qlonglong> catalog_id =
         _mockup_catalog_id(new_order::_catalog_entry(*m_state, m_ui->catalog_combo->currentText()), zones,
                            m_state->pending_mockups.size());
@@ -332,8 +327,10 @@ void NewOrderFrame::_record_mockup_hand_back(const QVariantList& zones, const QV
 
 void NewOrderFrame::_apply_item_mockups(const QVariantList& zones, const QVariantList& mockups)
 {
-    m_state->pending_mockups = mockups;
-    m_state->zones = zone_records(zones);
+    const QList<ZoneRecord> ordered = new_order::_form_zones(*m_ui, *m_state);
+    m_state->pending_mockups = new_order::_placed_mockups(mockups);
+    m_state->zones = new_order::_placed_zones(zones);
+    new_order::_note_zone_resizes(*m_ui, ordered, m_state->zones);
     _record_mockup_hand_back(zones, mockups);
     if (!m_state->zones.isEmpty()) {
         m_ui->width_entry->setText(

@@ -1,5 +1,6 @@
 #include "app/export/export_frame.h"
 
+#include "app/documents/saved_file_message.h"
 #include "app/export/price_import_preview.h"
 #include "app/widgets/form_helpers.h"
 #include "app/widgets/message_boxes.h"
@@ -167,7 +168,7 @@ void ExportFrame::export_orders()
     app_logging::log_action("export.orders.success", details);
     _track("excel_export", {{"feature", "orders"}});
     _set_status("Список заказов сохранён: " + path);
-    app::show_message(this, app::MessageKind::Information, "Экспорт", "Файл сохранён:\n" + path);
+    app::show_saved_file(this, "Экспорт", "Файл сохранён:\n" + path, path);
 }
 
 void ExportFrame::export_price_list()
@@ -186,7 +187,7 @@ void ExportFrame::export_price_list()
     app_logging::log_action("export.prices.success", details);
     _track("excel_export", {{"feature", "prices"}});
     _set_status("Прайс-лист сохранён: " + path);
-    app::show_message(this, app::MessageKind::Information, "Экспорт", "Файл сохранён:\n" + path);
+    app::show_saved_file(this, "Экспорт", "Файл сохранён:\n" + path, path);
 }
 
 void ExportFrame::import_price_list()

@@ -560,6 +560,8 @@ bool MockupEditor::save()
     QVariantList collected;
     for (int i = 0; i < m_records.size(); ++i) {
         MockupRecord& record = m_records[i];
+        // The zone is priced and stored at this size: checked and rendered as it is handed back.
+        record = _with_placed_print_size(record);
         const QString zone_name = record.value("zone_name").toString();
         const auto [strict_ok, strict_reason] = validate_mockup(record, false);
         if (!strict_ok) {

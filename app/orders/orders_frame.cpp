@@ -7,6 +7,7 @@
 #include "app/orders/orders_read_ahead.h"
 #include "app/orders/orders_table_model.h"
 #include "app/widgets/entry_limits.h"
+#include "app/widgets/field_widths.h"
 #include "app/widgets/form_helpers.h"
 #include "app/widgets/list_columns.h"
 #include "app/widgets/list_parts.h"
@@ -24,6 +25,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTreeView>
@@ -68,6 +70,7 @@ void OrdersFrame::_build()
     layout->addWidget(_build_filters(content));
     layout->addWidget(_build_table(content), 1);
     layout->addWidget(_build_actions(content));
+    _build_context_menu();
 }
 
 QWidget* OrdersFrame::_build_filters(QWidget* parent)
@@ -97,6 +100,9 @@ QWidget* OrdersFrame::_build_filters(QWidget* parent)
     m_status_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_status_combo->setMinimumContentsLength(STATUS_COMBO_CHARS);
     m_status_combo->setCurrentIndex(0);
+    // The search grows alone in its part; once it is a line long the part stops, and the date
+    // range stays beside the status instead of drifting to the right edge.
+    app::_cap_part_at_field(search_part, m_search_entry, app::SEARCH_FIELD_CHARS);
 
     const app::DateField from = app::_date_entry(range, "С", 0, 0);
     m_from_date_entry = from.entry;
@@ -152,6 +158,9 @@ QWidget* OrdersFrame::_build_table(QWidget* parent)
     connect(header, &QHeaderView::sectionClicked, this,
             [this](int section) { sort_by_column(app::ORDER_LIST_COLUMNS.value(section)); });
     connect(m_orders_view, &QTreeView::doubleClicked, this, [this] { edit_selected_order(); });
+    app::_on_enter_in_view(m_orders_view, [this] { edit_selected_order(); });
+    // The right button is handled on press; no second menu from the context-menu event.
+    m_orders_view->setContextMenuPolicy(Qt::PreventContextMenu);
     app::_bind_tree_mousewheel(m_orders_view);
     layout->addWidget(m_orders_view);
     return box;
@@ -160,43 +169,75 @@ QWidget* OrdersFrame::_build_table(QWidget* parent)
 QWidget* OrdersFrame::_build_actions(QWidget* parent)
 {
     QGroupBox* box = app::_named_group_box("Действия", "actions_box", parent);
-    auto* layout = new QHBoxLayout(box);
+    auto* layout = new QGridLayout(box);
     layout->setContentsMargins(10, 10, 10, 10);
-    layout->setSpacing(6);
+    layout->setHorizontalSpacing(6);
+    layout->setVerticalSpacing(6);
 
     m_totals_label = app::_list_count_label("totals_label", box);
-    // Wrapped rather than kept on one line: on a laptop the line and the seven buttons do not fit
-    // side by side, and the whole tab would scroll sideways.
+    // Wrapped between its figures beside the buttons; where even its widest figure and the eight
+    // buttons do not fit side by side, the buttons go under it instead of the tab scrolling sideways.
     m_totals_label->setWordWrap(true);
-    layout->addWidget(m_totals_label, 1);
 
-    m_refresh_button = app::_named_button("Обновить", "refresh_button", box);
-    m_open_blank_button = app::_named_button("Открыть бланк", "open_blank_button", box);
-    m_save_pdf_button = app::_named_button("Сохранить PDF", "save_pdf_button", box);
-    m_edit_button = app::_named_button("Редактировать", "edit_button", box);
-    m_in_work_button = app::_named_button("В работу", "in_work_button", box);
-    m_ready_button = app::_named_button("Готов", "ready_button", box);
-    m_issued_button = app::_named_button("Выдан", "issued_button", box);
-    m_cancelled_button = app::_named_button("Отменён", "cancelled_button", box);
+    auto* buttons = new QWidget(box);
+    buttons->setObjectName("action_buttons");
+    auto* buttons_row = new QHBoxLayout(buttons);
+    buttons_row->setContentsMargins(0, 0, 0, 0);
+    buttons_row->setSpacing(6);
+    m_refresh_button = app::_named_button("Обновить", "refresh_button", buttons);
+    m_open_blank_button = app::_named_button("Открыть бланк", "open_blank_button", buttons);
+    m_save_pdf_button = app::_named_button("Сохранить PDF", "save_pdf_button", buttons);
+    m_edit_button = app::_named_button("Редактировать", "edit_button", buttons);
+    m_in_work_button = app::_named_button("В работу", "in_work_button", buttons);
+    m_ready_button = app::_named_button("Готов", "ready_button", buttons);
+    m_issued_button = app::_named_button("Выдан", "issued_button", buttons);
+    m_cancelled_button = app::_named_button("Отменён", "cancelled_button", buttons);
     for (QPushButton* button : {m_refresh_button, m_open_blank_button, m_save_pdf_button, m_edit_button,
                                 m_in_work_button, m_ready_button, m_issued_button, m_cancelled_button}) {
-        layout->addWidget(button);
+        buttons_row->addWidget(button);
     }
+    QWidget* viewport = parent->parentWidget();
+    new app::WrapRows(layout, 0, {{{m_totals_label, 1, 1}, {buttons, 1, 0, Qt::AlignRight}}}, parent,
+                      [viewport] { return viewport->width(); }, {viewport});
     connect(m_refresh_button, &QPushButton::clicked, this, &OrdersFrame::reload);
     connect(m_open_blank_button, &QPushButton::clicked, this, &OrdersFrame::open_blank);
     connect(m_save_pdf_button, &QPushButton::clicked, this, &OrdersFrame::save_pdf);
     connect(m_edit_button, &QPushButton::clicked, this, &OrdersFrame::edit_selected_order);
-    const std::pair<QPushButton*, const char*> status_buttons[] = {
+    for (const auto& [button, status] : _status_buttons()) {
+        const QString target = QString::fromUtf8(status);
+        connect(button, &QPushButton::clicked, this, [this, target] { set_selected_status(target); });
+    }
+    return box;
+}
+
+QList<std::pair<QPushButton*, const char*>> OrdersFrame::_status_buttons() const
+{
+    return {
         {m_in_work_button, "в работе"},
         {m_ready_button, "готов"},
         {m_issued_button, "выдан"},
         {m_cancelled_button, "отменён"},
     };
-    for (const auto& [button, status] : status_buttons) {
-        const QString target = QString::fromUtf8(status);
-        connect(button, &QPushButton::clicked, this, [this, target] { set_selected_status(target); });
+}
+
+void OrdersFrame::_build_context_menu()
+{
+    // The row's actions, named and done as by the buttons below the list.
+    m_context_menu = new QMenu(this);
+    m_context_menu->setObjectName("context_menu");
+    m_context_menu->setTearOffEnabled(false);
+    const auto add = [this](QPushButton* button) {
+        QAction* action = m_context_menu->addAction(button->text());
+        connect(action, &QAction::triggered, button, &QPushButton::click);
+    };
+    for (QPushButton* button : {m_edit_button, m_open_blank_button, m_save_pdf_button}) {
+        add(button);
     }
-    return box;
+    m_context_menu->addSeparator();
+    for (const auto& entry : _status_buttons()) {
+        add(entry.first);
+    }
+    app::_popup_menu_on_right_press(m_orders_view, m_context_menu);
 }
 
 app::OrdersFilter OrdersFrame::current_filter() const
@@ -286,6 +327,7 @@ void OrdersFrame::_present()
     app::_sort_order_entries(*m_entries, shown, m_sort.column, m_sort.descending, &m_keys.ranks);
     _update_headings();
     m_totals_label->setText(app::_orders_totals_text(*m_entries, shown));
+    const std::optional<qint64> selected = _selected_order_id();
     m_row_ids.clear();
     m_row_ids.reserve(shown.size());
     for (const int position : shown) {
@@ -294,6 +336,14 @@ void OrdersFrame::_present()
     // Shapes made with the read go to the model with its rows, once.
     m_model->set_rows(m_entries, std::move(shown), std::exchange(m_entries_shapes, {}));
     m_presented = true;
+    // The order chosen stays chosen while it is listed, so that "В работу" then "Готов" needs no
+    // second click.
+    if (const qsizetype row = selected ? m_row_ids.indexOf(*selected) : -1; row >= 0) {
+        const QModelIndex index = m_model->index(static_cast<int>(row), 0);
+        m_orders_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                                    QItemSelectionModel::Rows);
+        m_orders_view->scrollTo(index);
+    }
 }
 
 void OrdersFrame::clear_filters()
@@ -338,6 +388,15 @@ std::optional<int> OrdersFrame::_selected_row() const
         return std::nullopt;
     }
     return selected.first().row();
+}
+
+std::optional<qint64> OrdersFrame::_selected_order_id() const
+{
+    const std::optional<int> row = _selected_row();
+    if (!row) {
+        return std::nullopt;
+    }
+    return m_row_ids.at(*row);
 }
 
 void OrdersFrame::open_blank()
@@ -388,6 +447,12 @@ void OrdersFrame::set_selected_status(const QString& status)
     const std::optional<int> row = _selected_row();
     if (!row) {
         app::show_message(this, app::MessageKind::Warning, "Статус", "Выберите заказ.");
+        return;
+    }
+    if (status == QStringLiteral("отменён") &&
+        !app::ask_yes_no(this, "Статус",
+                         QStringLiteral("Отменить заказ %1?").arg(m_model->entry_at(*row).row.order_number),
+                         app::Answer::No)) {
         return;
     }
     const int position = m_model->shown().at(*row);

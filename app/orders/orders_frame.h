@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class MainWindowInterface;
 namespace app {
@@ -19,6 +20,7 @@ class OrdersTableModel;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTreeView;
 
@@ -62,6 +64,8 @@ public:
     // Order ids in table row order.
     const QList<qint64>& row_ids() const { return m_row_ids; }
     app::OrdersFilter current_filter() const;
+    // The right button's menu on a row: the row's actions as the buttons below the list do them.
+    QMenu* context_menu() const { return m_context_menu; }
 
 public Q_SLOTS:
     // Filters, sorts and redraws the table, the sort marker and the totals line; the orders are
@@ -87,8 +91,12 @@ private:
     QWidget* _build_filters(QWidget* parent);
     QWidget* _build_table(QWidget* parent);
     QWidget* _build_actions(QWidget* parent);
+    void _build_context_menu();
+    // The status buttons with the status each sets.
+    QList<std::pair<QPushButton*, const char*>> _status_buttons() const;
     void _update_headings();
     std::optional<int> _selected_row() const;
+    std::optional<qint64> _selected_order_id() const;
 
     MainWindowInterface* m_main_window = nullptr;
     usage_telemetry::Tracker m_track;
@@ -123,4 +131,5 @@ private:
     QPushButton* m_ready_button = nullptr;
     QPushButton* m_issued_button = nullptr;
     QPushButton* m_cancelled_button = nullptr;
+    QMenu* m_context_menu = nullptr;
 };

@@ -467,9 +467,17 @@ QString _orders_totals_text(const QList<OrderListEntry>& entries, const QList<in
         total += entries[position].row.total;
         prepayment += entries[position].row.prepayment;
     }
-    return QString("Найдено: %1   Итого: %2 руб.   Предоплата: %3 руб.   Остаток: %4 руб.")
-        .arg(positions.size())
-        .arg(two_decimals(total), two_decimals(prepayment), two_decimals(total - prepayment));
+    QStringList figures = {
+        QString("Найдено: %1").arg(positions.size()),
+        QString("Итого: %1 руб.").arg(two_decimals(total)),
+        QString("Предоплата: %1 руб.").arg(two_decimals(prepayment)),
+        QString("Остаток: %1 руб.").arg(two_decimals(total - prepayment)),
+    };
+    // A wrapped line breaks between the figures only: never between a name, its amount and "руб.".
+    for (QString& figure : figures) {
+        figure.replace(' ', QChar::Nbsp);
+    }
+    return figures.join("   ");
 }
 
 } // namespace app

@@ -115,6 +115,7 @@ void _sort_order_entries(const QList<OrderListEntry>& entries, QList<int>& posit
 // "cancelled", "issued", "ready", "approval", "overdue", "today" or empty.
 QString _order_entry_tag(const OrderListEntry& entry, const QDate& today);
 
+// "Найдено: {count}   Итого: {total} руб.   ...", with no-break spaces inside each figure.
 QString _orders_totals_text(const QList<OrderListEntry>& entries, const QList<int>& positions);
 
 } // namespace app

@@ -2,6 +2,7 @@
 
 #include "app/widgets/cached_rows_model.h"
 #include "app/widgets/entry_limits.h"
+#include "app/widgets/field_widths.h"
 #include "app/widgets/form_helpers.h"
 #include "app/widgets/list_columns.h"
 #include "app/widgets/list_parts.h"
@@ -133,7 +134,8 @@ void PriceListFrame::_build()
     m_search_entry = new QLineEdit(filters);
     entry_limits::limit_typing(m_search_entry, database::TEXT_LIMIT_NAME);
     m_search_entry->setObjectName("search_entry");
-    filters_row->addWidget(m_search_entry, 1);
+    app::_cap_field_width(m_search_entry, app::SEARCH_FIELD_CHARS);
+    filters_row->addWidget(m_search_entry, app::CAPPED_FIELD_STRETCH);
     filters_row->addWidget(new QLabel("Раздел", filters));
     m_section_combo = new QComboBox(filters);
     m_section_combo->setObjectName("section_combo");
@@ -146,6 +148,8 @@ void PriceListFrame::_build()
     m_reset_button = app::_named_button("Сбросить", "reset_button", filters);
     filters_row->addWidget(m_apply_button);
     filters_row->addWidget(m_reset_button);
+    // The section filter and the buttons stay beside the search once it stops growing.
+    filters_row->addStretch(1);
     layout->addWidget(filters);
 
     QGroupBox* list_box = app::_named_group_box("Прайс-лист", "list_box", content);
@@ -167,7 +171,15 @@ void PriceListFrame::_build()
     layout->addWidget(list_box, 1);
 
     QGroupBox* edit_box = app::_named_group_box("Редактирование выбранного правила", "edit_box", content);
-    auto* edit_row = new QHBoxLayout(edit_box);
+    auto* edit_layout = new QVBoxLayout(edit_box);
+    m_rule_label = new QLabel(edit_box);
+    m_rule_label->setObjectName("rule_label");
+    m_rule_label->setWordWrap(true);
+    // The line keeps its height while no rule is chosen, so the table does not jump on a click.
+    m_rule_label->setMinimumHeight(m_rule_label->fontMetrics().height());
+    edit_layout->addWidget(m_rule_label);
+    auto* edit_row = new QHBoxLayout();
+    edit_layout->addLayout(edit_row);
     m_count_label = app::_list_count_label("count_label", edit_box);
     edit_row->addWidget(m_count_label);
     edit_row->addSpacing(16);
@@ -182,15 +194,19 @@ void PriceListFrame::_build()
     m_note_entry = new QLineEdit(edit_box);
     entry_limits::limit_typing(m_note_entry, database::TEXT_LIMIT_LONG);
     m_note_entry->setObjectName("note_entry");
-    edit_row->addWidget(m_note_entry, 1);
+    app::_cap_field_width(m_note_entry, app::TEXT_FIELD_CHARS);
+    edit_row->addWidget(m_note_entry, app::CAPPED_FIELD_STRETCH);
     m_save_button = app::_named_button("Сохранить", "save_button", edit_box);
     edit_row->addWidget(m_save_button);
+    edit_row->addStretch(1);
     layout->addWidget(edit_box);
+    _show_target(nullptr);
 
     connect(m_search_entry, &QLineEdit::returnPressed, this, &PriceListFrame::refresh);
     connect(m_apply_button, &QPushButton::clicked, this, &PriceListFrame::refresh);
     connect(m_reset_button, &QPushButton::clicked, this, &PriceListFrame::clear_filters);
     connect(m_save_button, &QPushButton::clicked, this, &PriceListFrame::save_rule);
+    connect(m_value_entry, &QLineEdit::returnPressed, this, &PriceListFrame::save_rule);
     connect(header, &QHeaderView::sectionClicked, this,
             [this](int section) { sort_by_column(COLUMNS.value(section)); });
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -290,6 +306,62 @@ void PriceListFrame::_present()
     m_count_label->setText(QStringLiteral("Найдено правил: %1").arg(shown.size()));
     m_model->set_rows(m_rules, std::move(shown));
     _update_headings();
+    _select_target_again();
+}
+
+void PriceListFrame::_select_target_again()
+{
+    // A reset model drops the selection without a word: the rule edited is chosen again where it is
+    // still listed, and the fields let go of it where it is not.
+    int row = -1;
+    for (int position = 0; m_selected_rule_id && position < m_model->rowCount(); ++position) {
+        if (m_model->entry_at(position).id == *m_selected_rule_id) {
+            row = position;
+            break;
+        }
+    }
+    if (row < 0) {
+        _show_target(nullptr);
+        return;
+    }
+    const QModelIndex index = m_model->index(row, 0);
+    {
+        const QSignalBlocker quiet(m_table->selectionModel());
+        m_table->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                              QItemSelectionModel::Rows);
+    }
+    // The selection model was quiet: the view paints the row anew by itself only on a signal.
+    m_table->viewport()->update();
+    m_table->scrollTo(index);
+    _show_target(&m_model->entry_at(row), true);
+}
+
+void PriceListFrame::_show_target(const database::PriceRuleListRow* rule, bool keep_typed)
+{
+    const bool has_rule = rule != nullptr;
+    m_value_entry->setEnabled(has_rule);
+    m_note_entry->setEnabled(has_rule);
+    m_save_button->setEnabled(has_rule);
+    if (!has_rule) {
+        m_selected_rule_id.reset();
+        m_rule_label->clear();
+        m_value_entry->clear();
+        m_note_entry->clear();
+        m_filled_value.clear();
+        m_filled_note.clear();
+        return;
+    }
+    m_selected_rule_id = rule->id;
+    m_rule_label->setText(QStringLiteral("Правило: %1").arg(rule->name));
+    // What the user typed over the copied texts stays until it is saved or another rule is chosen.
+    const bool typed = m_value_entry->text() != m_filled_value || m_note_entry->text() != m_filled_note;
+    if (keep_typed && typed) {
+        return;
+    }
+    m_filled_value = _format_value(rule->value);
+    m_filled_note = rule->note;
+    m_value_entry->setText(m_filled_value);
+    m_note_entry->setText(m_filled_note);
 }
 
 QList<database::PriceRuleListRow> PriceListFrame::displayed_rules() const
@@ -322,14 +394,11 @@ void PriceListFrame::sort_by_column(const QString& column)
 void PriceListFrame::_on_row_selected()
 {
     const QModelIndexList rows = m_table->selectionModel()->selectedRows();
-    // A refresh clears the selection; the edit target stays.
     if (rows.isEmpty() || rows.first().row() >= m_model->rowCount()) {
+        _show_target(nullptr);
         return;
     }
-    const database::PriceRuleListRow& rule = m_model->entry_at(rows.first().row());
-    m_selected_rule_id = rule.id;
-    m_value_entry->setText(_format_value(rule.value));
-    m_note_entry->setText(rule.note);
+    _show_target(&m_model->entry_at(rows.first().row()));
 }
 
 void PriceListFrame::save_rule()
@@ -350,5 +419,13 @@ void PriceListFrame::save_rule()
         app::show_message(this, app::MessageKind::Error, "Прайс-лист", database::user_message(error));
         return;
     }
+    const qint64 saved = *m_selected_rule_id;
     refresh();
+    // The fields show the rule as stored now (750,5 typed reads 750.5), while it is still listed.
+    for (int position = 0; position < m_model->rowCount(); ++position) {
+        if (m_model->entry_at(position).id == saved) {
+            _show_target(&m_model->entry_at(position));
+            break;
+        }
+    }
 }

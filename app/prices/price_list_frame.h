@@ -38,7 +38,8 @@ public:
     // The sort column reverses its direction; another column becomes the sort column, descending
     // for the value and ascending for the rest.
     void sort_by_column(const QString& column);
-    // Writes the edit fields into the rule selected last.
+    // Writes the edit fields into the selected rule (Enter in "Значение" too); a refresh keeps the
+    // rule selected while it is listed.
     void save_rule();
 
     // ---- State ----
@@ -71,11 +72,19 @@ private:
     void _build();
     void _update_headings();
     void _on_row_selected();
+    void _select_target_again();
+    // The edit fields and "Сохранить" for the rule, or emptied and off without one. keep_typed:
+    // texts the user changed since they were copied in stay.
+    void _show_target(const database::PriceRuleListRow* rule, bool keep_typed = false);
 
     std::shared_ptr<const QList<database::PriceRuleListRow>> m_rules;
     quint64 m_read_version = 0;
     app::ListSort m_sort{"category", false};
+    // The rule the edit fields belong to: the selected row, or none.
     std::optional<qint64> m_selected_rule_id;
+    // The texts copied into the edit fields from that rule.
+    QString m_filled_value;
+    QString m_filled_note;
 
     QLineEdit* m_search_entry = nullptr;
     QComboBox* m_section_combo = nullptr;
@@ -84,6 +93,7 @@ private:
     QTreeView* m_table = nullptr;
     app::CachedRowsModel<database::PriceRuleListRow>* m_model = nullptr;
     QLabel* m_count_label = nullptr;
+    QLabel* m_rule_label = nullptr;
     QLineEdit* m_value_entry = nullptr;
     QLineEdit* m_note_entry = nullptr;
     QPushButton* m_save_button = nullptr;

@@ -483,9 +483,16 @@ void ProposalsFrame::_track(const QString& event, const usage_telemetry::Payload
     }
 }
 
+bool ProposalsFrame::_may_replace_document()
+{
+    return m_main_window == nullptr || m_main_window->may_replace_document(editor);
+}
+
 void ProposalsFrame::new_proposal()
 {
-    editor->start_new_order();
+    if (_may_replace_document()) {
+        editor->start_new_order();
+    }
 }
 
 void ProposalsFrame::new_proposal_for_selected_customer()
@@ -493,6 +500,9 @@ void ProposalsFrame::new_proposal_for_selected_customer()
     const std::optional<qint64> id = selected_proposal_id();
     if (!id) {
         new_proposal();
+        return;
+    }
+    if (!_may_replace_document()) {
         return;
     }
     const std::optional<database::Row> customer = database::proposal_customer(*id);
@@ -503,7 +513,8 @@ void ProposalsFrame::new_proposal_for_selected_customer()
 
 void ProposalsFrame::edit_selected_proposal()
 {
-    if (const std::optional<qint64> id = _require_selection()) {
+    const std::optional<qint64> id = _require_selection();
+    if (id && _may_replace_document()) {
         editor->load_proposal_for_edit(*id);
     }
 }
@@ -549,22 +560,24 @@ void ProposalsFrame::create_order_from_selected()
     if (!_confirm_expired_conversion(*id)) {
         return;
     }
-    qint64 order_id = 0;
+    database::ConvertedOrder order;
     try {
-        order_id = NewOrderFrame::_create_order_from_proposal(*id);
+        order = NewOrderFrame::_create_order_from_proposal(*id);
     } catch (const std::exception& failure) {
         app_logging::log_exception("proposal.convert.failed");
         app::show_message(this, app::MessageKind::Error, "КП",
                           "Не удалось создать заказ из КП: " + database::user_message(failure));
         return;
     }
-    app_logging::log_action("proposal.convert.success",
-                            app_logging::format_details({{"proposal_id", *id}, {"order_id", order_id}}));
-    app::show_message(this, app::MessageKind::Information, "КП",
-                      "Заказ создан из коммерческого предложения.");
+    app_logging::log_action(
+        "proposal.convert.success",
+        app_logging::format_details({{"proposal_id", *id}, {"order_id", order.order_id}}));
+    app::show_message(this, app::MessageKind::Information, "КП", "Создан заказ " + order.order_number + ".");
     refresh();
+    // The editor beside the list shows the proposal as it now stands, "принято".
+    editor->proposal_converted(*id);
     if (m_main_window != nullptr) {
         // The order keeps the proposal's prices: today's list is no news to report on it.
-        m_main_window->edit_order(order_id, false);
+        m_main_window->edit_order(order.order_id, false);
     }
 }

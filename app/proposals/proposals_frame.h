@@ -80,6 +80,8 @@ private:
     void _arrange(bool stacked);
     // The selected id; without a selection warns and gives none.
     std::optional<qint64> _require_selection();
+    // Asks about unsaved work in the editor before its document is replaced; true when it may go.
+    bool _may_replace_document();
     // Asks before an order is made of a proposal past its date; true when it may go ahead.
     bool _confirm_expired_conversion(qint64 proposal_id);
     void _track(const QString& event, const usage_telemetry::Payload& payload) const;

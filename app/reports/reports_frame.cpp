@@ -1,5 +1,6 @@
 #include "app/reports/reports_frame.h"
 
+#include "app/documents/saved_file_message.h"
 #include "app/main_window_interface.h"
 #include "app/reports/report_charts.h"
 #include "app/reports/report_customers_model.h"
@@ -430,5 +431,5 @@ void ReportsFrame::save_picture()
 
 void ReportsFrame::_show_saved(const QString& path)
 {
-    app::show_message(this, app::MessageKind::Information, "Отчёты", "Файл сохранён:\n" + path);
+    app::show_saved_file(this, "Отчёты", "Файл сохранён:\n" + path, path);
 }

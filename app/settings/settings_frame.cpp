@@ -3,9 +3,13 @@
 #include "app/main_window_interface.h"
 #include "app/settings/beta_feedback_dialog.h"
 #include "app/settings/catalog_editor.h"
+#include "app/settings/connection_settings_group.h"
 #include "app/widgets/entry_limits.h"
+#include "app/widgets/field_widths.h"
 #include "app/widgets/form_helpers.h"
 #include "app/widgets/message_boxes.h"
+#include "app/widgets/save_question.h"
+#include "app/widgets/tab_leave_guard.h"
 #include "base/app_paths.h"
 #include "base/log.h"
 #include "store/backups.h"
@@ -16,6 +20,7 @@
 #include "support/support.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -73,6 +78,7 @@ constexpr BlankOption BLANK_OPTIONS[] = {
 
 constexpr int PAGE_MARGIN = 8;
 constexpr int TABLE_ROWS = 12;
+constexpr int BLANK_PAGE = 0;
 
 SettingsFrame::FileDialogFunction& open_file_function()
 {
@@ -160,6 +166,10 @@ void SettingsFrame::_build()
     m_catalog_editor = new CatalogEditor(m_pages, [this] { refresh(); });
     m_pages->addTab(scrolling(m_catalog_editor), QStringLiteral("Справочник"));
     m_pages->addTab(scrolling(_build_maintenance_page()), QStringLiteral("Обслуживание"));
+    // Only the "Бланк" page loses what was typed: the other pages' fields survive refreshes.
+    new app::TabLeaveGuard(
+        m_pages, [this](int left) { return left == BLANK_PAGE && has_unsaved_changes(); },
+        [this](int) { return settle_unsaved_changes(); });
 }
 
 QWidget* SettingsFrame::_build_blank_page()
@@ -172,7 +182,6 @@ QWidget* SettingsFrame::_build_blank_page()
     auto* company = new QGroupBox(QStringLiteral("Бланк заказа"), content);
     QGridLayout* grid = app::_form_grid(company);
     grid->setContentsMargins(PAGE_MARGIN, PAGE_MARGIN, PAGE_MARGIN, PAGE_MARGIN);
-    grid->setColumnStretch(1, 1);
 
     m_logo_path = app::_entry(grid, QString::fromUtf8(COMPANY_FIELDS[0].label), 0, 0);
     entry_limits::limit_typing(m_logo_path, database::TEXT_LIMIT_PATH);
@@ -193,6 +202,13 @@ QWidget* SettingsFrame::_build_blank_page()
         entry->setObjectName(QString::fromUtf8(field.key));
         m_company_fields.append(entry);
     }
+    // On a wide screen the fields end at a line's width and the logo buttons stay beside the path;
+    // the room beyond goes to an empty last column.
+    for (QLineEdit* entry : std::as_const(m_company_fields)) {
+        app::_cap_field_width(entry, app::TEXT_FIELD_CHARS);
+    }
+    grid->setColumnStretch(1, app::CAPPED_FIELD_STRETCH);
+    grid->setColumnStretch(3, 1);
     content_layout->addWidget(company);
 
     auto* options = new QGroupBox(QStringLiteral("Показывать в бланке"), content);
@@ -227,16 +243,19 @@ QWidget* SettingsFrame::_build_employees_page()
     auto* frame = new QGroupBox(QStringLiteral("Сотрудники"), page);
     auto* grid = new QGridLayout(frame);
     m_employees_tree = make_table(frame, {QStringLiteral("Имя")}, "employees_tree");
-    grid->addWidget(m_employees_tree, 0, 0, 1, 3);
+    grid->addWidget(m_employees_tree, 0, 0, 1, 4);
     m_employee_name = new QLineEdit(frame);
     entry_limits::limit_typing(m_employee_name, database::TEXT_LIMIT_NAME);
     m_employee_name->setObjectName("employee_name");
+    app::_cap_field_width(m_employee_name, app::SEARCH_FIELD_CHARS);
     grid->addWidget(m_employee_name, 1, 0);
     m_add_employee_button = app::_named_button(QStringLiteral("Добавить"), "add_employee_button", frame);
     m_delete_employee_button = app::_named_button(QStringLiteral("Удалить"), "delete_employee_button", frame);
     grid->addWidget(m_add_employee_button, 1, 1);
     grid->addWidget(m_delete_employee_button, 1, 2);
-    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(0, app::CAPPED_FIELD_STRETCH);
+    // The buttons stay beside the capped name field.
+    grid->setColumnStretch(3, 1);
     grid->setRowStretch(0, 1);
     page_layout->addWidget(frame);
 
@@ -277,6 +296,7 @@ QWidget* SettingsFrame::_build_maintenance_page()
     // Without a sender (no reporting service configured) the form could not deliver anything.
     m_feedback_button->setEnabled(m_main_window != nullptr && m_main_window->feedback_sender() != nullptr);
     page_layout->addWidget(info_frame);
+    page_layout->addWidget(new ConnectionSettingsGroup(page));
 
     auto* technical = new QGroupBox(QStringLiteral("Технические настройки"), page);
     auto* technical_layout = new QVBoxLayout(technical);
@@ -311,6 +331,7 @@ void SettingsFrame::refresh()
     for (const BlankOption& option : BLANK_OPTIONS) {
         m_blank_options[index++]->setChecked(option_shown(settings, QString::fromUtf8(option.key)));
     }
+    m_read_blank_values = _blank_values();
 
     const QString last_backup = settings.value("last_backup_at", QStringLiteral("нет"));
     m_info_label->setText(QStringLiteral("Версия приложения: %1\nБаза данных: %2\nРезервные копии: %3\n"
@@ -346,7 +367,7 @@ void SettingsFrame::clear_logo()
     m_logo_path->clear();
 }
 
-void SettingsFrame::save_company_settings()
+QMap<QString, QString> SettingsFrame::_blank_values() const
 {
     QMap<QString, QString> values;
     int index = 0;
@@ -357,6 +378,27 @@ void SettingsFrame::save_company_settings()
     for (const BlankOption& option : BLANK_OPTIONS) {
         values.insert(QString::fromUtf8(option.key), m_blank_options[index++]->isChecked() ? "1" : "0");
     }
+    return values;
+}
+
+bool SettingsFrame::has_unsaved_changes() const
+{
+    return _blank_values() != m_read_blank_values;
+}
+
+bool SettingsFrame::settle_unsaved_changes()
+{
+    if (!has_unsaved_changes()) {
+        return true;
+    }
+    return app::settle_unsaved_work(
+        this, QStringLiteral("Настройки"), QStringLiteral("Сохранить изменения настроек?"),
+        [this] { return save_company_settings(); }, [this] { refresh(); });
+}
+
+bool SettingsFrame::save_company_settings()
+{
+    const QMap<QString, QString> values = _blank_values();
     try {
         database::update_settings(values);
     } catch (const std::exception& error) {
@@ -364,12 +406,13 @@ void SettingsFrame::save_company_settings()
         app::show_message(
             this, app::MessageKind::Error, QStringLiteral("Настройки"),
             QStringLiteral("Не удалось сохранить настройки:\n%1").arg(database::user_message(error)));
-        return;
+        return false;
     }
     app_logging::log_action("settings.save.success", app_logging::format_details({{"keys", values.size()}}));
     app::show_message(this, app::MessageKind::Information, QStringLiteral("Настройки"),
                       QStringLiteral("Настройки бланка сохранены."));
     refresh();
+    return true;
 }
 
 void SettingsFrame::add_employee()
@@ -426,10 +469,13 @@ void SettingsFrame::restore_backup()
     if (source.isEmpty()) {
         return;
     }
+    // Named, and Нет by default: a stray Enter must not replace the database with the wrong file.
     if (!app::ask_yes_no(this, QStringLiteral("Восстановление"),
-                         QStringLiteral("Текущая база будет заменена выбранной резервной копией.\n"
+                         QStringLiteral("Текущая база будет заменена выбранной резервной копией:\n%1\n"
                                         "Перед заменой приложение создаст дополнительный бэкап текущей "
-                                        "базы.\n\nПродолжить?"))) {
+                                        "базы.\n\nПродолжить?")
+                             .arg(QDir::toNativeSeparators(source)),
+                         app::Answer::No)) {
         return;
     }
     app_logging::log_action("backup.restore.begin", app_logging::format_details({{"source", source}}));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMap>
+#include <QString>
 #include <QWidget>
 
 #include <functional>
@@ -36,13 +38,21 @@ public:
     CatalogEditor* catalog_editor() const { return m_catalog_editor; }
     QString info_text() const;
 
+    // ---- Unsaved work ----
+    // The "Бланк" page's fields differ from what was read last; a refresh would drop them.
+    bool has_unsaved_changes() const;
+    // Asks "Сохранить изменения настроек?" when there are unsaved fields: Да saves them, Нет reads
+    // the stored values back, Отмена keeps them as typed (false, and so does a failed save).
+    bool settle_unsaved_changes();
+
 public Q_SLOTS:
     // Rereads everything the four pages show; unsaved edits on the "Бланк" page are dropped.
     void refresh();
 
     void select_logo();
     void clear_logo();
-    void save_company_settings();
+    // False when the store refused (after saying why).
+    bool save_company_settings();
     void add_employee();
     void delete_employee();
     void make_backup();
@@ -53,6 +63,8 @@ public Q_SLOTS:
 private:
     void _build();
     QWidget* _build_blank_page();
+    // The company fields as typed and the form options as "1" or "0", by setting key.
+    QMap<QString, QString> _blank_values() const;
     QWidget* _build_employees_page();
     QWidget* _build_maintenance_page();
 
@@ -61,6 +73,8 @@ private:
     // In the order of the company field table; the first is the logo path.
     QList<QLineEdit*> m_company_fields;
     QList<QCheckBox*> m_blank_options;
+    // _blank_values() as the last refresh set them.
+    QMap<QString, QString> m_read_blank_values;
     QLineEdit* m_logo_path = nullptr;
     QPushButton* m_select_logo_button = nullptr;
     QPushButton* m_clear_logo_button = nullptr;

@@ -2,11 +2,14 @@
 
 #include <QEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTreeView>
+
+#include <utility>
 
 namespace app {
 
@@ -46,6 +49,33 @@ private:
     QPointer<QMenu> m_menu;
 };
 
+class EnterAction : public QObject
+{
+public:
+    EnterAction(QTreeView* view, std::function<void()> action)
+        : QObject(view), m_view(view), m_action(std::move(action))
+    {
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_view->currentIndex().isValid()) {
+                m_action();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTreeView* m_view;
+    std::function<void()> m_action;
+};
+
 } // namespace
 
 QLabel* _list_count_label(const QString& name, QWidget* parent)
@@ -62,6 +92,11 @@ QLabel* _list_count_label(const QString& name, QWidget* parent)
 void _popup_menu_on_right_press(QTreeView* view, QMenu* menu)
 {
     new RightPressMenu(view, menu);
+}
+
+void _on_enter_in_view(QTreeView* view, std::function<void()> action)
+{
+    new EnterAction(view, std::move(action));
 }
 
 } // namespace app

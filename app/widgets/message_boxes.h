@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -43,12 +44,30 @@ struct MessageRequest
     MessageButtons buttons = MessageButtons::Ok;
     // None: the button Qt picks itself.
     std::optional<Answer> default_answer;
+    // Buttons of the box's own beside the standard ones, by their texts, in this order.
+    QStringList extra_buttons;
 };
 
-using MessageBoxHook = std::function<Answer(const MessageRequest& request)>;
+// How a box was closed: a standard answer, or one of the request's extra buttons by its text.
+struct MessageReply
+{
+    // Not explicit: a hook answers most boxes with a plain Answer.
+    MessageReply(Answer chosen = Answer::Cancel) : answer(chosen) {}
+    static MessageReply extra(const QString& text);
+
+    Answer answer;
+    // Empty unless an extra button was chosen.
+    QString extra_button;
+};
+
+using MessageBoxHook = std::function<MessageReply(const MessageRequest& request)>;
 
 // A box with the kind's icon and an OK button.
 void show_message(QWidget* parent, MessageKind kind, const QString& title, const QString& text);
+// The same box with the extra buttons beside OK: the text of the one chosen, empty for OK (also
+// Escape and a box closed from its title bar).
+QString show_message_with_buttons(QWidget* parent, MessageKind kind, const QString& title,
+                                  const QString& text, const QStringList& extra_buttons);
 // True for "Да".
 bool ask_yes_no(QWidget* parent, const QString& title, const QString& text,
                 std::optional<Answer> default_answer = std::nullopt);

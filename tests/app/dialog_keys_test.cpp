@@ -34,9 +34,9 @@ protected:
         DataRootTest::SetUp();
         database::init_db();
         {
-            SQLite::Database db = database::connect();
+            database::sql::Connection db = database::connect();
             database::execute(db, "INSERT INTO customers (name, phone) VALUES ('Анна', '1')");
-            m_customer_id = db.getLastInsertRowid();
+            m_customer_id = db.last_insert_id();
         }
         app::set_message_box_hook([this](const app::MessageRequest& request) {
             m_messages.push_back(request.title + ": " + request.text);

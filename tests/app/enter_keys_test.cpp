@@ -64,9 +64,9 @@ TEST_F(EnterKeysTest, EnterInTheCatalogPickerChoosesTheCurrentRow)
 
 TEST_F(EnterKeysTest, EnterInTheCustomerCardSavesIt)
 {
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     database::execute(db, "INSERT INTO customers (name, phone) VALUES ('Анна', '+7 900 111-22-33')");
-    const qint64 id = db.getLastInsertRowid();
+    const qint64 id = db.last_insert_id();
     int saved = 0;
     QPointer<CustomerEditDialog> card = new CustomerEditDialog(
         nullptr, {{"id", id}, {"name", "Анна"}, {"phone", "+7 900 111-22-33"}}, [&] { ++saved; });

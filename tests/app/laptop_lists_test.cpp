@@ -42,11 +42,11 @@ protected:
     {
         DataRootTest::SetUp();
         database::init_db();
-        SQLite::Database db = database::connect();
+        database::sql::Connection db = database::connect();
         database::execute(
             db, "INSERT INTO customers (name, phone) VALUES "
                 "('Общество с ограниченной ответственностью Длинное название', '+7 900 000-00-00')");
-        const qint64 customer = db.getLastInsertRowid();
+        const qint64 customer = db.last_insert_id();
         for (int index = 1; index <= 3; ++index) {
             const double total = index == 1 ? 1234567.89 : 90.5 * index;
             database::execute(db,

@@ -40,7 +40,7 @@ protected:
     {
         DataRootTest::SetUp();
         database::init_db();
-        SQLite::Database db = database::connect();
+        database::sql::Connection db = database::connect();
         database::execute(
             db, "INSERT INTO customers (name, phone) VALUES ('Иванов', '+7 900'), ('Петров', '+7 901')");
         const struct

@@ -4,6 +4,7 @@
 #include "app/proposals/proposals_frame.h"
 #include "store/customers_store.h"
 #include "store/database.h"
+#include "store/sql/transaction.h"
 #include "tests/test_support/data_root.h"
 #include "tests/test_support/qstring_printer.h"
 #include "tests/test_support/real_input.h"
@@ -15,7 +16,6 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include <SQLiteCpp/Transaction.h>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -30,8 +30,8 @@ protected:
     {
         DataRootTest::SetUp();
         database::init_db();
-        SQLite::Database db = database::connect();
-        SQLite::Transaction transaction(db);
+        database::sql::Connection db = database::connect();
+        database::sql::Transaction transaction(db);
         int number = 1;
         for (const auto& [name, phone] :
              {std::pair{"Анна", "+7 (900) 123-45-67"}, {"Борис", "89001234568"}}) {

@@ -33,7 +33,7 @@ protected:
         DataRootTest::SetUp();
         database::init_db();
         {
-            SQLite::Database db = database::connect();
+            database::sql::Connection db = database::connect();
             database::execute(db, "INSERT INTO customers (name, phone) VALUES ('Анна', '1'), ('Борис', '2')");
             database::execute(db,
                               "UPDATE price_rules SET note = ? WHERE id = (SELECT MIN(id) FROM price_rules)",
@@ -67,7 +67,7 @@ protected:
 // Everything a screen could write, as text.
 QString stored_state()
 {
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     QString text;
     for (const char* table :
          {"customers", "employees", "price_rules", "settings", "catalog_items", "orders"}) {
@@ -109,10 +109,27 @@ TEST_F(ScreenKeysTest, EnterInAnEntryDoesOnlyWhatItsScreenSays)
         std::function<void(QWidget* scope)> prepare;
         // The entry whose Enter applies a search (the Part says so), or none.
         Search search;
+        // The entry whose Enter saves what the fields hold, or none.
+        const char* saves;
     };
-    const auto select_first_row = [](QWidget* scope) {
+    // The rule with the note the search below looks for, which keeps it in view, so that its edit
+    // fields stay its own (a save there may have changed the note since).
+    const QString noted_rule = [] {
+        database::sql::Connection db = database::connect();
+        return database::query_rows(db, "SELECT name FROM price_rules ORDER BY id LIMIT 1")
+            .value(0)
+            .value("name")
+            .toString();
+    }();
+    const auto select_noted_rule = [noted_rule](QWidget* scope) {
         auto* view = scope->findChild<QTreeView*>("table");
-        view->setCurrentIndex(view->model()->index(0, 0));
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            if (view->model()->index(row, 1).data().toString() == noted_rule) {
+                view->setCurrentIndex(view->model()->index(row, 0));
+                return;
+            }
+        }
+        ADD_FAILURE() << "the rule is not listed";
     };
     const auto select_first_item = [](QWidget* scope) {
         auto* tree = scope->findChild<QTreeWidget*>("catalog_tree");
@@ -124,11 +141,16 @@ TEST_F(ScreenKeysTest, EnterInAnEntryDoesOnlyWhatItsScreenSays)
         }
     };
     const Case cases[] = {
-        {"customers", m_shell->customers, -1, {}, {"search_entry", "Борис", "table", 1}},
-        {"prices", m_shell->prices, -1, select_first_row, {"search_entry", UNIQUE_NOTE, "table", 1}},
-        {"settings: form", m_shell->settings, 0, {}, {}},
-        {"settings: employees", m_shell->settings, 1, {}, {}},
-        {"settings: catalog", m_shell->settings, 2, select_first_item, {}},
+        {"customers", m_shell->customers, -1, {}, {"search_entry", "Борис", "table", 1}, nullptr},
+        {"prices",
+         m_shell->prices,
+         -1,
+         select_noted_rule,
+         {"search_entry", UNIQUE_NOTE, "table", 1},
+         "value_entry"},
+        {"settings: form", m_shell->settings, 0, {}, {}, nullptr},
+        {"settings: employees", m_shell->settings, 1, {}, {}, nullptr},
+        {"settings: catalog", m_shell->settings, 2, select_first_item, {}, nullptr},
     };
     const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Return, Qt::NoModifier},
                                                               {Qt::Key_Enter, Qt::KeypadModifier}};
@@ -147,15 +169,18 @@ TEST_F(ScreenKeysTest, EnterInAnEntryDoesOnlyWhatItsScreenSays)
         for (QLineEdit* entry : entries) {
             SCOPED_TRACE(entry->objectName().toStdString());
             const bool searches = row.search.entry != nullptr && entry->objectName() == row.search.entry;
+            const bool saves = row.saves != nullptr && entry->objectName() == row.saves;
             for (const auto& [key, modifiers] : keys) {
                 SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "keypad Enter");
                 if (row.prepare) {
                     row.prepare(scope);
                 }
+                // Another number for each key, so that the second save is seen too.
+                const QString typed = key == Qt::Key_Return ? "7" : "8";
                 for (QLineEdit* field : entries) {
                     const bool is_search =
                         row.search.entry != nullptr && field->objectName() == row.search.entry;
-                    field->setText(is_search ? (searches ? row.search.text : QString()) : QString("7"));
+                    field->setText(is_search ? (searches ? row.search.text : QString()) : typed);
                 }
                 m_boxes.clear();
                 const QString stored = stored_state();
@@ -165,8 +190,13 @@ TEST_F(ScreenKeysTest, EnterInAnEntryDoesOnlyWhatItsScreenSays)
 
                 EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
                 EXPECT_EQ(m_boxes, QStringList());
-                EXPECT_EQ(entry_texts(scope), texts) << "no field is cleared";
-                EXPECT_TRUE(stored_state() == stored) << "Enter saved something";
+                if (saves) {
+                    EXPECT_TRUE(stored_state().contains("value=" + typed + ";")) << "Enter saves the value";
+                    EXPECT_TRUE(stored_state().contains(QString("note=%1;").arg(typed)));
+                } else {
+                    EXPECT_EQ(entry_texts(scope), texts) << "no field is cleared";
+                    EXPECT_TRUE(stored_state() == stored) << "Enter saved something";
+                }
                 EXPECT_EQ(QApplication::focusWidget(), entry);
                 if (searches) {
                     auto* view = scope->findChild<QTreeView*>(row.search.view);

@@ -14,6 +14,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -165,7 +166,8 @@ TEST_F(TabOrderTest, TabWalksEachScreenInReadingOrder)
          3,
          nullptr,
          "backup_button",
-         {"backup_button", "restore_button", "support_archive_button", "settings_tree", "notebook tabs",
+         {"backup_button", "restore_button", "support_archive_button", "local_choice",
+          "check_connection_button", "save_connection_button", "settings_tree", "notebook tabs",
           "pages tabs"}},
         {"export",
          m_shell->export_,
@@ -181,6 +183,11 @@ TEST_F(TabOrderTest, TabWalksEachScreenInReadingOrder)
          {"period_combo", "refresh_button", "save_workbook_button", "save_picture_button", "top_view",
           "debtors_view", "notebook tabs"}},
     };
+    // The price list's edit fields are off until a rule is chosen; with one they take their turn.
+    m_shell->notebook()->setCurrentWidget(m_shell->prices);
+    auto* rules = m_shell->prices->findChild<QTreeView*>("table");
+    ASSERT_NE(rules, nullptr);
+    rules->setCurrentIndex(rules->model()->index(0, 0));
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         m_shell->notebook()->setCurrentWidget(row.screen);

@@ -73,7 +73,7 @@ for photo in "$private"/assets/mockups/*.jpg; do
     copied="$app_dir/assets/mockups/products/$name"
     if ! cmp -s "$photo" "$copied"; then
         fail "starter photo not copied from the package: $name"
-    elif ! grep -qaF "$copied" "$database"; then
+    elif ! grep -qaF "assets/mockups/products/$name" "$database"; then
         fail "no mockup view refers to the copied $name"
     fi
 done

@@ -1,8 +1,9 @@
 #include "store/backups.h"
+#include "store/settings_store.h"
+#include "store/sql/statement.h"
 #include "store/store_errors.h"
 #include "tests/store/store_fixture.h"
 
-#include <SQLiteCpp/Statement.h>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ QStringList data_dir_files()
 
 void add_customer(const QString& name)
 {
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     database::execute(db, "INSERT INTO customers (name) VALUES (?)", {name});
 }
 
@@ -55,7 +56,7 @@ TEST_F(BackupsTest, CopyIsNamedByLocalTimeAndCleanedReason)
         EXPECT_EQ(test_support::read_file(path), test_support::read_file(app_paths::DB_PATH()));
         EXPECT_EQ(QFileInfo(path).lastModified(), QFileInfo(app_paths::DB_PATH()).lastModified());
     }
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     EXPECT_FALSE(has_setting(db, "last_backup_at"));
     EXPECT_FALSE(has_setting(db, "last_backup_path"));
 }
@@ -75,10 +76,13 @@ TEST_F(BackupsTest, RecordedBackupNotesItselfInTheLiveFileOnly)
     const QString path = database::create_backup();
     EXPECT_EQ(QFileInfo(path).fileName(), "uv_vestra_2026-07-10_14-03-22_manual.sqlite3");
     {
-        SQLite::Database db = database::connect();
+        database::sql::Connection db = database::connect();
         EXPECT_EQ(setting(db, "last_backup_at"), "10-07-2026 14:03:22");
-        EXPECT_EQ(setting(db, "last_backup_path"), path);
-        SQLite::Database copy(path.toStdString(), SQLite::OPEN_READONLY);
+        // Kept relative to the data root, read back as the file's path.
+        EXPECT_EQ(setting(db, "last_backup_path"), "backups/uv_vestra_2026-07-10_14-03-22_manual.sqlite3");
+        EXPECT_EQ(database::get_settings(&db).value("last_backup_path"), path);
+        database::sql::Connection copy(
+            database::sql::ConnectionOptions::sqlite_file(path, database::sql::OPEN_READONLY));
         EXPECT_FALSE(has_setting(copy, "last_backup_at"));
     }
 
@@ -86,7 +90,8 @@ TEST_F(BackupsTest, RecordedBackupNotesItselfInTheLiveFileOnly)
     const QStringList files = backup_files();
     EXPECT_EQ(database::create_backup("manual"), path);
     EXPECT_EQ(backup_files(), files);
-    SQLite::Database copy(path.toStdString(), SQLite::OPEN_READONLY);
+    database::sql::Connection copy(
+        database::sql::ConnectionOptions::sqlite_file(path, database::sql::OPEN_READONLY));
     EXPECT_EQ(setting(copy, "last_backup_at"), "10-07-2026 14:03:22");
 }
 
@@ -113,7 +118,7 @@ TEST_F(BackupsTest, RestoreRefusesWhatIsNotADatabaseOfThisProgram)
         {"empty file", [&] { test_support::write_file(candidate, QByteArray()); }, false},
         {"foreign database",
          [&] {
-             SQLite::Database other(candidate.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+             database::sql::Connection other(database::sql::ConnectionOptions::sqlite_file(candidate));
              other.exec("CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes (text) "
                         "VALUES ('x')");
          },
@@ -162,12 +167,13 @@ TEST_F(BackupsTest, RestoreBringsTheBackupBackWithARestoreRecord)
     const QString chosen = database::create_backup();
     // The chosen copy carries the record of the backup before it, not its own.
     {
-        SQLite::Database copy(chosen.toStdString(), SQLite::OPEN_READONLY);
+        database::sql::Connection copy(
+            database::sql::ConnectionOptions::sqlite_file(chosen, database::sql::OPEN_READONLY));
         ASSERT_EQ(setting(copy, "last_backup_at"), "10-07-2026 14:03:22");
     }
     add_customer("Вера");
     {
-        SQLite::Database db = database::connect();
+        database::sql::Connection db = database::connect();
         database::execute(db, "UPDATE settings SET value = 'Изменено' WHERE key = 'company_name'");
     }
     const QStringList live_before = dump_file(app_paths::DB_PATH());
@@ -180,10 +186,10 @@ TEST_F(BackupsTest, RestoreBringsTheBackupBackWithARestoreRecord)
     const QStringList restore_keys = {"last_restore_at", "last_restore_path"};
     EXPECT_EQ(dump_file(app_paths::DB_PATH(), restore_keys), dump_file(chosen));
     {
-        SQLite::Database db = database::connect();
+        database::sql::Connection db = database::connect();
         EXPECT_EQ(setting(db, "last_backup_at"), "10-07-2026 14:03:22");
         EXPECT_EQ(setting(db, "last_restore_at"), "12-07-2026 18:30:00");
-        EXPECT_EQ(setting(db, "last_restore_path"), chosen);
+        EXPECT_EQ(database::get_settings(&db).value("last_restore_path"), chosen);
     }
     EXPECT_EQ(data_dir_files(), QStringList{"uv_vestra.sqlite3"});
 
@@ -191,9 +197,9 @@ TEST_F(BackupsTest, RestoreBringsTheBackupBackWithARestoreRecord)
     use_fixed_clock(T4);
     database::restore_backup_file(safety);
     EXPECT_EQ(dump_file(app_paths::DB_PATH(), restore_keys), live_before);
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     EXPECT_EQ(setting(db, "last_restore_at"), "13-07-2026 08:00:01");
-    EXPECT_EQ(setting(db, "last_restore_path"), safety);
+    EXPECT_EQ(database::get_settings(&db).value("last_restore_path"), safety);
 }
 
 TEST_F(BackupsTest, RestoreWithoutALiveFileTakesNoSafetyCopy)
@@ -205,8 +211,8 @@ TEST_F(BackupsTest, RestoreWithoutALiveFileTakesNoSafetyCopy)
 
     EXPECT_TRUE(database::restore_backup_file(chosen).isEmpty());
     EXPECT_EQ(backup_files(), backups);
-    SQLite::Database db = database::connect();
-    EXPECT_EQ(setting(db, "last_restore_path"), chosen);
+    database::sql::Connection db = database::connect();
+    EXPECT_EQ(database::get_settings(&db).value("last_restore_path"), chosen);
     EXPECT_EQ(count_rows(db, "price_rules"), 92);
 }
 
@@ -220,7 +226,8 @@ TEST_F(BackupsTest, RestoreOverABusyDatabaseIsRefusedWithoutAStrayCopy)
     const QStringList backups = backup_files();
     const QByteArray live_before = test_support::read_file(app_paths::DB_PATH());
 
-    SQLite::Database other(app_paths::DB_PATH().toStdString(), SQLite::OPEN_READWRITE);
+    database::sql::Connection other(
+        database::sql::ConnectionOptions::sqlite_file(app_paths::DB_PATH(), database::sql::OPEN_READWRITE));
     other.exec("BEGIN IMMEDIATE");
     QString message;
     try {
@@ -236,10 +243,10 @@ TEST_F(BackupsTest, RestoreOverABusyDatabaseIsRefusedWithoutAStrayCopy)
     EXPECT_EQ(backup_files(), backups);
     EXPECT_EQ(data_dir_files(), QStringList{"uv_vestra.sqlite3"});
     // How long such a refusal may keep the user waiting is set where every connection is made.
-    SQLite::Database db = database::connect();
-    SQLite::Statement timeout(db, "PRAGMA busy_timeout");
-    ASSERT_TRUE(timeout.executeStep());
-    EXPECT_LE(timeout.getColumn(0).getInt(), 4000);
+    database::sql::Connection db = database::connect();
+    database::sql::Statement timeout(db, "PRAGMA busy_timeout");
+    ASSERT_TRUE(timeout.execute_step());
+    EXPECT_LE(timeout.column(0).toInt(), 4000);
 }
 
 } // namespace

@@ -193,14 +193,14 @@ QStringList starter_codes()
     return codes;
 }
 
-class DefaultsTest : public StoreTest
+class DefaultsTest : public StoreBackendTest
 {
 };
 
-TEST_F(DefaultsTest, FirstStartSeedsThePriceList)
+TEST_P(DefaultsTest, FirstStartSeedsThePriceList)
 {
     database::init_db();
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     const QList<Row> rows = database::query_rows(db, "SELECT category, code, name, value, value_type, unit, "
                                                      "note, sort_order FROM price_rules ORDER BY id");
     const QList<QStringList> expected = table(EXPECTED_PRICE_RULES);
@@ -222,10 +222,10 @@ TEST_F(DefaultsTest, FirstStartSeedsThePriceList)
     }
 }
 
-TEST_F(DefaultsTest, FirstStartSeedsCatalogEmployeeAndSettings)
+TEST_P(DefaultsTest, FirstStartSeedsCatalogEmployeeAndSettings)
 {
     database::init_db();
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
 
     const QList<Row> items = database::query_rows(db, "SELECT * FROM catalog_items ORDER BY id");
     const QList<QStringList> expected = table(EXPECTED_CATALOG);
@@ -268,10 +268,10 @@ TEST_F(DefaultsTest, FirstStartSeedsCatalogEmployeeAndSettings)
     }
 }
 
-TEST_F(DefaultsTest, FirstStartGivesStarterItemsTheirViewsAndPhotos)
+TEST_P(DefaultsTest, FirstStartGivesStarterItemsTheirViewsAndPhotos)
 {
     database::init_db();
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     const QList<Row> views = database::query_rows(
         db, "SELECT v.*, c.price_rule_code, c.allow_mockup FROM catalog_mockup_views v "
             "JOIN catalog_items c ON c.id = v.catalog_item_id ORDER BY c.id, v.sort_order");
@@ -288,7 +288,7 @@ TEST_F(DefaultsTest, FirstStartGivesStarterItemsTheirViewsAndPhotos)
             EXPECT_EQ(view["allow_mockup"].toInt(), 1);
             EXPECT_EQ(view["name"].toString(), names[view_index]);
             EXPECT_EQ(view["sort_order"].toInt(), view_index + 1);
-            EXPECT_EQ(view["image_path"].toString(), product_photo(starter[1]));
+            EXPECT_EQ(view["image_path"].toString(), stored_product_photo(starter[1]));
             const char* columns[] = {"product_width_mm", "product_height_mm", "area_x_mm",
                                      "area_y_mm",        "area_width_mm",     "area_height_mm"};
             for (int column = 0; column < 6; ++column) {
@@ -308,11 +308,11 @@ TEST_F(DefaultsTest, FirstStartGivesStarterItemsTheirViewsAndPhotos)
     EXPECT_EQ(test_support::read_file(placeholder), test_support::read_file(shipped("your-logo.png")));
 }
 
-TEST_F(DefaultsTest, SecondStartFilesTheCatalogIntoFourFolders)
+TEST_P(DefaultsTest, SecondStartFilesTheCatalogIntoFourFolders)
 {
     database::init_db();
     database::init_db();
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     const QList<Row> folders =
         database::query_rows(db, "SELECT * FROM catalog_items WHERE is_folder = 1 ORDER BY sort_order");
     const QList<QPair<QString, int>> expected = {
@@ -354,11 +354,11 @@ TEST_F(DefaultsTest, SecondStartFilesTheCatalogIntoFourFolders)
     EXPECT_EQ(backup_files(), backups);
 }
 
-TEST_F(DefaultsTest, UserChangesSurviveAndAppVersionIsRefreshed)
+TEST_P(DefaultsTest, UserChangesSurviveAndAppVersionIsRefreshed)
 {
     database::init_db();
     {
-        SQLite::Database db = database::connect();
+        database::sql::Connection db = database::connect();
         database::execute(db, "UPDATE price_rules SET value = 900, name = 'Мой минимум', note = 'своя' WHERE "
                               "code = 'min_uv_dtf'");
         database::execute(db, "UPDATE settings SET value = 'Моя лаборатория' WHERE key = 'company_name'");
@@ -372,7 +372,7 @@ TEST_F(DefaultsTest, UserChangesSurviveAndAppVersionIsRefreshed)
     }
     database::init_db();
     database::init_db();
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     const Row rule = database::query_rows(db, "SELECT * FROM price_rules WHERE code = 'min_uv_dtf'").value(0);
     EXPECT_DOUBLE_EQ(rule["value"].toDouble(), 900);
     EXPECT_EQ(rule["name"].toString(), "Мой минимум");
@@ -393,16 +393,16 @@ TEST_F(DefaultsTest, UserChangesSurviveAndAppVersionIsRefreshed)
     EXPECT_EQ(count_rows(db, "settings"), 20);
 }
 
-TEST_F(DefaultsTest, DeletedDefaultItemComesBackWithItsViews)
+TEST_P(DefaultsTest, DeletedDefaultItemComesBackWithItsViews)
 {
     database::init_db();
     database::init_db();
     {
-        SQLite::Database db = database::connect();
+        database::sql::Connection db = database::connect();
         database::execute(db, "DELETE FROM catalog_items WHERE name = 'Прямая УФ - кружка'");
     }
     database::init_db();
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     const Row mug =
         database::query_rows(db, "SELECT * FROM catalog_items WHERE name = 'Прямая УФ - кружка'").value(0);
     ASSERT_FALSE(mug.isEmpty());
@@ -412,7 +412,7 @@ TEST_F(DefaultsTest, DeletedDefaultItemComesBackWithItsViews)
         database::query_rows(db, "SELECT * FROM catalog_mockup_views WHERE catalog_item_id = ?", {mug["id"]});
     ASSERT_EQ(views.size(), 1);
     EXPECT_EQ(views[0]["name"].toString(), "Лицевая сторона");
-    EXPECT_EQ(views[0]["image_path"].toString(), product_photo("mug.jpg"));
+    EXPECT_EQ(views[0]["image_path"].toString(), stored_product_photo("mug.jpg"));
     EXPECT_DOUBLE_EQ(views[0]["area_height_mm"].toDouble(), 55);
 
     database::init_db();
@@ -422,28 +422,28 @@ TEST_F(DefaultsTest, DeletedDefaultItemComesBackWithItsViews)
               "прямая УФ");
 }
 
-TEST_F(DefaultsTest, ClearedMockupFlagIsSetAgainWhileThePhotoExists)
+TEST_P(DefaultsTest, ClearedMockupFlagIsSetAgainWhileThePhotoExists)
 {
     database::init_db();
     {
-        SQLite::Database db = database::connect();
+        database::sql::Connection db = database::connect();
         database::execute(db, "UPDATE catalog_items SET allow_mockup = 0");
     }
     database::init_db();
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     EXPECT_EQ(scalar(db, "SELECT allow_mockup FROM catalog_items WHERE name = 'Прямая УФ - ручка'").toInt(),
               1);
     EXPECT_EQ(scalar(db, "SELECT SUM(allow_mockup) FROM catalog_items").toInt(), 12);
     EXPECT_EQ(count_rows(db, "catalog_mockup_views"), 15);
 }
 
-TEST_F(DefaultsTest, MissingProductPhotoIsCopiedAgainFromTheShippedFolder)
+TEST_P(DefaultsTest, MissingProductPhotoIsCopiedAgainFromTheShippedFolder)
 {
     database::init_db();
     ASSERT_TRUE(QFile::remove(product_photo("pen.jpg")));
     database::init_db();
     EXPECT_EQ(test_support::read_file(product_photo("pen.jpg")), test_support::read_file(shipped("pen.jpg")));
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     EXPECT_EQ(count_rows(db, "catalog_mockup_views"), 15);
 
     // Without the shipped photo either, the item is left as it is.
@@ -457,20 +457,20 @@ TEST_F(DefaultsTest, MissingProductPhotoIsCopiedAgainFromTheShippedFolder)
     EXPECT_FALSE(QFileInfo::exists(product_photo("pen.jpg")));
 }
 
-TEST_F(DefaultsTest, BrokenViewsGetANewSetBesideThem)
+TEST_P(DefaultsTest, BrokenViewsGetANewSetBesideThem)
 {
     database::init_db();
     const QString phone_views = "SELECT v.name, v.image_path, v.sort_order FROM catalog_mockup_views v JOIN "
                                 "catalog_items c ON c.id = v.catalog_item_id "
                                 "WHERE c.name = 'Прямая УФ - чехол телефона' ORDER BY v.id";
     {
-        SQLite::Database db = database::connect();
+        database::sql::Connection db = database::connect();
         database::execute(
             db, "UPDATE catalog_mockup_views SET image_path = '/nowhere/phone.jpg' WHERE catalog_item_id = "
                 "(SELECT id FROM catalog_items WHERE name = 'Прямая УФ - чехол телефона')");
     }
     database::init_db();
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     const QList<Row> views = database::query_rows(db, phone_views);
     ASSERT_EQ(views.size(), 4);
     EXPECT_EQ(views[0]["image_path"].toString(), "/nowhere/phone.jpg");
@@ -479,21 +479,21 @@ TEST_F(DefaultsTest, BrokenViewsGetANewSetBesideThem)
     EXPECT_EQ(views[2]["sort_order"].toInt(), 1);
     EXPECT_EQ(views[3]["name"].toString(), "Оборот");
     EXPECT_EQ(views[3]["sort_order"].toInt(), 2);
-    EXPECT_EQ(views[3]["image_path"].toString(), product_photo("phone-case.jpg"));
+    EXPECT_EQ(views[3]["image_path"].toString(), stored_product_photo("phone-case.jpg"));
     // The new set is in place: the next start adds nothing.
     database::init_db();
     EXPECT_EQ(database::query_rows(db, phone_views).size(), 4);
 }
 
-TEST_F(DefaultsTest, TreeStepReusesAUserFolderAndFilesUserEntries)
+TEST_P(DefaultsTest, TreeStepReusesAUserFolderAndFilesUserEntries)
 {
     database::init_db();
     {
-        SQLite::Database db = database::connect();
+        database::sql::Connection db = database::connect();
         database::execute(
             db,
             "INSERT INTO catalog_items (name, is_folder, print_type, sort_order) VALUES ('Мои', 1, '', 5)");
-        const qlonglong mine = db.getLastInsertRowid();
+        const qlonglong mine = db.last_insert_id();
         database::execute(db,
                           "INSERT INTO catalog_items (name, parent_id, is_folder, print_type) VALUES "
                           "('прямая УФ', ?, 1, '')",
@@ -504,7 +504,7 @@ TEST_F(DefaultsTest, TreeStepReusesAUserFolderAndFilesUserEntries)
             db, "INSERT INTO catalog_items (name, print_type, sort_order) VALUES ('Пустой тип', '  ', 1)");
     }
     database::init_db();
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM catalog_items WHERE name = 'прямая УФ'").toInt(), 1);
     const QString parent_of =
         "SELECT f.name FROM catalog_items i JOIN catalog_items f ON f.id = i.parent_id WHERE i.name = ?";
@@ -518,16 +518,16 @@ TEST_F(DefaultsTest, TreeStepReusesAUserFolderAndFilesUserEntries)
     EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM catalog_items WHERE is_folder = 1").toInt(), 5);
 }
 
-TEST_F(DefaultsTest, ItemHoldingAPrintTypeNameGetsItsFolderUnderAnotherName)
+TEST_P(DefaultsTest, ItemHoldingAPrintTypeNameGetsItsFolderUnderAnotherName)
 {
     database::init_db();
     {
-        SQLite::Database db = database::connect();
+        database::sql::Connection db = database::connect();
         database::execute(db, "INSERT INTO catalog_items (name, print_type, sort_order) "
                               "VALUES ('UV DTF поштучно', 'UV DTF поштучно', 500)");
     }
     database::init_db();
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     const Row folder =
         database::query_rows(db, "SELECT * FROM catalog_items WHERE name = 'UV DTF поштучно (папка)'")
             .value(0);
@@ -583,5 +583,7 @@ TEST(DefaultZoneRule, FirstMatchingRuleWins)
     }
     EXPECT_EQ(database::_default_catalog_allow_multiple_zones(Row()), 0);
 }
+
+UV_INSTANTIATE_STORE_BACKENDS(DefaultsTest);
 
 } // namespace

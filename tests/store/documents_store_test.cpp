@@ -4,12 +4,13 @@
 #include "store/item_mockups_store.h"
 #include "store/numbering.h"
 #include "store/settings_store.h"
+#include "store/sql/transaction.h"
 #include "tests/store/store_fixture.h"
 
-#include <SQLiteCpp/Transaction.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -122,7 +123,7 @@ QStringList zone_texts(const QVariant& zones)
     return texts;
 }
 
-class DocumentsStoreTest : public store_test::StoreTest
+class DocumentsStoreTest : public store_test::StoreBackendTest
 {
 protected:
     void SetUp() override
@@ -130,7 +131,7 @@ protected:
         StoreTest::SetUp();
         database::init_db();
         ASSERT_TRUE(database::add_employee("Анна"));
-        m_db = std::make_unique<SQLite::Database>(database::connect());
+        m_db = std::make_unique<database::sql::Connection>(database::connect());
     }
 
     void TearDown() override
@@ -144,10 +145,10 @@ protected:
         return database::query_rows(*m_db, sql, values);
     }
 
-    std::unique_ptr<SQLite::Database> m_db;
+    std::unique_ptr<database::sql::Connection> m_db;
 };
 
-TEST_F(DocumentsStoreTest, SavedDocumentsLoadBackAsWritten)
+TEST_P(DocumentsStoreTest, SavedDocumentsLoadBackAsWritten)
 {
     struct Case
     {
@@ -201,7 +202,7 @@ TEST_F(DocumentsStoreTest, SavedDocumentsLoadBackAsWritten)
     EXPECT_EQ(rows("SELECT action, details FROM order_history").size(), 1);
 }
 
-TEST_F(DocumentsStoreTest, ResavingAnOrderReplacesItsLinesAndKeepsItsIdAndNumbering)
+TEST_P(DocumentsStoreTest, ResavingAnOrderReplacesItsLinesAndKeepsItsIdAndNumbering)
 {
     const SavedDocument first = database::save_document(draft_of(database::ORDER_KIND, "UV-2026-0001"));
     const QString next_number = database::generate_order_number(m_db.get());
@@ -225,7 +226,40 @@ TEST_F(DocumentsStoreTest, ResavingAnOrderReplacesItsLinesAndKeepsItsIdAndNumber
               "Заказ сохранён, итог " + pricing_engine::_money_text(second.total) + " руб.");
 }
 
-TEST_F(DocumentsStoreTest, TheDiscountComesFromTheTakenCustomerOrElseFromTheWrittenOne)
+// A status another screen gave the document while it was open survives a save that left the status
+// as loaded; a new document and a status the user chose are written as given.
+TEST_P(DocumentsStoreTest, KeepingTheStoredStatusWritesOverNothingReachedElsewhere)
+{
+    for (const char* kind : {database::ORDER_KIND, database::PROPOSAL_KIND}) {
+        SCOPED_TRACE(kind);
+        const bool proposal = QString(kind) == database::PROPOSAL_KIND;
+        const QString table = proposal ? "proposals" : "orders";
+        const QString number = proposal ? "KP-2026-0009" : "UV-2026-0009";
+        DocumentDraft draft = draft_of(kind, number);
+        draft.keep_stored_status = true; // no stored document yet: the header's status goes in
+        const SavedDocument first = database::save_document(draft);
+        EXPECT_EQ(first.status, draft.header.status);
+        const QString elsewhere = proposal ? "принято" : "готов";
+        database::execute(*m_db, "UPDATE " + table + " SET status = ? WHERE id = ?",
+                          {elsewhere, first.document_id});
+
+        draft.editing_id = first.document_id;
+        const SavedDocument kept = database::save_document(draft);
+        EXPECT_EQ(kept.status, elsewhere);
+        EXPECT_EQ(
+            scalar(*m_db, "SELECT status FROM " + table + " WHERE id = ?", {first.document_id}).toString(),
+            elsewhere);
+
+        draft.keep_stored_status = false;
+        const SavedDocument chosen = database::save_document(draft);
+        EXPECT_EQ(chosen.status, draft.header.status);
+        EXPECT_EQ(
+            scalar(*m_db, "SELECT status FROM " + table + " WHERE id = ?", {first.document_id}).toString(),
+            draft.header.status);
+    }
+}
+
+TEST_P(DocumentsStoreTest, TheDiscountComesFromTheTakenCustomerOrElseFromTheWrittenOne)
 {
     database::upsert_customer(*m_db, {{"name", "Фирма"},
                                       {"phone", "+7 900 000-00-01"},
@@ -248,16 +282,18 @@ TEST_F(DocumentsStoreTest, TheDiscountComesFromTheTakenCustomerOrElseFromTheWrit
         10.0);
 }
 
-TEST_F(DocumentsStoreTest, ConvertingAProposalCopiesItAsStoredAndMarksItAccepted)
+TEST_P(DocumentsStoreTest, ConvertingAProposalCopiesItAsStoredAndMarksItAccepted)
 {
     use_fixed_clock(QDateTime(QDate(2026, 7, 5), QTime(10, 0)));
     const SavedDocument proposal = database::save_document(draft_of(database::PROPOSAL_KIND, "KP-2026-0007"));
     // A price the engine would never give shows that the order copies instead of pricing again.
     database::execute(*m_db, "UPDATE proposal_items SET price = 1234.5");
 
-    const qint64 order_id = database::create_order_from_proposal(proposal.document_id);
+    const database::ConvertedOrder converted = database::create_order_from_proposal(proposal.document_id);
+    const qint64 order_id = converted.order_id;
     const DocumentDetails order = database::load_order_details(order_id);
     EXPECT_EQ(order.document.value("order_number").toString(), "UV-2026-0001");
+    EXPECT_EQ(converted.order_number, "UV-2026-0001");
     EXPECT_EQ(order.document.value("order_date").toString(), "05-07-2026");
     EXPECT_EQ(order.document.value("due_date").toString(), "08-07-2026");
     EXPECT_EQ(order.document.value("status").toString(), "новый");
@@ -276,15 +312,22 @@ TEST_F(DocumentsStoreTest, ConvertingAProposalCopiesItAsStoredAndMarksItAccepted
 }
 
 // A failure at any step, also halfway through the items, leaves every row as it was.
-TEST_F(DocumentsStoreTest, AFailedWriteLeavesTheDatabaseAsItWas)
+TEST_P(DocumentsStoreTest, AFailedWriteLeavesTheDatabaseAsItWas)
 {
     const SavedDocument order = database::save_document(draft_of(database::ORDER_KIND, "UV-2026-0001"));
     const SavedDocument proposal = database::save_document(draft_of(database::PROPOSAL_KIND, "KP-2026-0001"));
 
+    // Installed before the write, dropped after it: the write fails on a row of `table`.
+    struct Failure
+    {
+        const char* table;
+        const char* event;
+        const char* condition; // on NEW; nullptr: every row
+    };
     struct Case
     {
         const char* name;
-        const char* trigger; // installed before the write, dropped after it
+        std::optional<Failure> failure;
         std::function<void()> write;
     };
     const auto edit_order = [&order] {
@@ -294,47 +337,57 @@ TEST_F(DocumentsStoreTest, AFailedWriteLeavesTheDatabaseAsItWas)
         database::save_document(draft);
     };
     const Case cases[] = {
-        {"a number another order holds", nullptr,
+        {"a number another order holds", std::nullopt,
          [] { database::save_document(draft_of(database::ORDER_KIND, "UV-2026-0001")); }},
-        {"an order that is gone", nullptr,
+        {"an order that is gone", std::nullopt,
          [&order] {
              DocumentDraft draft = draft_of(database::ORDER_KIND, "UV-2026-0009");
              draft.editing_id = order.document_id + 100;
              database::save_document(draft);
          }},
         {"a new order failing at its second item's zones",
-         "CREATE TRIGGER fail BEFORE INSERT ON order_item_zones WHEN NEW.name = 'Спина' "
-         "BEGIN SELECT RAISE(ABORT, 'injected'); END",
+         Failure{"order_item_zones", "INSERT", "NEW.name = 'Спина'"},
          [] { database::save_document(draft_of(database::ORDER_KIND, "UV-2026-0002")); }},
         {"an edited order failing after its old lines are gone",
-         "CREATE TRIGGER fail BEFORE INSERT ON order_item_mockups BEGIN SELECT RAISE(ABORT, 'injected'); END",
+         Failure{"order_item_mockups", "INSERT", nullptr}, edit_order},
+        {"an edited order failing at its history entry", Failure{"order_history", "INSERT", nullptr},
          edit_order},
-        {"an edited order failing at its history entry",
-         "CREATE TRIGGER fail BEFORE INSERT ON order_history BEGIN SELECT RAISE(ABORT, 'injected'); END",
-         edit_order},
-        {"a proposal failing at its mockups",
-         "CREATE TRIGGER fail BEFORE INSERT ON proposal_item_mockups BEGIN SELECT RAISE(ABORT, 'injected'); "
-         "END",
+        {"a proposal failing at its mockups", Failure{"proposal_item_mockups", "INSERT", nullptr},
          [] { database::save_document(draft_of(database::PROPOSAL_KIND, "KP-2026-0002")); }},
-        {"a conversion failing at the proposal's new status",
-         "CREATE TRIGGER fail BEFORE UPDATE ON proposals BEGIN SELECT RAISE(ABORT, 'injected'); END",
+        {"a conversion failing at the proposal's new status", Failure{"proposals", "UPDATE", nullptr},
          [&proposal] { database::create_order_from_proposal(proposal.document_id); }},
-        {"a conversion of a proposal that is gone", nullptr,
+        {"a conversion of a proposal that is gone", std::nullopt,
          [&proposal] { database::create_order_from_proposal(proposal.document_id + 100); }},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        if (row.trigger != nullptr) {
-            database::execute(*m_db, row.trigger);
+        const QString when = row.failure && row.failure->condition != nullptr
+                                 ? QString::fromUtf8(row.failure->condition)
+                                 : QString();
+        if (row.failure && !on_postgres()) {
+            m_db->exec(QStringLiteral("CREATE TRIGGER fail BEFORE %1 ON %2 %3 BEGIN SELECT RAISE(ABORT, "
+                                      "'injected'); END")
+                           .arg(row.failure->event, row.failure->table,
+                                when.isEmpty() ? QString() : "WHEN " + when));
+        } else if (row.failure) {
+            m_db->exec("CREATE OR REPLACE FUNCTION injected_failure() RETURNS trigger LANGUAGE plpgsql AS "
+                       "$$ BEGIN RAISE EXCEPTION 'injected'; END $$");
+            m_db->exec(QStringLiteral("CREATE TRIGGER fail BEFORE %1 ON %2 FOR EACH ROW %3 EXECUTE FUNCTION "
+                                      "injected_failure()")
+                           .arg(row.failure->event, row.failure->table,
+                                when.isEmpty() ? QString() : "WHEN (" + when + ")"));
         }
         const QStringList before = dump_database(*m_db);
         EXPECT_THROW(row.write(), std::exception);
         EXPECT_EQ(dump_database(*m_db), before);
-        database::execute(*m_db, "DROP TRIGGER IF EXISTS fail");
+        if (row.failure) {
+            m_db->exec(QStringLiteral("DROP TRIGGER fail%1")
+                           .arg(on_postgres() ? QStringLiteral(" ON ") + row.failure->table : QString()));
+        }
     }
 }
 
-TEST_F(DocumentsStoreTest, ARemovedEmployeeIsNeitherAddedAgainNorNamedOnANewDocument)
+TEST_P(DocumentsStoreTest, ARemovedEmployeeIsNeitherAddedAgainNorNamedOnANewDocument)
 {
     EXPECT_FALSE(database::add_employee("Анна"));
     database::deactivate_employee("Анна");
@@ -350,10 +403,10 @@ TEST_F(DocumentsStoreTest, ARemovedEmployeeIsNeitherAddedAgainNorNamedOnANewDocu
 }
 
 // Many documents written in one transaction of the caller: a failing one takes back its own rows only.
-TEST_F(DocumentsStoreTest, ASaveOnTheCallersConnectionTakesBackOnlyItsOwnRows)
+TEST_P(DocumentsStoreTest, ASaveOnTheCallersConnectionTakesBackOnlyItsOwnRows)
 {
     {
-        SQLite::Transaction transaction(*m_db);
+        database::sql::Transaction transaction(*m_db);
         database::save_document(draft_of(database::ORDER_KIND, "UV-2026-0001"), *m_db);
         const QStringList before = dump_database(*m_db);
         DocumentDraft failing = draft_of(database::ORDER_KIND, "UV-2026-0001");
@@ -372,5 +425,7 @@ TEST_F(DocumentsStoreTest, ASaveOnTheCallersConnectionTakesBackOnlyItsOwnRows)
     EXPECT_NO_THROW(database::execute(*m_db, "BEGIN"));
     database::execute(*m_db, "ROLLBACK");
 }
+
+UV_INSTANTIATE_STORE_BACKENDS(DocumentsStoreTest);
 
 } // namespace

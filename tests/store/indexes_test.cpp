@@ -3,19 +3,20 @@
 #include "store/data_version.h"
 #include "store/database.h"
 #include "store/phone_key.h"
+#include "store/sql/transaction.h"
 #include "store/sql_values.h"
 #include "tests/store/store_fixture.h"
 
-#include <SQLiteCpp/Transaction.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
 using namespace store_test;
 
 // The tables' definitions and the customers' rows: what an index must never change.
-QStringList schema_and_customers(SQLite::Database& connection)
+QStringList schema_and_customers(database::sql::Connection& connection)
 {
     QStringList kept;
     for (const QString& line : dump_database(connection)) {
@@ -27,7 +28,7 @@ QStringList schema_and_customers(SQLite::Database& connection)
 }
 
 // "table(column, ...)" of every index that is not SQLite's own.
-QStringList index_shapes(SQLite::Database& connection)
+QStringList index_shapes(database::sql::Connection& connection)
 {
     QStringList shapes;
     for (const database::Row& index : database::query_rows(
@@ -79,7 +80,7 @@ TEST_F(IndexesTest, EveryStartCreatesTheMissingIndexesWithoutChangingARow)
 {
     database::init_db();
     {
-        SQLite::Database connection = database::connect();
+        database::sql::Connection connection = database::connect();
         EXPECT_EQ(index_shapes(connection), EXPECTED_SHAPES);
         // A file written by a program that knew no indexes.
         for (const database::Row& index : database::query_rows(
@@ -92,20 +93,25 @@ TEST_F(IndexesTest, EveryStartCreatesTheMissingIndexesWithoutChangingARow)
     }
     QStringList before;
     {
-        SQLite::Database connection = database::connect();
+        database::sql::Connection connection = database::connect();
         before = schema_and_customers(connection);
     }
     database::init_db();
-    SQLite::Database connection = database::connect();
+    database::sql::Connection connection = database::connect();
     EXPECT_EQ(index_shapes(connection), EXPECTED_SHAPES);
     EXPECT_EQ(schema_and_customers(connection), before);
     // A program that does not know them still reads and writes the file.
-    SQLite::Database plain(app_paths::DB_PATH().toStdString(), SQLite::OPEN_READWRITE);
+    database::sql::Connection plain(
+        database::sql::ConnectionOptions::sqlite_file(app_paths::DB_PATH(), database::sql::OPEN_READWRITE));
     plain.exec("INSERT INTO customers (name, phone) VALUES ('Пётр', '+7 901')");
     EXPECT_EQ(scalar(plain, "PRAGMA integrity_check").toString(), "ok");
 }
 
-TEST_F(IndexesTest, DataVersionGrowsWithCommittedWritesOnly)
+class DataVersionTest : public StoreBackendTest
+{
+};
+
+TEST_P(DataVersionTest, GrowsWithCommittedWritesOnly)
 {
     database::init_db();
     struct Step
@@ -114,36 +120,40 @@ TEST_F(IndexesTest, DataVersionGrowsWithCommittedWritesOnly)
         std::function<void()> run;
         bool changes;
     };
-    const Step steps[] = {
+    std::vector<Step> steps = {
         {"a read",
          [] {
-             SQLite::Database connection = database::connect();
+             database::sql::Connection connection = database::connect();
              database::query_rows(connection, "SELECT * FROM customers");
          },
          false},
         {"a write on its own",
          [] {
-             SQLite::Database connection = database::connect();
+             database::sql::Connection connection = database::connect();
              database::execute(connection, "INSERT INTO customers (name) VALUES ('А')");
          },
          true},
         {"a transaction rolled back",
          [] {
-             SQLite::Database connection = database::connect();
-             SQLite::Transaction transaction(connection);
+             database::sql::Connection connection = database::connect();
+             database::sql::Transaction transaction(connection);
              database::execute(connection, "INSERT INTO customers (name) VALUES ('Б')");
          },
          false},
         {"a transaction committed",
          [] {
-             SQLite::Database connection = database::connect();
-             SQLite::Transaction transaction(connection);
+             database::sql::Connection connection = database::connect();
+             database::sql::Transaction transaction(connection);
              database::execute(connection, "UPDATE customers SET name = 'В'");
              transaction.commit();
          },
          true},
-        {"a restore", [] { database::restore_backup_file(database::create_backup("test")); }, true},
     };
+    if (!on_postgres()) {
+        // A file put in place of the database.
+        steps.push_back(
+            {"a restore", [] { database::restore_backup_file(database::create_backup("test")); }, true});
+    }
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         const quint64 before = database::data_version();
@@ -151,5 +161,7 @@ TEST_F(IndexesTest, DataVersionGrowsWithCommittedWritesOnly)
         EXPECT_EQ(database::data_version() != before, step.changes);
     }
 }
+
+UV_INSTANTIATE_STORE_BACKENDS(DataVersionTest);
 
 } // namespace

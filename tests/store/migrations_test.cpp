@@ -2,6 +2,7 @@
 #include "store/customers_store.h"
 #include "store/defaults.h"
 #include "store/schema.h"
+#include "store/sql/error.h"
 #include "tests/store/store_fixture.h"
 
 #include <QSet>
@@ -123,7 +124,7 @@ INSERT INTO catalog_items (name, print_type, price_rule_code, calc_method, fixed
 const QStringList EVERY_START_VERSIONS = {"2026_07_10_item_mockups", "2026_07_11_mockup_artwork_fit_mode",
                                           "2026_07_01_order_item_zones"};
 
-QSet<QString> versions(SQLite::Database& connection)
+QSet<QString> versions(database::sql::Connection& connection)
 {
     QSet<QString> names;
     for (const Row& row : database::query_rows(connection, "SELECT version FROM schema_migrations")) {
@@ -145,11 +146,11 @@ QSet<QString> with_every_start(const QStringList& names)
 void run_on_file(const char* sql)
 {
     QDir().mkpath(app_paths::DATA_DIR());
-    SQLite::Database raw(app_paths::DB_PATH().toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    database::sql::Connection raw(database::sql::ConnectionOptions::sqlite_file(app_paths::DB_PATH()));
     raw.exec(sql);
 }
 
-QSet<QString> column_shapes(SQLite::Database& connection, const QString& table)
+QSet<QString> column_shapes(database::sql::Connection& connection, const QString& table)
 {
     QSet<QString> shapes;
     for (const Row& column : database::query_rows(connection, QString("PRAGMA table_info(%1)").arg(table))) {
@@ -163,9 +164,10 @@ QSet<QString> column_shapes(SQLite::Database& connection, const QString& table)
 bool backup_is_whole(const QString& path)
 {
     try {
-        SQLite::Database backup(path.toStdString(), SQLite::OPEN_READONLY);
+        database::sql::Connection backup(
+            database::sql::ConnectionOptions::sqlite_file(path, database::sql::OPEN_READONLY));
         return scalar(backup, "PRAGMA quick_check").toString() == "ok";
-    } catch (const SQLite::Exception& error) {
+    } catch (const database::sql::Error& error) {
         ADD_FAILURE() << error.what();
         return false;
     }
@@ -215,7 +217,8 @@ TEST_F(MigrationsTest, OldFileReachesTheCurrentSchemaWithItsBackupsAndVersions)
         SCOPED_TRACE(guard.reason);
         const QString path = QDir(app_paths::BACKUPS_DIR()).filePath(files[index]);
         ASSERT_TRUE(backup_is_whole(path));
-        SQLite::Database backup(path.toStdString(), SQLite::OPEN_READONLY);
+        database::sql::Connection backup(
+            database::sql::ConnectionOptions::sqlite_file(path, database::sql::OPEN_READONLY));
         if (guard.column == nullptr) {
             EXPECT_FALSE(database::_table_exists(backup, guard.table));
         } else {
@@ -224,7 +227,7 @@ TEST_F(MigrationsTest, OldFileReachesTheCurrentSchemaWithItsBackupsAndVersions)
         EXPECT_EQ(scalar(backup, "SELECT total FROM orders").toDouble(), 1500);
     }
 
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     EXPECT_EQ(versions(db),
               with_every_start({"2026_08_18_order_item_product_cost", "2026_07_09_customer_discounts",
                                 "2026_07_09_order_customer_discount_snapshot", "2026_06_27_catalog_item_id",
@@ -234,7 +237,8 @@ TEST_F(MigrationsTest, OldFileReachesTheCurrentSchemaWithItsBackupsAndVersions)
                                 "2026_06_30_urgency_level", "2026_09_01_customer_phone_key"}));
 
     // Same columns as a new file, in whatever order.
-    SQLite::Database fresh(":memory:", SQLite::OPEN_READWRITE);
+    database::sql::Connection fresh(database::sql::ConnectionOptions::sqlite_file(
+        QStringLiteral(":memory:"), database::sql::OPEN_READWRITE));
     fresh.exec(database::SCHEMA_SQL);
     fresh.exec("ALTER TABLE order_items ADD COLUMN catalog_item_id INTEGER REFERENCES catalog_items(id)");
     fresh.exec("ALTER TABLE order_items ADD COLUMN pricing_details TEXT");
@@ -450,13 +454,14 @@ TEST_F(MigrationsTest, EachAddingStepRunsOnceWithItsBackupAndVersion)
         for (const QString& file : backup_files()) {
             const QString path = QDir(app_paths::BACKUPS_DIR()).filePath(file);
             EXPECT_TRUE(backup_is_whole(path));
-            SQLite::Database backup(path.toStdString(), SQLite::OPEN_READONLY);
+            database::sql::Connection backup(
+                database::sql::ConnectionOptions::sqlite_file(path, database::sql::OPEN_READONLY));
             if (std::string(step.label) != "both mockup fits") {
                 EXPECT_FALSE(database::_column_exists(backup, step.table, step.column));
             }
         }
         {
-            SQLite::Database db = database::connect();
+            database::sql::Connection db = database::connect();
             EXPECT_TRUE(database::_column_exists(db, step.table, step.column));
             EXPECT_EQ(versions(db), with_every_start(step.recorded));
         }
@@ -464,7 +469,7 @@ TEST_F(MigrationsTest, EachAddingStepRunsOnceWithItsBackupAndVersion)
         const QStringList copies = backup_files();
         database::init_db();
         EXPECT_EQ(backup_files(), copies);
-        SQLite::Database db = database::connect();
+        database::sql::Connection db = database::connect();
         EXPECT_EQ(versions(db), with_every_start(step.recorded));
     }
 }
@@ -478,10 +483,11 @@ TEST_F(MigrationsTest, NewFileTakesOneBackupAndRecordsFiveVersions)
     const QString copy = QDir(app_paths::BACKUPS_DIR()).filePath(backup_files().value(0));
     ASSERT_TRUE(backup_is_whole(copy));
     {
-        SQLite::Database backup(copy.toStdString(), SQLite::OPEN_READONLY);
+        database::sql::Connection backup(
+            database::sql::ConnectionOptions::sqlite_file(copy, database::sql::OPEN_READONLY));
         EXPECT_FALSE(database::_column_exists(backup, "order_items", "catalog_item_id"));
     }
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     EXPECT_EQ(versions(db), with_every_start({"2026_06_27_catalog_item_id", "2026_06_27_pricing_details"}));
     EXPECT_FALSE(has_setting(db, "last_backup_at"));
 }
@@ -491,7 +497,7 @@ TEST_F(MigrationsTest, UpToDateFileOnlyGetsTheEveryStartRewrites)
     database::init_db();
     database::init_db();
     remove_backups();
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     const QList<Row> recorded = database::query_rows(db, "SELECT * FROM schema_migrations ORDER BY version");
     database::execute(db, "INSERT INTO catalog_items (name, print_type, calc_method, fixed_price) VALUES "
                           "('Старый фикс', 'сувенир', 'Ручной расчёт', 250), "
@@ -515,14 +521,14 @@ TEST_F(MigrationsTest, FailedBackupStopsTheStartAndTheNextStartCompletes)
     test_support::write_file(app_paths::BACKUPS_DIR(), "not a folder");
     EXPECT_THROW(database::init_db(), std::runtime_error);
     {
-        SQLite::Database db = database::connect();
+        database::sql::Connection db = database::connect();
         EXPECT_FALSE(database::_column_exists(db, "order_items", "catalog_item_id"));
         EXPECT_EQ(count_rows(db, "price_rules"), 0);
     }
     ASSERT_TRUE(QFile::remove(app_paths::BACKUPS_DIR()));
     database::init_db();
     EXPECT_EQ(backup_reasons(), QStringList{"before_migration_catalog_item_id"});
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     EXPECT_TRUE(database::_column_exists(db, "order_items", "catalog_item_id"));
     EXPECT_EQ(count_rows(db, "price_rules"), 92);
 }
@@ -541,7 +547,8 @@ TEST_F(MigrationsTest, CopyAfterALargeRewriteIsAWholeDatabase)
         SCOPED_TRACE(file.toStdString());
         const QString path = QDir(app_paths::BACKUPS_DIR()).filePath(file);
         ASSERT_TRUE(backup_is_whole(path));
-        SQLite::Database backup(path.toStdString(), SQLite::OPEN_READONLY);
+        database::sql::Connection backup(
+            database::sql::ConnectionOptions::sqlite_file(path, database::sql::OPEN_READONLY));
         EXPECT_EQ(scalar(backup, "SELECT COUNT(*) FROM catalog_items WHERE name LIKE 'Изделие %'").toInt(),
                   25000);
     }

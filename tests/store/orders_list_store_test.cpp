@@ -11,7 +11,7 @@ namespace {
 
 using namespace store_test;
 
-class OrdersListStoreTest : public StoreTest
+class OrdersListStoreTest : public StoreBackendTest
 {
 };
 
@@ -28,19 +28,21 @@ void expect_same_row(const database::OrderListRow& actual, const database::Order
     EXPECT_EQ(actual.prepayment, expected.prepayment);
 }
 
-TEST_F(OrdersListStoreTest, OneOrderIsReadAsTheWholeListReadsIt)
+TEST_P(OrdersListStoreTest, OneOrderIsReadAsTheWholeListReadsIt)
 {
     database::init_db();
     {
-        SQLite::Database connection = database::connect();
+        database::sql::Connection connection = database::connect();
         database::execute(connection, "INSERT INTO customers (name, phone) VALUES ('Смирнова Анна', '8900')");
-        const qint64 customer = connection.getLastInsertRowid();
-        // A missing due date, an amount stored as text, one that is no number.
+        const qint64 customer = connection.last_insert_id();
+        // A missing due date, an amount stored as text, one that is no number (which a PostgreSQL
+        // column refuses, so that there it is an order without a total).
+        const QVariant no_number = on_postgres() ? QVariant(0) : QVariant("много");
         const QVariantList orders[] = {
             {"UV-2026-0001", "01-12-2026", "05-12-2026", "новый", customer, 1500.5, 500.0,
              "2026-12-01 09:00:00"},
             {"UV-2026-0002", "02-12-2026", QVariant(), "готов", customer, "75.25", 0, "2026-12-02 09:00:00"},
-            {"UV-2026-0003", "", "", "выдан", customer, "много", 0, "2026-12-02 09:00:00"},
+            {"UV-2026-0003", "", "", "выдан", customer, no_number, 0, "2026-12-02 09:00:00"},
         };
         for (const QVariantList& order : orders) {
             database::execute(connection,
@@ -64,15 +66,15 @@ TEST_F(OrdersListStoreTest, OneOrderIsReadAsTheWholeListReadsIt)
     EXPECT_FALSE(database::read_order_row(rows[0].id + 100).has_value());
 }
 
-TEST_F(OrdersListStoreTest, AStampedReadKnowsWhenAnyConnectionCommittedSince)
+TEST_P(OrdersListStoreTest, AStampedReadKnowsWhenAnyConnectionCommittedSince)
 {
     database::init_db();
-    const auto insert_order = [](SQLite::Database& connection, const char* number) {
+    const auto insert_order = [](database::sql::Connection& connection, const char* number) {
         database::execute(connection, "INSERT INTO customers (name, phone) VALUES ('Анна', '1')");
         database::execute(connection,
                           "INSERT INTO orders (order_number, order_date, status, customer_id) "
                           "VALUES (?, '01-12-2026', 'новый', ?)",
-                          {number, static_cast<qlonglong>(connection.getLastInsertRowid())});
+                          {number, static_cast<qlonglong>(connection.last_insert_id())});
     };
     database::ReadStamp empty;
     EXPECT_FALSE(empty.still_current());
@@ -82,7 +84,7 @@ TEST_F(OrdersListStoreTest, AStampedReadKnowsWhenAnyConnectionCommittedSince)
     EXPECT_TRUE(stamp.still_current()) << "asking changes nothing";
     {
         // Another program: a connection of its own, none of this program's commit counting.
-        SQLite::Database other(app_paths::DB_PATH().toStdString(), SQLite::OPEN_READWRITE);
+        database::sql::Connection other(database::connection_options());
         insert_order(other, "UV-1");
     }
     EXPECT_FALSE(stamp.still_current());
@@ -90,7 +92,7 @@ TEST_F(OrdersListStoreTest, AStampedReadKnowsWhenAnyConnectionCommittedSince)
     EXPECT_EQ(database::list_order_rows(&stamp).size(), 1);
     EXPECT_TRUE(stamp.still_current());
     {
-        SQLite::Database own = database::connect();
+        database::sql::Connection own = database::connect();
         insert_order(own, "UV-2");
     }
     EXPECT_FALSE(stamp.still_current());
@@ -99,5 +101,7 @@ TEST_F(OrdersListStoreTest, AStampedReadKnowsWhenAnyConnectionCommittedSince)
     database::_note_data_changed(); // a file put in place of the database
     EXPECT_FALSE(stamp.still_current());
 }
+
+UV_INSTANTIATE_STORE_BACKENDS(OrdersListStoreTest);
 
 } // namespace

@@ -1,16 +1,30 @@
 #include "base/app_paths.h"
 #include "store/database.h"
+#include "store/defaults.h"
+#include "store/schema.h"
+#include "store/sql/error.h"
+#include "store/sql/statement.h"
 #include "store/sql_values.h"
+#include "tests/store/store_fixture.h"
 #include "tests/test_support/data_root.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QTimeZone>
 
-#include <SQLiteCpp/Statement.h>
+#include <atomic>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
 using test_support::DataRootTest;
+
+// What only a SQLite file shows.
+class SqliteSchemaTest : public store_test::StoreTest
+{
+};
 
 struct ColumnSpec
 {
@@ -168,6 +182,8 @@ std::vector<TableSpec> expected_tables()
         {"schema_migrations",
          {{"version", "TEXT", true, nullptr, true},
           {"applied_at", "TEXT", true, "CURRENT_TIMESTAMP", false}}},
+        {"schema_info",
+         {{"id", "INTEGER", false, nullptr, true}, {"version", "INTEGER", true, nullptr, false}}},
         {"catalog_items",
          {{"id", "INTEGER", false, nullptr, true},
           {"name", "TEXT", true, nullptr, false},
@@ -206,23 +222,55 @@ std::vector<TableSpec> expected_tables()
     };
 }
 
-class SchemaTest : public DataRootTest
+// The columns as PRAGMA table_info names them, on either backend: PostgreSQL's types and defaults
+// in SQLite's words, so that one table of expectations holds for both.
+QList<database::Row> table_columns(database::sql::Connection& connection, const QString& table)
+{
+    if (connection.backend() == database::sql::Backend::SQLite) {
+        return database::query_rows(connection, QString("PRAGMA table_info(%1)").arg(table));
+    }
+    QList<database::Row> columns = database::query_rows(
+        connection,
+        "SELECT c.column_name AS name, c.data_type, c.collation_name, "
+        "CASE c.is_nullable WHEN 'NO' THEN 1 ELSE 0 END AS notnull, c.column_default AS dflt_value, "
+        "c.is_identity, EXISTS (SELECT 1 FROM information_schema.table_constraints t JOIN "
+        "information_schema.key_column_usage k ON k.constraint_name = t.constraint_name AND k.table_name = "
+        "t.table_name WHERE t.table_name = c.table_name AND t.constraint_type = 'PRIMARY KEY' AND "
+        "k.column_name = c.column_name)::int AS pk FROM information_schema.columns c WHERE c.table_schema = "
+        "current_schema() AND c.table_name = ? ORDER BY c.ordinal_position",
+        {table});
+    for (database::Row& column : columns) {
+        const QString type = column["data_type"].toString();
+        column["type"] = type == "bigint" || type == "integer"                          ? "INTEGER"
+                         : type == "double precision"                                   ? "REAL"
+                         : type == "text" && column["collation_name"].toString() == "C" ? "TEXT"
+                                                                                        : type;
+        QString fallback = column["dflt_value"].toString();
+        fallback.remove("::text");
+        if (fallback.startsWith("to_char(")) {
+            fallback = "CURRENT_TIMESTAMP";
+        }
+        // An identity fills the id as SQLite's own key does; the primary key itself is NOT NULL there.
+        if (column["pk"].toInt() == 1 && column["type"] == "INTEGER") {
+            column["notnull"] = 0;
+        }
+        column["dflt_value"] = column["dflt_value"].isNull() ? QVariant() : QVariant(fallback);
+    }
+    return columns;
+}
+
+class SchemaTest : public store_test::StoreBackendTest
 {
 };
 
-TEST_F(SchemaTest, NewFileHasSixteenTablesColumnByColumn)
+TEST_P(SchemaTest, NewDatabaseHasItsTablesColumnByColumn)
 {
     database::init_db();
-    ASSERT_TRUE(QFileInfo::exists(app_paths::DB_PATH()));
-    SQLite::Database connection = database::connect();
-    const auto tables = database::query_rows(
-        connection, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'");
-    EXPECT_EQ(tables.size(), 16);
+    database::sql::Connection connection = database::connect();
     for (const TableSpec& table : expected_tables()) {
         SCOPED_TRACE(table.table);
         EXPECT_TRUE(database::_table_exists(connection, table.table));
-        const auto columns =
-            database::query_rows(connection, QString("PRAGMA table_info(%1)").arg(table.table));
+        const auto columns = table_columns(connection, table.table);
         ASSERT_EQ(columns.size(), static_cast<qsizetype>(table.columns.size()));
         for (size_t index = 0; index < table.columns.size(); ++index) {
             const ColumnSpec& wanted = table.columns[index];
@@ -241,12 +289,81 @@ TEST_F(SchemaTest, NewFileHasSixteenTablesColumnByColumn)
     }
     EXPECT_TRUE(database::_column_exists(connection, "orders", "order_number"));
     EXPECT_FALSE(database::_column_exists(connection, "orders", "missing"));
+    // What the database stamps: UTC, year-month-day hours:minutes:seconds.
+    database::execute(connection, "INSERT INTO customers (name) VALUES ('Анна')");
+    const QString stamp = database::query_rows(connection, "SELECT created_at FROM customers")
+                              .value(0)
+                              .value("created_at")
+                              .toString();
+    QDateTime stamped = QDateTime::fromString(stamp, "yyyy-MM-dd HH:mm:ss");
+    ASSERT_TRUE(stamped.isValid()) << stamp.toStdString();
+    stamped.setTimeZone(QTimeZone::utc());
+    EXPECT_LE(std::abs(stamped.secsTo(QDateTime::currentDateTimeUtc())), 120);
 }
 
-TEST_F(SchemaTest, ForeignKeysCascadeSetNullAndBlock)
+TEST_F(SqliteSchemaTest, NewFileHasNoOtherTable)
 {
     database::init_db();
-    SQLite::Database db = database::connect();
+    ASSERT_TRUE(QFileInfo::exists(app_paths::DB_PATH()));
+    database::sql::Connection connection = database::connect();
+    const auto tables = database::query_rows(
+        connection, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'");
+    EXPECT_EQ(tables.size(), static_cast<qsizetype>(expected_tables().size()));
+}
+
+TEST_P(SchemaTest, ADatabaseOfANewerProgramIsRefused)
+{
+    database::init_db();
+    {
+        database::sql::Connection connection = database::connect();
+        database::execute(connection, "UPDATE schema_info SET version = ?", {database::SCHEMA_VERSION + 1});
+    }
+    EXPECT_THROW(database::init_db(), std::runtime_error);
+    database::sql::Connection connection = database::connect();
+    EXPECT_EQ(store_test::scalar(connection, "SELECT version FROM schema_info").toInt(),
+              database::SCHEMA_VERSION + 1);
+}
+
+TEST_P(SchemaTest, TwoCountersStartingAtOnceOnAnEmptyServerSeedItOnce)
+{
+    if (!on_postgres()) {
+        GTEST_SKIP() << "a SQLite file has one writer at a time by its own lock";
+    }
+    {
+        // Emptier than the test template: not even the tables.
+        database::sql::Connection connection = database::connect();
+        connection.exec("DROP SCHEMA public CASCADE; CREATE SCHEMA public");
+    }
+    std::atomic<int> failures{0};
+    const auto start = [&failures] {
+        try {
+            database::init_db();
+        } catch (const std::exception&) {
+            ++failures;
+        }
+    };
+    std::thread first(start);
+    std::thread second(start);
+    first.join();
+    second.join();
+    EXPECT_EQ(failures.load(), 0);
+    database::sql::Connection connection = database::connect();
+    // Views have no unique key, so a second seeding would show here.
+    qsizetype views = 0;
+    for (const database::StarterMockup& starter : database::starter_mockups()) {
+        views += starter.has_back_view ? 2 : 1;
+    }
+    EXPECT_EQ(store_test::count_rows(connection, "catalog_mockup_views"), views);
+    EXPECT_EQ(store_test::count_rows(connection, "price_rules"),
+              static_cast<qlonglong>(database::default_price_rules().size()));
+    EXPECT_EQ(store_test::count_rows(connection, "employees"), 1);
+    EXPECT_EQ(store_test::count_rows(connection, "schema_info"), 1);
+}
+
+TEST_P(SchemaTest, ForeignKeysCascadeSetNullAndBlock)
+{
+    database::init_db();
+    database::sql::Connection db = database::connect();
     using database::execute;
     execute(db, "INSERT INTO customers (name) VALUES ('Анна')");
     execute(db, "INSERT INTO orders (order_number, order_date, status, customer_id) VALUES ('UV-2026-0001', "
@@ -265,8 +382,8 @@ TEST_F(SchemaTest, ForeignKeysCascadeSetNullAndBlock)
             "VALUES ('KP-2026-0001', '01-01-2026', 'принято', 1, 1)");
 
     // Blocked while referenced.
-    EXPECT_THROW(execute(db, "DELETE FROM orders WHERE id = 1"), SQLite::Exception);
-    EXPECT_THROW(execute(db, "DELETE FROM customers WHERE id = 1"), SQLite::Exception);
+    EXPECT_THROW(execute(db, "DELETE FROM orders WHERE id = 1"), database::sql::Error);
+    EXPECT_THROW(execute(db, "DELETE FROM customers WHERE id = 1"), database::sql::Error);
 
     execute(db, "UPDATE proposals SET converted_order_id = NULL");
     execute(db, "DELETE FROM orders WHERE id = 1");
@@ -276,7 +393,7 @@ TEST_F(SchemaTest, ForeignKeysCascadeSetNullAndBlock)
     }
 
     execute(db, "INSERT INTO catalog_items (name, is_folder, print_type) VALUES ('Папка', 1, '')");
-    const qlonglong folder = db.getLastInsertRowid();
+    const qlonglong folder = db.last_insert_id();
     execute(db,
             "INSERT INTO catalog_items (name, parent_id, print_type) VALUES ('Кружка-тест', ?, 'прямая УФ')",
             {folder});
@@ -289,7 +406,9 @@ TEST_F(SchemaTest, ForeignKeysCascadeSetNullAndBlock)
     // Names are unique over folders and items together.
     EXPECT_THROW(
         execute(db, "INSERT INTO catalog_items (name, is_folder, print_type) VALUES ('Кружка-тест', 1, '')"),
-        SQLite::Exception);
+        database::sql::Error);
 }
+
+UV_INSTANTIATE_STORE_BACKENDS(SchemaTest);
 
 } // namespace

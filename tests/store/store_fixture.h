@@ -3,8 +3,10 @@
 #include "base/app_paths.h"
 #include "base/clock.h"
 #include "store/database.h"
+#include "store/sql/connection.h"
 #include "store/sql_values.h"
 #include "tests/test_support/data_root.h"
+#include "tests/test_support/store_backend.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -13,7 +15,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <SQLiteCpp/Database.h>
 #include <memory>
 #include <ostream>
 
@@ -52,13 +53,22 @@ inline void set_file_time(const QString& path, const QDateTime& time)
     ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
 }
 
-// Each test gets an empty data root and its own shipped mockup folder of small fake JPEG files.
+// Each test gets an empty data root and its own shipped mockup folder of small fake JPEG files, and
+// an empty database: the SQLite file, or with StoreBackendTest also a PostgreSQL database.
 class StoreTest : public test_support::DataRootTest
 {
 protected:
+    virtual test_support::Backend backend() const { return test_support::Backend::SQLite; }
+    bool on_postgres() const { return backend() == test_support::Backend::PostgreSQL; }
+
     void SetUp() override
     {
         DataRootTest::SetUp();
+        m_backend = std::make_unique<test_support::ScopedStoreBackend>();
+        m_backend->start(backend());
+        if (HasFatalFailure() || IsSkipped()) {
+            return;
+        }
         m_had_resource_root = qEnvironmentVariableIsSet("UV_VESTRA_RESOURCE_ROOT");
         m_previous_resource_root = qgetenv("UV_VESTRA_RESOURCE_ROOT");
         m_resources = std::make_unique<QTemporaryDir>();
@@ -77,6 +87,7 @@ protected:
             qunsetenv("UV_VESTRA_RESOURCE_ROOT");
         }
         m_resources.reset();
+        m_backend.reset();
         DataRootTest::TearDown();
     }
 
@@ -95,6 +106,8 @@ protected:
     {
         return QFileInfo(QDir(app_paths::MOCKUP_PRODUCT_DIR()).filePath(file)).absoluteFilePath();
     }
+    // The photo's path as a view row keeps it: relative to the data root.
+    static QString stored_product_photo(const QString& file) { return "assets/mockups/products/" + file; }
 
     // Each reading of this clock is one second after the last, so copies taken in a row get their own names.
     static void use_ticking_clock(const QDateTime& start)
@@ -113,12 +126,22 @@ protected:
     }
 
 private:
+    std::unique_ptr<test_support::ScopedStoreBackend> m_backend;
     std::unique_ptr<QTemporaryDir> m_resources;
     QByteArray m_previous_resource_root;
     bool m_had_resource_root = false;
 };
 
-inline QVariant scalar(SQLite::Database& connection, const QString& sql, const QVariantList& values = {})
+// The cases of a fixture derived from this run on SQLite and on PostgreSQL
+// (UV_INSTANTIATE_STORE_BACKENDS).
+class StoreBackendTest : public StoreTest, public ::testing::WithParamInterface<test_support::Backend>
+{
+protected:
+    test_support::Backend backend() const override { return GetParam(); }
+};
+
+inline QVariant scalar(database::sql::Connection& connection, const QString& sql,
+                       const QVariantList& values = {})
 {
     const QList<database::Row> rows = database::query_rows(connection, sql, values);
     if (rows.isEmpty() || rows.first().isEmpty()) {
@@ -127,31 +150,43 @@ inline QVariant scalar(SQLite::Database& connection, const QString& sql, const Q
     return rows.first().first();
 }
 
-inline qlonglong count_rows(SQLite::Database& connection, const QString& table)
+inline qlonglong count_rows(database::sql::Connection& connection, const QString& table)
 {
     return scalar(connection, QString("SELECT COUNT(*) FROM %1").arg(table)).toLongLong();
 }
 
-inline QString setting(SQLite::Database& connection, const QString& key)
+inline QString setting(database::sql::Connection& connection, const QString& key)
 {
     return scalar(connection, "SELECT value FROM settings WHERE key = ?", {key}).toString();
 }
 
-inline bool has_setting(SQLite::Database& connection, const QString& key)
+inline bool has_setting(database::sql::Connection& connection, const QString& key)
 {
     return !database::query_rows(connection, "SELECT 1 FROM settings WHERE key = ?", {key}).isEmpty();
 }
 
 // Schema and every row of every table as text, for comparing whole databases. Settings whose key is in
 // `skip_settings` are left out.
-inline QStringList dump_database(SQLite::Database& connection, const QStringList& skip_settings = {})
+inline QStringList dump_database(database::sql::Connection& connection, const QStringList& skip_settings = {})
 {
     QStringList lines;
+    // PostgreSQL keeps no creation text: the columns with their types, nulls and defaults stand for it.
     const QList<database::Row> tables = database::query_rows(
-        connection, "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
-                    "ORDER BY name");
+        connection,
+        connection.backend() == database::sql::Backend::SQLite
+            ? "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER "
+              "BY name"
+            : "SELECT table_name AS name, (SELECT string_agg(column_name || ' ' || data_type || ' ' || "
+              "is_nullable || ' ' || COALESCE(column_default, ''), ', ' ORDER BY ordinal_position) FROM "
+              "information_schema.columns c WHERE c.table_schema = t.table_schema AND c.table_name = "
+              "t.table_name) AS sql FROM information_schema.tables t WHERE table_schema = current_schema() "
+              "AND table_type = 'BASE TABLE' ORDER BY table_name COLLATE \"C\"");
     for (const database::Row& table : tables) {
         const QString name = table.value("name").toString();
+        if (name == "data_changes") {
+            continue; // the server's write counter: it moves with every write statement, even one that
+                      // changes nothing
+        }
         lines.append("schema " + table.value("sql").toString());
         const QString order = name == "schema_migrations" ? "version" : "id";
         for (const database::Row& row :
@@ -171,7 +206,8 @@ inline QStringList dump_database(SQLite::Database& connection, const QStringList
 
 inline QStringList dump_file(const QString& path, const QStringList& skip_settings = {})
 {
-    SQLite::Database connection(path.toStdString(), SQLite::OPEN_READONLY);
+    database::sql::Connection connection(
+        database::sql::ConnectionOptions::sqlite_file(path, database::sql::OPEN_READONLY));
     return dump_database(connection, skip_settings);
 }
 

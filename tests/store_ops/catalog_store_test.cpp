@@ -10,12 +10,12 @@
 namespace {
 
 using database::Row;
-using store_ops_test::StoreOpsTest;
+using store_ops_test::StoreOpsBackendTest;
 
 const QString FIXED = QStringLiteral("Фиксированная цена");
 const QString STAMP = QStringLiteral("20261220140305123000"); // the fixture's clock
 
-class CatalogStoreTest : public StoreOpsTest
+class CatalogStoreTest : public StoreOpsBackendTest
 {
 protected:
     static Row item_row(qint64 id) { return rows("SELECT * FROM catalog_items WHERE id = ?", {id}).value(0); }
@@ -74,7 +74,7 @@ TEST(CustomRuleCode, StampHasTwentyDigits)
               "20260102030405006000");
 }
 
-TEST_F(CatalogStoreTest, FixedPriceItemGetsItsOwnRuleAndResaveUpdatesIt)
+TEST_P(CatalogStoreTest, FixedPriceItemGetsItsOwnRuleAndResaveUpdatesIt)
 {
     const qint64 id = save_item("  Кружка 330 мл ", FIXED, 450);
     const QString code = "catalog_custom_кружка_330_мл_" + STAMP;
@@ -105,7 +105,7 @@ TEST_F(CatalogStoreTest, FixedPriceItemGetsItsOwnRuleAndResaveUpdatesIt)
     EXPECT_EQ(custom_rule_count(), 1);
 }
 
-TEST_F(CatalogStoreTest, SwitchingDefaultItemToFixedPriceLeavesTheDefaultRule)
+TEST_P(CatalogStoreTest, SwitchingDefaultItemToFixedPriceLeavesTheDefaultRule)
 {
     add_rule("direct_product_pen", 120, "за шт.", 300, "Ручка");
     const qint64 id = save_item("Прямая УФ - ручка", QString(), QVariant(), "direct_product_pen");
@@ -121,7 +121,7 @@ TEST_F(CatalogStoreTest, SwitchingDefaultItemToFixedPriceLeavesTheDefaultRule)
     EXPECT_EQ(pen.value("name").toString(), "Ручка");
 }
 
-TEST_F(CatalogStoreTest, StaleCustomCodeAndSameMillisecondSavesGetFreshRules)
+TEST_P(CatalogStoreTest, StaleCustomCodeAndSameMillisecondSavesGetFreshRules)
 {
     const qint64 first = save_item("Брелок", FIXED, 90);
     const QString first_code = item_row(first).value("price_rule_code").toString();
@@ -136,7 +136,7 @@ TEST_F(CatalogStoreTest, StaleCustomCodeAndSameMillisecondSavesGetFreshRules)
               "catalog_custom_брелок_20261220140305123001");
 }
 
-TEST_F(CatalogStoreTest, MethodDecidesCodeAndPrice)
+TEST_P(CatalogStoreTest, MethodDecidesCodeAndPrice)
 {
     add_rule("direct_product_mug", 300);
     struct Case
@@ -168,7 +168,7 @@ TEST_F(CatalogStoreTest, MethodDecidesCodeAndPrice)
     EXPECT_EQ(custom_rule_count(), 0);
 }
 
-TEST_F(CatalogStoreTest, FolderSaveClearsItemFields)
+TEST_P(CatalogStoreTest, FolderSaveClearsItemFields)
 {
     const qint64 id = database::save_catalog_item({{"name", "Кружки"},
                                                    {"is_folder", "1"},
@@ -196,7 +196,7 @@ TEST_F(CatalogStoreTest, FolderSaveClearsItemFields)
     EXPECT_EQ(custom_rule_count(), 0);
 }
 
-TEST_F(CatalogStoreTest, ParentReadingAndSelfParent)
+TEST_P(CatalogStoreTest, ParentReadingAndSelfParent)
 {
     const qint64 folder = save_folder("Папка");
     int index = 0;
@@ -218,7 +218,7 @@ TEST_F(CatalogStoreTest, ParentReadingAndSelfParent)
     EXPECT_EQ(item_row(folder).value("name").toString(), "Папка");
 }
 
-TEST_F(CatalogStoreTest, DuplicateNameLeavesNothingBehind)
+TEST_P(CatalogStoreTest, DuplicateNameLeavesNothingBehind)
 {
     save_folder("Кружка");
     const qint64 rules_before = scalar("SELECT COUNT(*) FROM price_rules").toLongLong();
@@ -227,7 +227,7 @@ TEST_F(CatalogStoreTest, DuplicateNameLeavesNothingBehind)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM catalog_items").toLongLong(), 1);
 }
 
-TEST_F(CatalogStoreTest, ListingsOrderAndJoinTheirRule)
+TEST_P(CatalogStoreTest, ListingsOrderAndJoinTheirRule)
 {
     add_rule("direct_product_mug", 350, QVariant(), 0, "Кружка по прайсу");
     const qint64 folder = save_folder("Папка");
@@ -264,7 +264,7 @@ TEST_F(CatalogStoreTest, ListingsOrderAndJoinTheirRule)
     EXPECT_TRUE(all.first().contains("sort_order"));
 }
 
-TEST_F(CatalogStoreTest, UsageListsOrdersThenProposalsNewestDateFirst)
+TEST_P(CatalogStoreTest, UsageListsOrdersThenProposalsNewestDateFirst)
 {
     const qint64 item = save_item("Кружка", "Индивидуальный расчёт");
     const qint64 anna = add_customer("Анна");
@@ -293,7 +293,7 @@ TEST_F(CatalogStoreTest, UsageListsOrdersThenProposalsNewestDateFirst)
     EXPECT_TRUE(database::catalog_item_usage(item + 100).isEmpty());
 }
 
-TEST_F(CatalogStoreTest, DeletingFolderMovesChildrenUp)
+TEST_P(CatalogStoreTest, DeletingFolderMovesChildrenUp)
 {
     const qint64 top = save_folder("Верх");
     const qint64 folder = save_folder("Удаляемая", top);
@@ -314,7 +314,7 @@ TEST_F(CatalogStoreTest, DeletingFolderMovesChildrenUp)
     EXPECT_TRUE(item_row(first).value("parent_id").isNull());
 }
 
-TEST_F(CatalogStoreTest, DeletingUsedItemKeepsDocumentLines)
+TEST_P(CatalogStoreTest, DeletingUsedItemKeepsDocumentLines)
 {
     const qint64 item = save_item("Кружка", FIXED, 450);
     database::save_catalog_mockup_view({{"catalog_item_id", item}, {"image_path", "/x/mug.png"}});
@@ -338,16 +338,22 @@ TEST_F(CatalogStoreTest, DeletingUsedItemKeepsDocumentLines)
     EXPECT_FALSE(rule_row(code).isEmpty()); // the custom rule stays in the price list
 }
 
-TEST_F(CatalogStoreTest, DeletingTakesBackupFirst)
+TEST_P(CatalogStoreTest, DeletingTakesBackupFirst)
 {
     const qint64 item = save_item("Кружка", FIXED, 450);
     const QString backup = database::delete_catalog_item_safely(item);
+    EXPECT_TRUE(rows("SELECT id FROM catalog_items WHERE id = ?", {item}).isEmpty());
+    if (on_postgres()) {
+        // A server's data has no file to copy.
+        EXPECT_TRUE(backup.isEmpty());
+        return;
+    }
     ASSERT_FALSE(backup.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(backup));
     EXPECT_TRUE(QFileInfo(backup).fileName().contains("before_catalog_item_delete"));
 }
 
-TEST_F(CatalogStoreTest, ProductViewsSaveUpdateAndDelete)
+TEST_P(CatalogStoreTest, ProductViewsSaveUpdateAndDelete)
 {
     const qint64 item = save_item("Футболка", "Расчёт по площади");
     EXPECT_EQ(item_row(item).value("allow_mockup").toLongLong(), 0);
@@ -382,5 +388,7 @@ TEST_F(CatalogStoreTest, ProductViewsSaveUpdateAndDelete)
     EXPECT_TRUE(database::list_catalog_mockup_views(item).isEmpty());
     EXPECT_EQ(item_row(item).value("allow_mockup").toLongLong(), 1);
 }
+
+UV_INSTANTIATE_STORE_BACKENDS(CatalogStoreTest);
 
 } // namespace

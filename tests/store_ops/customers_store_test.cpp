@@ -1,9 +1,9 @@
 #include "base/app_paths.h"
 #include "store/customers_store.h"
 #include "store/documents_store.h"
+#include "store/sql/transaction.h"
 #include "tests/store_ops/store_ops_fixture.h"
 
-#include <SQLiteCpp/Transaction.h>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <optional>
@@ -11,7 +11,7 @@
 namespace {
 
 using database::Row;
-using store_ops_test::StoreOpsTest;
+using store_ops_test::StoreOpsBackendTest;
 
 QStringList names_of(const QList<Row>& customers)
 {
@@ -40,15 +40,15 @@ void expect_matches(std::initializer_list<MatchCase> cases)
     }
 }
 
-class CustomersStoreTest : public StoreOpsTest
+class CustomersStoreTest : public StoreOpsBackendTest
 {
 protected:
     static Row customer_row(qint64 id) { return rows("SELECT * FROM customers WHERE id = ?", {id}).value(0); }
     static qint64 customer_count() { return scalar("SELECT COUNT(*) FROM customers").toLongLong(); }
     static qint64 upsert(const Row& customer)
     {
-        SQLite::Database connection = database::connect();
-        SQLite::Transaction transaction(connection);
+        database::sql::Connection connection = database::connect();
+        database::sql::Transaction transaction(connection);
         const qint64 id = database::upsert_customer(connection, customer);
         transaction.commit();
         return id;
@@ -68,7 +68,7 @@ protected:
     }
 };
 
-TEST_F(CustomersStoreTest, CyrillicCaseInSearchVersusSuggestions)
+TEST_P(CustomersStoreTest, CyrillicCaseInSearchVersusSuggestions)
 {
     add_customer("Иванов Пётр", "", "", "2026-12-01 10:00:00");
     add_customer("Сливкин", "", "", "2026-12-02 10:00:00");
@@ -87,7 +87,7 @@ TEST_F(CustomersStoreTest, CyrillicCaseInSearchVersusSuggestions)
     });
 }
 
-TEST_F(CustomersStoreTest, TrickyNamesInSearchAndSuggestions)
+TEST_P(CustomersStoreTest, TrickyNamesInSearchAndSuggestions)
 {
     add_customer("Ёлкина Анна", "+7 (912) 345-67-89", "", "2026-12-01 10:00:00");
     add_customer("елкин пётр", "8-912-000", "", "2026-12-02 10:00:00");
@@ -110,7 +110,7 @@ TEST_F(CustomersStoreTest, TrickyNamesInSearchAndSuggestions)
     });
 }
 
-TEST_F(CustomersStoreTest, SuggestionsMatchPhoneDigitsAcrossSeparators)
+TEST_P(CustomersStoreTest, SuggestionsMatchPhoneDigitsAcrossSeparators)
 {
     add_customer("Клиент", "+7 (912) 000-00-00");
     struct Case
@@ -128,7 +128,7 @@ TEST_F(CustomersStoreTest, SuggestionsMatchPhoneDigitsAcrossSeparators)
     }
 }
 
-TEST_F(CustomersStoreTest, SuggestionsNewestFirstUpToLimit)
+TEST_P(CustomersStoreTest, SuggestionsNewestFirstUpToLimit)
 {
     for (int day = 1; day <= 12; ++day) {
         add_customer(QString("Петров %1").arg(day), "", "",
@@ -143,13 +143,13 @@ TEST_F(CustomersStoreTest, SuggestionsNewestFirstUpToLimit)
                            "id", "messenger", "name", "organization", "phone"}));
 }
 
-TEST_F(CustomersStoreTest, SuggestionsLookOnlyAtTheThousandNewestCustomers)
+TEST_P(CustomersStoreTest, SuggestionsLookOnlyAtTheThousandNewestCustomers)
 {
     // The oldest customer matches but is the 1001st newest; ties on the time go by name.
     add_customer("Архипов", "+7 999 111", "", "2026-01-01 09:00:00");
     {
-        SQLite::Database connection = database::connect();
-        SQLite::Transaction transaction(connection);
+        database::sql::Connection connection = database::connect();
+        database::sql::Transaction transaction(connection);
         for (int index = 0; index < 1000; ++index) {
             database::execute(connection,
                               "INSERT INTO customers (name, created_at) VALUES (?, '2026-06-01 10:00:00')",
@@ -166,7 +166,7 @@ TEST_F(CustomersStoreTest, SuggestionsLookOnlyAtTheThousandNewestCustomers)
     EXPECT_EQ(names_of(database::suggest_customers("архипов")), QStringList{"Архипова"});
 }
 
-TEST_F(CustomersStoreTest, FindByPhoneComparesTheNumberAndPrefersLowestId)
+TEST_P(CustomersStoreTest, FindByPhoneComparesTheNumberAndPrefersLowestId)
 {
     const qint64 first = add_customer("Первый", "+7 900 111-22-33");
     add_customer("Второй", "8 900 111-22-33");
@@ -176,7 +176,7 @@ TEST_F(CustomersStoreTest, FindByPhoneComparesTheNumberAndPrefersLowestId)
     EXPECT_FALSE(database::find_customer_by_phone("   ").has_value());
 }
 
-TEST_F(CustomersStoreTest, UpsertByIdByPhoneOrNew)
+TEST_P(CustomersStoreTest, UpsertByIdByPhoneOrNew)
 {
     const qint64 existing = upsert({{"name", "Анна"},
                                     {"phone", " 8900 "},
@@ -218,17 +218,17 @@ TEST_F(CustomersStoreTest, UpsertByIdByPhoneOrNew)
     EXPECT_EQ(customer_count(), 3);
 }
 
-TEST_F(CustomersStoreTest, UpsertLeavesCommittingToTheCaller)
+TEST_P(CustomersStoreTest, UpsertLeavesCommittingToTheCaller)
 {
     {
-        SQLite::Database connection = database::connect();
-        SQLite::Transaction transaction(connection);
+        database::sql::Connection connection = database::connect();
+        database::sql::Transaction transaction(connection);
         database::upsert_customer(connection, {{"name", "Откат"}, {"phone", "1"}});
     } // rolled back
     EXPECT_EQ(customer_count(), 0);
 }
 
-TEST_F(CustomersStoreTest, RecentDocumentsNewestFirst)
+TEST_P(CustomersStoreTest, RecentDocumentsNewestFirst)
 {
     const qint64 anna = add_customer("Анна");
     const qint64 other = add_customer("Другой");
@@ -264,7 +264,7 @@ TEST_F(CustomersStoreTest, RecentDocumentsNewestFirst)
     EXPECT_TRUE(newest.contains("id"));
 }
 
-TEST_F(CustomersStoreTest, TheSaveTakesTheStoredCustomerWhateverTheWayThePhoneIsTyped)
+TEST_P(CustomersStoreTest, TheSaveTakesTheStoredCustomerWhateverTheWayThePhoneIsTyped)
 {
     const database::SavedDocument first = save_order("UV-2026-0001", "Анна", "89161112233");
     run("UPDATE customers SET discount_percent = 10 WHERE id = ?", {first.customer_id});
@@ -289,7 +289,7 @@ TEST_F(CustomersStoreTest, TheSaveTakesTheStoredCustomerWhateverTheWayThePhoneIs
     EXPECT_EQ(customer_count(), 3);
 }
 
-TEST_F(CustomersStoreTest, EveryLookUpFindsTheCustomerWhateverTheWayThePhoneIsWritten)
+TEST_P(CustomersStoreTest, EveryLookUpFindsTheCustomerWhateverTheWayThePhoneIsWritten)
 {
     upsert({{"name", "Анна"}, {"phone", "89161112233"}});
     upsert({{"name", "Борис"}, {"phone", "+7 (916) 111-22-34"}});
@@ -322,10 +322,10 @@ TEST_F(CustomersStoreTest, EveryLookUpFindsTheCustomerWhateverTheWayThePhoneIsWr
     }
 }
 
-TEST_F(CustomersStoreTest, ARowWrittenByAnotherProgramIsMatchedByItsNumberAfterTheNextStart)
+TEST_P(CustomersStoreTest, ARowWrittenByAnotherProgramIsMatchedByItsNumberAfterTheNextStart)
 {
     {
-        SQLite::Database plain(app_paths::DB_PATH().toStdString(), SQLite::OPEN_READWRITE);
+        database::sql::Connection plain(database::connection_options());
         plain.exec("INSERT INTO customers (name, phone) VALUES ('Пётр', '8 900 123-45-67')");
     }
     EXPECT_TRUE(database::find_customer_by_phone("8 900 123-45-67").has_value()) << "the same text";
@@ -335,5 +335,7 @@ TEST_F(CustomersStoreTest, ARowWrittenByAnotherProgramIsMatchedByItsNumberAfterT
               "Пётр");
     EXPECT_EQ(names_of(database::search_customers("9001234567")), QStringList{"Пётр"});
 }
+
+UV_INSTANTIATE_STORE_BACKENDS(CustomersStoreTest);
 
 } // namespace

@@ -5,13 +5,13 @@
 
 namespace {
 
-using store_ops_test::StoreOpsTest;
+using store_ops_test::StoreOpsBackendTest;
 
-class NumberingTest : public StoreOpsTest
+class NumberingTest : public StoreOpsBackendTest
 {
 };
 
-TEST_F(NumberingTest, NextNumberFollowsTheTextMaximumOfTheYear)
+TEST_P(NumberingTest, NextNumberFollowsTheTextMaximumOfTheYear)
 {
     struct Case
     {
@@ -48,7 +48,7 @@ TEST_F(NumberingTest, NextNumberFollowsTheTextMaximumOfTheYear)
     }
 }
 
-TEST_F(NumberingTest, ProposalsHaveTheirOwnSequence)
+TEST_P(NumberingTest, ProposalsHaveTheirOwnSequence)
 {
     const qint64 customer = add_customer("Клиент");
     add_order("UV-2026-0007", customer);
@@ -56,8 +56,10 @@ TEST_F(NumberingTest, ProposalsHaveTheirOwnSequence)
     add_proposal("KP-2026-0009", customer);
     add_proposal("kp-2026-0010", customer);
     EXPECT_EQ(database::generate_proposal_number(), "KP-2026-0011");
-    SQLite::Database connection = database::connect();
+    database::sql::Connection connection = database::connect();
     EXPECT_EQ(database::generate_order_number(&connection), "UV-2026-0008");
 }
+
+UV_INSTANTIATE_STORE_BACKENDS(NumberingTest);
 
 } // namespace

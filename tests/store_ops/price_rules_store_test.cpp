@@ -1,19 +1,19 @@
 #include "base/app_paths.h"
 #include "store/price_import_store.h"
 #include "store/price_rules_store.h"
+#include "store/sql/transaction.h"
 #include "tests/store_ops/store_ops_fixture.h"
 
 #include <QDir>
 
-#include <SQLiteCpp/Transaction.h>
 #include <gtest/gtest.h>
 
 namespace {
 
 using database::Row;
-using store_ops_test::StoreOpsTest;
+using store_ops_test::StoreOpsBackendTest;
 
-class PriceRulesStoreTest : public StoreOpsTest
+class PriceRulesStoreTest : public StoreOpsBackendTest
 {
 protected:
     void SetUp() override
@@ -34,7 +34,7 @@ protected:
     static QStringList backups() { return QDir(app_paths::BACKUPS_DIR()).entryList(QDir::Files); }
 };
 
-TEST_F(PriceRulesStoreTest, ReadersOrderAndMap)
+TEST_P(PriceRulesStoreTest, ReadersOrderAndMap)
 {
     EXPECT_EQ(database::list_price_rule_codes(), QStringList({"pen", "sheet_a3", "sheet_a4"}));
     QStringList names;
@@ -49,10 +49,10 @@ TEST_F(PriceRulesStoreTest, ReadersOrderAndMap)
     EXPECT_DOUBLE_EQ(prices.value("sheet_a3"), 1200);
 }
 
-TEST_F(PriceRulesStoreTest, ReadersUseTheCallersConnectionAndLeaveItOpen)
+TEST_P(PriceRulesStoreTest, ReadersUseTheCallersConnectionAndLeaveItOpen)
 {
-    SQLite::Database connection = database::connect();
-    SQLite::Transaction transaction(connection);
+    database::sql::Connection connection = database::connect();
+    database::sql::Transaction transaction(connection);
     database::execute(connection, "UPDATE price_rules SET value = 7 WHERE code = 'pen'");
     EXPECT_DOUBLE_EQ(database::get_price_rules(&connection).value("pen"), 7); // sees the open transaction
     EXPECT_EQ(database::list_price_rules(&connection).size(), 3);
@@ -62,7 +62,7 @@ TEST_F(PriceRulesStoreTest, ReadersUseTheCallersConnectionAndLeaveItOpen)
     EXPECT_DOUBLE_EQ(database::get_price_rules().value("pen"), 8);
 }
 
-TEST_F(PriceRulesStoreTest, PreviewSkipsAndListsChanges)
+TEST_P(PriceRulesStoreTest, PreviewSkipsAndListsChanges)
 {
     const QList<Row> rows = {
         {{"code", "sheet_a3"}, {"value", "1 200"}},       // blank as thousands separator: skipped
@@ -88,7 +88,7 @@ TEST_F(PriceRulesStoreTest, PreviewSkipsAndListsChanges)
     EXPECT_DOUBLE_EQ(value_of("sheet_a3"), 1200); // nothing written
 }
 
-TEST_F(PriceRulesStoreTest, EmptyNoteColumnClearsEveryStoredNote)
+TEST_P(PriceRulesStoreTest, EmptyNoteColumnClearsEveryStoredNote)
 {
     const QList<Row> rows = {{{"code", "sheet_a4"}, {"value", "100"}, {"note", ""}},
                              {{"code", "sheet_a3"}, {"value", "1300"}, {"note", ""}},
@@ -105,7 +105,7 @@ TEST_F(PriceRulesStoreTest, EmptyNoteColumnClearsEveryStoredNote)
     EXPECT_DOUBLE_EQ(value_of("sheet_a3"), 1300);
 }
 
-TEST_F(PriceRulesStoreTest, ApplyCountsOnlyRulesThatExist)
+TEST_P(PriceRulesStoreTest, ApplyCountsOnlyRulesThatExist)
 {
     const QList<Row> changes = {{{"code", "pen"}, {"new_value", 55.5}, {"new_note", "шт"}},
                                 {{"code", "sheet_a3"}, {"new_value", 1250}},
@@ -117,17 +117,23 @@ TEST_F(PriceRulesStoreTest, ApplyCountsOnlyRulesThatExist)
     EXPECT_FALSE(note_of("sheet_a3").isNull());
 }
 
-TEST_F(PriceRulesStoreTest, EmptyChangeListTakesNoBackup)
+TEST_P(PriceRulesStoreTest, EmptyChangeListTakesNoBackup)
 {
     const QStringList before = backups();
     EXPECT_EQ(database::apply_price_rule_changes({}), 0);
     EXPECT_EQ(backups(), before);
 }
 
-TEST_F(PriceRulesStoreTest, ApplyTakesBackupBeforeWriting)
+TEST_P(PriceRulesStoreTest, ApplyTakesBackupBeforeWriting)
 {
     const QStringList before = backups();
-    database::apply_price_rule_changes({{{"code", "pen"}, {"new_value", 60}}});
+    bool backup_made = false;
+    EXPECT_EQ(database::apply_price_rule_changes({{{"code", "pen"}, {"new_value", 60}}}, &backup_made), 1);
+    EXPECT_EQ(backup_made, !on_postgres()) << "a server's data has no file to copy";
+    if (on_postgres()) {
+        EXPECT_EQ(backups(), before);
+        return;
+    }
     QStringList taken = backups();
     for (const QString& name : before) {
         taken.removeAll(name);
@@ -136,7 +142,7 @@ TEST_F(PriceRulesStoreTest, ApplyTakesBackupBeforeWriting)
     EXPECT_TRUE(taken.first().contains("before_price_import"));
 }
 
-TEST_F(PriceRulesStoreTest, DirectUpdateWritesNoteOnlyWhenGiven)
+TEST_P(PriceRulesStoreTest, DirectUpdateWritesNoteOnlyWhenGiven)
 {
     const QStringList before = backups();
     const database::PriceRuleUpdateCounts counts = database::update_price_rules_from_rows({
@@ -155,5 +161,7 @@ TEST_F(PriceRulesStoreTest, DirectUpdateWritesNoteOnlyWhenGiven)
     EXPECT_DOUBLE_EQ(value_of("sheet_a3"), 1200);
     EXPECT_EQ(backups(), before);
 }
+
+UV_INSTANTIATE_STORE_BACKENDS(PriceRulesStoreTest);
 
 } // namespace

@@ -13,7 +13,7 @@
 
 namespace {
 
-using store_ops_test::StoreOpsTest;
+using store_ops_test::StoreOpsBackendTest;
 
 struct FixtureItem
 {
@@ -243,30 +243,41 @@ QStringList customer_lines(const QList<database::ReportCustomer>& customers)
     return lines;
 }
 
-class ReportsStoreTest : public StoreOpsTest
+// The figures on SQLite and on PostgreSQL, from the same fixture.
+class ReportsStoreTest : public StoreOpsBackendTest
 {
 protected:
+    // PostgreSQL keeps numbers only in a number column: there the amounts left as text (which count
+    // as 0) are stored as the 0 they count as.
+    QVariant stored_amount(const QVariant& amount) const
+    {
+        return on_postgres() && amount.typeId() != QMetaType::Double ? QVariant(0.0) : amount;
+    }
+
     void SetUp() override
     {
-        StoreOpsTest::SetUp();
+        StoreOpsBackendTest::SetUp();
+        if (HasFatalFailure() || IsSkipped()) {
+            return;
+        }
         QHash<QString, qint64> customer_ids;
-        SQLite::Database connection = database::connect();
+        database::sql::Connection connection = database::connect();
         for (const char* name : CUSTOMERS) {
             // No phone key: a row as a program that never heard of it writes one.
-            database::execute(
-                connection, "INSERT INTO customers (name, phone) VALUES (?, ?)",
-                {QString::fromUtf8(name), QString("8 900 000-00-0%1").arg(customer_ids.size())});
-            customer_ids.insert(QString::fromUtf8(name),
-                                static_cast<qint64>(connection.getLastInsertRowid()));
+            customer_ids.insert(
+                QString::fromUtf8(name),
+                database::insert_returning_id(
+                    connection, "INSERT INTO customers (name, phone) VALUES (?, ?)",
+                    {QString::fromUtf8(name), QString("8 900 000-00-0%1").arg(customer_ids.size())}));
         }
         for (const FixtureOrder& order : ORDERS) {
-            database::execute(
+            const qint64 order_id = database::insert_returning_id(
                 connection,
                 "INSERT INTO orders (order_number, order_date, status, customer_id, total, "
                 "prepayment) VALUES (?, ?, ?, ?, ?, ?)",
                 {order.number, QString::fromUtf8(order.date_text), QString::fromUtf8(order.status),
-                 customer_ids.value(QString::fromUtf8(order.customer)), order.total, order.prepayment});
-            const qint64 order_id = connection.getLastInsertRowid();
+                 customer_ids.value(QString::fromUtf8(order.customer)), stored_amount(order.total),
+                 stored_amount(order.prepayment)});
             for (const FixtureItem& item : order.items) {
                 database::execute(connection,
                                   "INSERT INTO order_items (order_id, print_type, product_source, price) "
@@ -284,7 +295,7 @@ protected:
     }
 };
 
-TEST_F(ReportsStoreTest, EveryPeriodAgreesWithTheSumsOfTheStoredRows)
+TEST_P(ReportsStoreTest, EveryPeriodAgreesWithTheSumsOfTheStoredRows)
 {
     const struct
     {
@@ -320,7 +331,7 @@ TEST_F(ReportsStoreTest, EveryPeriodAgreesWithTheSumsOfTheStoredRows)
     }
 }
 
-TEST_F(ReportsStoreTest, TheFixtureSaysWhatTheRulesMean)
+TEST_P(ReportsStoreTest, TheFixtureSaysWhatTheRulesMean)
 {
     // The table above only agrees with the program; these are the figures a shop owner would add up.
     const database::ReportSource source = database::read_report_source();
@@ -340,7 +351,7 @@ TEST_F(ReportsStoreTest, TheFixtureSaysWhatTheRulesMean)
     EXPECT_EQ(december.top_customers.value(0).phone, "8 900 000-00-01");
 }
 
-TEST_F(ReportsStoreTest, DebtorsOweForReadyAndIssuedOrdersOfAnyDate)
+TEST_P(ReportsStoreTest, DebtorsOweForReadyAndIssuedOrdersOfAnyDate)
 {
     const database::Report report = database::make_report(database::read_report_source(), {});
     // Борис: A-2 is owed, A-8 paid; Вера: A-6, whose date is no date. Анна paid for all hers, A-3 is
@@ -350,22 +361,22 @@ TEST_F(ReportsStoreTest, DebtorsOweForReadyAndIssuedOrdersOfAnyDate)
     EXPECT_EQ(report.debtors.value(0).phone, "8 900 000-00-01");
 }
 
-TEST_F(ReportsStoreTest, TheTopTenAreTheLargestRevenueAndALongPeriodShowsItsLastMonths)
+TEST_P(ReportsStoreTest, TheTopTenAreTheLargestRevenueAndALongPeriodShowsItsLastMonths)
 {
     run("DELETE FROM order_items");
     run("DELETE FROM orders");
     const qint64 customer = scalar("SELECT MIN(id) FROM customers").toLongLong();
-    SQLite::Database connection = database::connect();
+    database::sql::Connection connection = database::connect();
     // Twelve customers, each with one order a month later and 100 roubles larger than the last.
     for (int index = 0; index < 12; ++index) {
-        database::execute(connection, "INSERT INTO customers (name) VALUES (?)",
-                          {QString("Клиент %1").arg(index)});
+        const qint64 customer_id = database::insert_returning_id(
+            connection, "INSERT INTO customers (name) VALUES (?)", {QString("Клиент %1").arg(index)});
         database::execute(connection,
                           "INSERT INTO orders (order_number, order_date, status, customer_id, total) "
                           "VALUES (?, ?, 'выдан', ?, ?)",
                           {QString("B-%1").arg(index),
-                           QDate(2024, 1, 1).addMonths(index * 3).toString("dd-MM-yyyy"),
-                           static_cast<qlonglong>(connection.getLastInsertRowid()), 1000.0 + 100 * index});
+                           QDate(2024, 1, 1).addMonths(index * 3).toString("dd-MM-yyyy"), customer_id,
+                           1000.0 + 100 * index});
     }
     database::execute(connection,
                       "INSERT INTO orders (order_number, order_date, status, customer_id, total) "
@@ -381,5 +392,7 @@ TEST_F(ReportsStoreTest, TheTopTenAreTheLargestRevenueAndALongPeriodShowsItsLast
     EXPECT_EQ(report.months.last().month, QDate(2026, 10, 1));
     EXPECT_EQ(report.period.from, QDate(2020, 1, 1));
 }
+
+UV_INSTANTIATE_STORE_BACKENDS(ReportsStoreTest);
 
 } // namespace

@@ -1,17 +1,17 @@
 #include "store/history_store.h"
 #include "store/item_mockups_store.h"
 #include "store/settings_store.h"
+#include "store/sql/transaction.h"
 #include "tests/store_ops/store_ops_fixture.h"
 
-#include <SQLiteCpp/Transaction.h>
 #include <gtest/gtest.h>
 
 namespace {
 
 using database::Row;
-using store_ops_test::StoreOpsTest;
+using store_ops_test::StoreOpsBackendTest;
 
-class SettingsHistoryMockupsTest : public StoreOpsTest
+class SettingsHistoryMockupsTest : public StoreOpsBackendTest
 {
 };
 
@@ -25,7 +25,7 @@ QStringList mockup_keys()
     return keys;
 }
 
-TEST_F(SettingsHistoryMockupsTest, UpdateSettingsReplacesAndAdds)
+TEST_P(SettingsHistoryMockupsTest, UpdateSettingsReplacesAndAdds)
 {
     run("INSERT INTO settings (key, value) VALUES ('company_name', 'Фотолаборатория'), ('currency', 'руб.')");
     const qint64 old_id = scalar("SELECT id FROM settings WHERE key = 'company_name'").toLongLong();
@@ -37,11 +37,11 @@ TEST_F(SettingsHistoryMockupsTest, UpdateSettingsReplacesAndAdds)
     EXPECT_NE(scalar("SELECT id FROM settings WHERE key = 'company_name'").toLongLong(), old_id);
 }
 
-TEST_F(SettingsHistoryMockupsTest, ActiveEmployeesByName)
+TEST_P(SettingsHistoryMockupsTest, ActiveEmployeesByName)
 {
     run("INSERT INTO employees (name, is_active) VALUES ('Ольга', 1), ('Борис', 0), ('анна', 1), ('Вера', "
         "1)");
-    SQLite::Database connection = database::connect();
+    database::sql::Connection connection = database::connect();
     QStringList names;
     for (const Row& employee : database::list_employees(connection)) {
         names.append(employee.value("name").toString());
@@ -50,19 +50,19 @@ TEST_F(SettingsHistoryMockupsTest, ActiveEmployeesByName)
     EXPECT_EQ(names, QStringList({"Вера", "Ольга", "анна"})); // by character code
 }
 
-TEST_F(SettingsHistoryMockupsTest, HistoryRunsInTheCallersTransaction)
+TEST_P(SettingsHistoryMockupsTest, HistoryRunsInTheCallersTransaction)
 {
     const qint64 order = add_order("UV-2026-0001", add_customer("Клиент"));
     {
-        SQLite::Database connection = database::connect();
-        SQLite::Transaction transaction(connection);
+        database::sql::Connection connection = database::connect();
+        database::sql::Transaction transaction(connection);
         database::log_order_history(connection, order, "save", "Заказ сохранён, итог 100.00 руб.");
         database::log_order_history(connection, order, "status");
         transaction.commit();
     }
     {
-        SQLite::Database connection = database::connect();
-        SQLite::Transaction transaction(connection);
+        database::sql::Connection connection = database::connect();
+        database::sql::Transaction transaction(connection);
         database::log_order_history(connection, order, "status", "новый -> в работе");
     } // rolled back
     const QList<Row> history = rows("SELECT action, details, changed_at FROM order_history ORDER BY id");
@@ -73,7 +73,7 @@ TEST_F(SettingsHistoryMockupsTest, HistoryRunsInTheCallersTransaction)
     EXPECT_FALSE(history.at(0).value("changed_at").toString().isEmpty());
 }
 
-TEST_F(SettingsHistoryMockupsTest, MockupRowsRoundTripWithDefaults)
+TEST_P(SettingsHistoryMockupsTest, MockupRowsRoundTripWithDefaults)
 {
     const qint64 customer = add_customer("Клиент");
     const qint64 order_item = add_order_item(add_order("UV-2026-0001", customer), QVariant());
@@ -91,8 +91,8 @@ TEST_F(SettingsHistoryMockupsTest, MockupRowsRoundTripWithDefaults)
     const Row bare = {{"zone_sort_order", 2}, {"artwork_fit_mode", ""}};
     const Row first_zone = {{"zone_sort_order", 1}, {"view_name", "Лицо"}};
 
-    SQLite::Database connection = database::connect();
-    SQLite::Transaction transaction(connection);
+    database::sql::Connection connection = database::connect();
+    database::sql::Transaction transaction(connection);
     database::insert_item_mockups(connection, "order", order_item, {full, bare, first_zone});
     database::insert_item_mockups(connection, "proposal", proposal_item, {Row{}});
     database::insert_item_mockups(connection, "order", order_item, {});
@@ -118,5 +118,7 @@ TEST_F(SettingsHistoryMockupsTest, MockupRowsRoundTripWithDefaults)
     EXPECT_EQ(proposal.first().value("artwork_path").toString(), "");
     EXPECT_DOUBLE_EQ(proposal.first().value("print_width_mm").toDouble(), 0);
 }
+
+UV_INSTANTIATE_STORE_BACKENDS(SettingsHistoryMockupsTest);
 
 } // namespace

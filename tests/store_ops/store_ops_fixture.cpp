@@ -33,11 +33,22 @@ const char* const TABLES[] = {"order_item_mockups",
 void StoreOpsTest::SetUp()
 {
     DataRootTest::SetUp();
+    m_backend = std::make_unique<test_support::ScopedStoreBackend>();
+    m_backend->start(backend());
+    if (HasFatalFailure() || IsSkipped()) {
+        return;
+    }
     database::init_db();
     for (const char* table : TABLES) {
         run(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     }
     set_clock(QDateTime(QDate(2026, 12, 20), QTime(14, 3, 5, 123)));
+}
+
+void StoreOpsTest::TearDown()
+{
+    m_backend.reset();
+    DataRootTest::TearDown();
 }
 
 void StoreOpsTest::set_clock(const QDateTime& moment)
@@ -47,7 +58,7 @@ void StoreOpsTest::set_clock(const QDateTime& moment)
 
 QList<database::Row> StoreOpsTest::rows(const QString& sql, const QVariantList& values)
 {
-    SQLite::Database connection = database::connect();
+    database::sql::Connection connection = database::connect();
     return database::query_rows(connection, sql, values);
 }
 
@@ -62,30 +73,30 @@ QVariant StoreOpsTest::scalar(const QString& sql, const QVariantList& values)
 
 void StoreOpsTest::run(const QString& sql, const QVariantList& values)
 {
-    SQLite::Database connection = database::connect();
+    database::sql::Connection connection = database::connect();
     database::execute(connection, sql, values);
 }
 
 qint64 StoreOpsTest::add_rule(const QString& code, double value, const QVariant& note, int sort_order,
                               const QString& name)
 {
-    SQLite::Database connection = database::connect();
+    database::sql::Connection connection = database::connect();
     database::execute(
         connection,
         "INSERT INTO price_rules (code, name, category, value, value_type, unit, note, sort_order) "
         "VALUES (?, ?, 'Прямая УФ', ?, 'money', 'руб', ?, ?)",
         {code, name.isEmpty() ? "Правило " + code : name, value, note, sort_order});
-    return connection.getLastInsertRowid();
+    return connection.last_insert_id();
 }
 
 qint64 StoreOpsTest::add_customer(const QString& name, const QString& phone, const QString& organization,
                                   const QString& created_at)
 {
-    SQLite::Database connection = database::connect();
+    database::sql::Connection connection = database::connect();
     database::execute(connection,
                       "INSERT INTO customers (name, phone, organization, created_at) VALUES (?, ?, ?, ?)",
                       {name, phone.isEmpty() ? QVariant() : QVariant(phone), organization, created_at});
-    const qint64 id = connection.getLastInsertRowid();
+    const qint64 id = connection.last_insert_id();
     // With its phone key, as every customer the program writes.
     database::_fill_missing_phone_keys(connection);
     return id;
@@ -94,45 +105,45 @@ qint64 StoreOpsTest::add_customer(const QString& name, const QString& phone, con
 qint64 StoreOpsTest::add_order(const QString& number, qint64 customer_id, const QString& date,
                                const QString& created_at)
 {
-    SQLite::Database connection = database::connect();
+    database::sql::Connection connection = database::connect();
     database::execute(connection,
                       "INSERT INTO orders (order_number, order_date, status, customer_id, total, created_at) "
                       "VALUES (?, ?, 'новый', ?, 100, ?)",
                       {number, date, customer_id, created_at});
-    return connection.getLastInsertRowid();
+    return connection.last_insert_id();
 }
 
 qint64 StoreOpsTest::add_proposal(const QString& number, qint64 customer_id, const QString& date,
                                   const QString& created_at)
 {
-    SQLite::Database connection = database::connect();
+    database::sql::Connection connection = database::connect();
     database::execute(
         connection,
         "INSERT INTO proposals (proposal_number, proposal_date, status, customer_id, total, created_at) "
         "VALUES (?, ?, 'черновик', ?, 200, ?)",
         {number, date, customer_id, created_at});
-    return connection.getLastInsertRowid();
+    return connection.last_insert_id();
 }
 
 qint64 StoreOpsTest::add_order_item(qint64 order_id, const QVariant& catalog_item_id)
 {
-    SQLite::Database connection = database::connect();
+    database::sql::Connection connection = database::connect();
     database::execute(connection,
                       "INSERT INTO order_items (order_id, print_type, product_source, material, price, "
                       "catalog_item_id) VALUES (?, 'прямая УФ', 'изделие клиента', 'Кружка', 450, ?)",
                       {order_id, catalog_item_id});
-    return connection.getLastInsertRowid();
+    return connection.last_insert_id();
 }
 
 qint64 StoreOpsTest::add_proposal_item(qint64 proposal_id, const QVariant& catalog_item_id)
 {
-    SQLite::Database connection = database::connect();
+    database::sql::Connection connection = database::connect();
     database::execute(
         connection,
         "INSERT INTO proposal_items (proposal_id, print_type, product_source, price, catalog_item_id) "
         "VALUES (?, 'прямая УФ', 'изделие клиента', 300, ?)",
         {proposal_id, catalog_item_id});
-    return connection.getLastInsertRowid();
+    return connection.last_insert_id();
 }
 
 } // namespace store_ops_test

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "store/database.h"
+#include "store/sql/connection.h"
 #include "store/sql_values.h"
 #include "tests/test_support/data_root.h"
+#include "tests/test_support/store_backend.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
-#include <SQLiteCpp/Database.h>
+#include <memory>
 #include <ostream>
 
 namespace store_ops_test {
@@ -18,7 +20,12 @@ namespace store_ops_test {
 class StoreOpsTest : public test_support::DataRootTest
 {
 protected:
+    // SQLite unless a fixture runs its cases on both backends (StoreOpsBackendTest).
+    virtual test_support::Backend backend() const { return test_support::Backend::SQLite; }
+    bool on_postgres() const { return backend() == test_support::Backend::PostgreSQL; }
+
     void SetUp() override;
+    void TearDown() override;
 
     static void set_clock(const QDateTime& moment);
     static QList<database::Row> rows(const QString& sql, const QVariantList& values = {});
@@ -38,6 +45,17 @@ protected:
                                const QString& created_at = QStringLiteral("2026-12-20 10:00:00"));
     static qint64 add_order_item(qint64 order_id, const QVariant& catalog_item_id);
     static qint64 add_proposal_item(qint64 proposal_id, const QVariant& catalog_item_id);
+
+private:
+    std::unique_ptr<test_support::ScopedStoreBackend> m_backend;
+};
+
+// The cases of a fixture derived from this run on SQLite and on PostgreSQL
+// (UV_INSTANTIATE_STORE_BACKENDS).
+class StoreOpsBackendTest : public StoreOpsTest, public ::testing::WithParamInterface<test_support::Backend>
+{
+protected:
+    test_support::Backend backend() const override { return GetParam(); }
 };
 
 } // namespace store_ops_test

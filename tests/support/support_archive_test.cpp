@@ -1,5 +1,6 @@
 #include "base/app_paths.h"
 #include "base/clock.h"
+#include "store/connection_settings.h"
 #include "support/support.h"
 #include "tests/test_support/data_root.h"
 
@@ -113,6 +114,36 @@ TEST_F(SupportArchiveTest, MembersInOrderWithTheNewestLogsAndBackups)
     ASSERT_GE(members.size(), 11u);
     EXPECT_EQ(members[1].content, "database bytes");
     EXPECT_EQ(members[10].content, "backup 9");
+}
+
+TEST_F(SupportArchiveTest, ConnectionSettingsGoInWithoutThePassword)
+{
+    database::ConnectionSettings settings;
+    settings.use_server = true;
+    settings.host = "db.shop.local";
+    settings.database = "uv_vestra";
+    settings.user = "vestra";
+    settings.password = "Kp4-archive-secret";
+    database::write_connection_settings(settings);
+    // An administrator may have typed one into the ini by hand as well.
+    QFile ini(database::connection_settings_path());
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("Password = Hand-typed-secret\npassword=Hand-typed-secret\n");
+    ini.close();
+
+    const std::vector<Member> members = read_members(support::create_support_archive());
+    const QStringList names = member_names(members);
+    EXPECT_TRUE(names.contains("connection.ini")) << names.join(", ").toStdString();
+    EXPECT_FALSE(names.contains("connection.secret"));
+    for (const Member& member : members) {
+        SCOPED_TRACE(member.name.toStdString());
+        EXPECT_FALSE(member.content.contains("Kp4-archive-secret"));
+        EXPECT_FALSE(member.content.contains("Hand-typed-secret"));
+        if (member.name == "connection.ini") {
+            EXPECT_TRUE(member.content.contains("host=db.shop.local")) << member.content.toStdString();
+            EXPECT_TRUE(member.content.contains("user=vestra"));
+        }
+    }
 }
 
 TEST_F(SupportArchiveTest, InformationTextHasNineLines)

@@ -5,11 +5,14 @@
 #include "tests/test_support/qstring_printer.h"
 
 #include <QMainWindow>
+#include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class App;
@@ -21,12 +24,16 @@ struct RecordedMessage
     app::MessageKind kind;
     QString title;
     QString text;
+    // The box's buttons beside OK ("Открыть", ...).
+    QStringList extra_buttons;
 };
 
 struct RecordedQuestion
 {
     QString title;
     QString text;
+    app::MessageButtons buttons;
+    std::optional<app::Answer> default_answer;
 };
 
 // What the screens' widget tests stand on: a fresh data root with the default database, "now" fixed
@@ -50,10 +57,16 @@ protected:
     void TearDown() override;
 
     // Every box ends here: messages are recorded in m_messages, questions in m_questions and answered
-    // with m_question_answer. A test that takes some boxes itself hands the others on to this one.
+    // with m_question_answer (m_save_answer where set). A test that takes some boxes itself hands the
+    // others on to this one.
     virtual app::Answer answer_box(const app::MessageRequest& request);
+    // A message with buttons beside OK: recorded as messages are, closed with m_button_choice.
+    virtual app::MessageReply answer_box_with_buttons(const app::MessageRequest& request);
     // Closes and deletes the windows a test left open, such as dialogs without an owner.
     static void close_top_level_windows();
+    // The real main window built anew (m_window, m_app) at the size, shown and active, so that keys
+    // and clicks reach it as at the counter.
+    void show_main_window(QSize size);
 
 public:
     // Open to the tests' helper functions and case tables, as the screens' fixtures had them.
@@ -61,6 +74,10 @@ public:
     std::vector<RecordedQuestion> m_questions;
     // "Да" when true.
     bool m_question_answer;
+    // When set, the answer to every Да / Нет / Отмена question instead of m_question_answer.
+    std::optional<app::Answer> m_save_answer;
+    // The extra button a message with extra buttons is closed with; empty: OK.
+    QString m_button_choice;
     std::vector<QUrl> m_opened;
     std::unique_ptr<QMainWindow> m_window;
     App* m_app = nullptr;

@@ -120,7 +120,7 @@ TEST_F(CustomerCardTest, SaveChecksTheDiscountAndTheNameOrPhone)
             card->close();
         }
         m_frame.reset();
-        SQLite::Database db = database::connect();
+        database::sql::Connection db = database::connect();
         database::execute(db, "DELETE FROM customers");
     }
 }
@@ -180,7 +180,7 @@ TEST_F(CustomerCardTest, FailedSaveLeavesTheDatabaseAndTheCardAsBefore)
         CustomerEditDialog* card = open_card_for(3);
         ASSERT_NE(card, nullptr);
         {
-            SQLite::Database db = database::connect();
+            database::sql::Connection db = database::connect();
             database::execute(db, row.setup_sql);
         }
         const QList<database::Row> before = rows("SELECT * FROM customers");
@@ -202,7 +202,7 @@ TEST_F(CustomerCardTest, FailedSaveLeavesTheDatabaseAndTheCardAsBefore)
 
         card->close();
         m_frame.reset();
-        SQLite::Database db = database::connect();
+        database::sql::Connection db = database::connect();
         database::execute(db, "DROP TRIGGER IF EXISTS no_update");
         database::execute(db, "DELETE FROM customers");
     }

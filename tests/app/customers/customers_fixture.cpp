@@ -27,13 +27,13 @@ qint64 CustomersTest::insert_customer(const QString& name, const QString& phone,
                                       const QString& note, const QString& organization,
                                       const QString& comment)
 {
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     database::execute(
         db,
         "INSERT INTO customers (name, phone, organization, comment, discount_percent, discount_note) "
         "VALUES (?, ?, ?, ?, ?, ?)",
         {name, phone, organization, comment, discount, note});
-    return db.getLastInsertRowid();
+    return db.last_insert_id();
 }
 
 CustomersFrame* CustomersTest::make_frame()
@@ -107,7 +107,7 @@ NewOrderFrame* CustomersTest::proposal_editor()
 
 QList<database::Row> CustomersTest::rows(const QString& sql, const QVariantList& values) const
 {
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     return database::query_rows(db, sql, values);
 }
 

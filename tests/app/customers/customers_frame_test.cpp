@@ -223,7 +223,7 @@ TEST_F(CustomersTest, ActionsNeedASelectedExistingCustomer)
         EXPECT_EQ(m_messages[0].text, "Выберите клиента.");
     }
     {
-        SQLite::Database db = database::connect();
+        database::sql::Connection db = database::connect();
         database::execute(db, "DELETE FROM customers WHERE id = ?", {gone});
     }
     const int tab_before = m_app->notebook()->currentIndex();
@@ -239,11 +239,12 @@ TEST_F(CustomersTest, ActionsNeedASelectedExistingCustomer)
     }
 }
 
-TEST_F(CustomersTest, DoubleClickReplacesTheUnsavedOrderWithANewOneForTheCustomer)
+// The question and what each answer stores are in tests/app/unsaved_replace_test.cpp; here Нет.
+TEST_F(CustomersTest, DoubleClickAsksThenReplacesTheUnsavedOrderWithANewOneForTheCustomer)
 {
     const qint64 id = insert_customer("Иван Петров", "+7 900 111-22-33", 12.5, {}, "ООО Ромашка");
     {
-        SQLite::Database db = database::connect();
+        database::sql::Connection db = database::connect();
         database::execute(db, "UPDATE customers SET discount_can_reduce_minimum = 1 WHERE id = ?", {id});
     }
     make_frame();
@@ -261,10 +262,14 @@ TEST_F(CustomersTest, DoubleClickReplacesTheUnsavedOrderWithANewOneForTheCustome
     QApplication::processEvents();
     QTreeView* view = m_frame->table();
     const QRect first_row = view->visualRect(view->model()->index(0, 0));
+    m_save_answer = app::Answer::No;
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, first_row.center());
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, first_row.center());
 
+    ASSERT_EQ(m_questions.size(), 1u);
+    EXPECT_EQ(m_questions[0].text, "Сохранить изменения в заказе?");
     EXPECT_TRUE(m_messages.empty());
+    EXPECT_TRUE(rows("SELECT id FROM orders").isEmpty());
     EXPECT_TRUE(editor->items().isEmpty());
     EXPECT_EQ(editor->current_customer_id(), id);
     EXPECT_EQ(editor->findChild<QLineEdit*>("customer_name_entry")->text(), "Иван Петров");

@@ -126,7 +126,7 @@ TEST_F(EditorTest, ProposalBecomesAnOrderWithItsPricesAsTheyWere)
     const QList<database::Row> proposal_items = rows("SELECT * FROM proposal_items ORDER BY id");
     rows("UPDATE price_rules SET value = value * 3");
 
-    const qint64 first_order = NewOrderFrame::_create_order_from_proposal(proposal_id);
+    const qint64 first_order = NewOrderFrame::_create_order_from_proposal(proposal_id).order_id;
     const database::Row order = rows("SELECT * FROM orders WHERE id = ?", {first_order}).first();
     EXPECT_EQ(order.value("order_number").toString(), "UV-2026-0001");
     EXPECT_EQ(order.value("order_date").toString(), "20-12-2026");
@@ -153,7 +153,7 @@ TEST_F(EditorTest, ProposalBecomesAnOrderWithItsPricesAsTheyWere)
         rows("SELECT details FROM order_history WHERE order_id = ?", {first_order}).first().value("details"),
         "Создан из КП KP-2026-0001");
 
-    const qint64 second_order = NewOrderFrame::_create_order_from_proposal(proposal_id);
+    const qint64 second_order = NewOrderFrame::_create_order_from_proposal(proposal_id).order_id;
     const database::Row converted = rows("SELECT status, converted_order_id FROM proposals").first();
     EXPECT_EQ(converted.value("status").toString(), "принято");
     EXPECT_EQ(converted.value("converted_order_id").toLongLong(), second_order);

@@ -178,13 +178,13 @@ void EditorTest::hand_back_mockups_on_open(const QVariantList& zones)
 qint64 EditorTest::insert_customer(const QString& name, const QString& phone, double discount,
                                    bool can_reduce_minimum, const QString& organization)
 {
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     database::execute(db,
                       "INSERT INTO customers (name, phone, organization, discount_percent, "
                       "discount_can_reduce_minimum) VALUES (?, ?, ?, ?, ?)",
                       {name, phone.isNull() ? QVariant() : QVariant(phone), organization, discount,
                        can_reduce_minimum ? 1 : 0});
-    return db.getLastInsertRowid();
+    return db.last_insert_id();
 }
 
 qint64 EditorTest::catalog_id(const QString& name) const
@@ -195,7 +195,7 @@ qint64 EditorTest::catalog_id(const QString& name) const
 
 QList<database::Row> EditorTest::rows(const QString& sql, const QVariantList& values) const
 {
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     return database::query_rows(db, sql, values);
 }
 

@@ -101,39 +101,31 @@ TEST_F(EditorTest, EnterInEachEntryChangesNothingElse)
     const struct
     {
         const char* entry;
-        bool multiple_zones;
         QString message; // empty: Enter has no job there
     } cases[] = {
-        {"number_entry", false, ""},
-        {"date_entry", false, ""},
-        {"due_date_entry", false, ""},
-        {"prepayment_entry", false, ""},
-        {"comment_entry", false, ""},
-        {"customer_name_entry", false, ""},
-        {"customer_phone_entry", false, phone_search},
-        {"customer_messenger_entry", false, ""},
-        {"customer_organization_entry", false, ""},
-        {"customer_comment_entry", false, ""},
-        {"product_cost_entry", false, ""},
-        {"width_entry", false, ""},
-        {"height_entry", false, ""},
-        {"quantity_entry", false, ""},
-        {"layout_count_entry", false, ""},
-        {"manual_discount_entry", false, ""},
-        {"manual_markup_entry", false, ""},
-        {"adjustment_reason_entry", false, ""},
-        {"material_note_entry", false, ""},
-        {"item_comment_entry", false, ""},
-        {"zone_name_entry", true, ""},
-        {"zone_width_entry", true, ""},
-        {"zone_height_entry", true, ""},
+        {"number_entry", ""},
+        {"date_entry", ""},
+        {"due_date_entry", ""},
+        {"prepayment_entry", ""},
+        {"comment_entry", ""},
+        {"customer_name_entry", ""},
+        {"customer_phone_entry", phone_search},
+        {"customer_messenger_entry", ""},
+        {"customer_organization_entry", ""},
+        {"customer_comment_entry", ""},
+        {"product_cost_entry", ""},
+        {"width_entry", ""},
+        {"height_entry", ""},
+        {"quantity_entry", ""},
+        {"layout_count_entry", ""},
+        {"manual_discount_entry", ""},
+        {"manual_markup_entry", ""},
+        {"adjustment_reason_entry", ""},
+        {"material_note_entry", ""},
+        {"item_comment_entry", ""},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.entry);
-        if (row.multiple_zones && !m_editor->zone_mode_multiple()) {
-            choose_catalog(MUG_WORK);
-            choose("product_source_combo", "изделие наше");
-        }
         auto* entry = find<QLineEdit>(row.entry);
         ASSERT_NE(entry, nullptr);
         ASSERT_TRUE(entry->isVisible());

@@ -107,7 +107,9 @@ TEST_F(MockupZoneNamesTest, EachZonesPlacementReachesTheItemTheStoreAndTheFormUn
 
     retype(find<QLineEdit>("customer_name_entry"), "Иван");
     real_input::click(find<QPushButton>("save_button"));
-    ASSERT_TRUE(m_messages.empty()) << m_messages.front().text.toStdString();
+    // The window starts on the demonstration artwork, which the save warns about and goes on.
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages.front().text, "В макете позиции 1 стоит демонстрационный принт «Ваш логотип».");
     const QList<database::Row> stored =
         rows("SELECT m.zone_sort_order, m.zone_name, m.print_width_mm FROM order_item_mockups m "
              "JOIN order_items i ON i.id = m.order_item_id JOIN orders o ON o.id = i.order_id "

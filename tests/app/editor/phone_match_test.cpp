@@ -1,5 +1,6 @@
 #include "store/customers_store.h"
 #include "store/database.h"
+#include "store/sql/transaction.h"
 #include "tests/app/editor/editor_fixture.h"
 #include "tests/test_support/gui_input.h"
 #include "tests/test_support/real_input.h"
@@ -9,8 +10,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-
-#include <SQLiteCpp/Transaction.h>
 
 namespace editor_test {
 namespace {
@@ -28,8 +27,8 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        SQLite::Database db = database::connect();
-        SQLite::Transaction transaction(db);
+        database::sql::Connection db = database::connect();
+        database::sql::Transaction transaction(db);
         m_customer = database::upsert_customer(
             db, {{"name", "Анна Смирнова"}, {"phone", "89161112233"}, {"discount_percent", 10}});
         database::upsert_customer(db, {{"name", "Борис"}, {"phone", "+7 916 111-22-34"}});

@@ -54,7 +54,7 @@ TEST_F(EditorTest, StoredTextLongerThanTheLimitIsKeptWholeOnReopenAndSave)
     const QString number = "UV-" + QString(90, QLatin1Char('9'));
     const QString name = "ООО " + QString(300, QChar(0x0416));
     {
-        SQLite::Database db = database::connect();
+        database::sql::Connection db = database::connect();
         database::execute(db, "UPDATE orders SET order_number = ?", {number});
         database::execute(db, "UPDATE customers SET name = ?", {name});
     }

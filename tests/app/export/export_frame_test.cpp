@@ -69,13 +69,13 @@ TEST_F(ExportGuiTest, TabShowsThreeEquallyWideButtonsAndTheInitialStatus)
 
 TEST_F(ExportGuiTest, OrdersExportWritesTodaysWorkbookNewestFirstWithoutOrphans)
 {
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     database::execute(db, "PRAGMA foreign_keys = OFF");
     database::execute(db, "INSERT INTO employees (name) VALUES (?)", {"Анна Экспортова"});
-    const qint64 employee = db.getLastInsertRowid();
+    const qint64 employee = db.last_insert_id();
     database::execute(db, "INSERT INTO customers (name, phone, organization) VALUES (?, ?, ?)",
                       {"Иван Петров", "+7 900 123-45-67", "ООО Ромашка"});
-    const qint64 customer = db.getLastInsertRowid();
+    const qint64 customer = db.last_insert_id();
     const QString insert =
         "INSERT INTO orders (order_number, order_date, due_date, status, employee_id, "
         "customer_id, prepayment, total, comment, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";

@@ -171,7 +171,7 @@ TEST_F(PreviewTest, CancelAppliesNothing)
 TEST_F(PreviewTest, FailedApplyKeepsTheDialogOpenAndTheRulesUnchanged)
 {
     {
-        SQLite::Database db = database::connect();
+        database::sql::Connection db = database::connect();
         // The first change goes through and the second fails, so a partial write would show.
         database::execute(
             db, "CREATE TRIGGER refuse_note BEFORE UPDATE OF note ON price_rules "
@@ -196,7 +196,7 @@ TEST_F(PreviewTest, FailedApplyKeepsTheDialogOpenAndTheRulesUnchanged)
 
     // Once the cause is gone the same dialog applies.
     {
-        SQLite::Database db = database::connect();
+        database::sql::Connection db = database::connect();
         database::execute(db, "DROP TRIGGER refuse_note");
     }
     press("apply_button");

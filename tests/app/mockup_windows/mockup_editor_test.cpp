@@ -4,6 +4,7 @@
 #include "base/app_paths.h"
 #include "base/log.h"
 #include "mockups/mockup_files.h"
+#include "store/catalog_views_store.h"
 #include "store/database.h"
 #include "store/sql_values.h"
 #include "tests/test_support/data_root.h"
@@ -75,7 +76,7 @@ protected:
 
     static qlonglong catalog_id(const QString& name)
     {
-        SQLite::Database db = database::connect();
+        database::sql::Connection db = database::connect();
         return database::query_rows(db, "SELECT id FROM catalog_items WHERE name = ?", {name})
             .value(0)
             .value("id")
@@ -214,6 +215,29 @@ TEST_F(MockupEditorTest, DraggingOnTheCanvasMovesThePrintAndTheAreaHandles)
     EXPECT_EQ(value("area_x_mm"), 10);
 }
 
+// A drag leaves any fraction of a millimetre; what is handed back to be priced and stored is a tenth.
+TEST_F(MockupEditorTest, APrintSizedByDragIsHandedBackToATenthOfAMillimetre)
+{
+    MockupEditor* editor = open(MUG, one_zone(40, 30));
+    const QPointF corner =
+        editor->canvas()->to_canvas({value("print_x_mm"), value("print_y_mm"), 40, 30}).bottomRight();
+    mouse(QEvent::MouseButtonPress, corner, Qt::LeftButton);
+    mouse(QEvent::MouseMove, corner + QPointF(13.7, 9.3), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, corner + QPointF(13.7, 9.3), Qt::NoButton);
+    const double width = value("print_width_mm");
+    const double height = value("print_height_mm");
+    ASSERT_NE(width * 10, std::round(width * 10)) << "the drag left a fraction";
+
+    click("save_button");
+    ASSERT_EQ(m_hand_backs, 1);
+    const QVariantMap zone = m_handed_zones.first().toMap();
+    const QVariantMap mockup = m_handed_mockups.first().toMap();
+    EXPECT_DOUBLE_EQ(zone.value("width_mm").toDouble(), std::round(width * 10) / 10);
+    EXPECT_DOUBLE_EQ(zone.value("height_mm").toDouble(), std::round(height * 10) / 10);
+    EXPECT_DOUBLE_EQ(mockup.value("print_width_mm").toDouble(), std::round(width * 10) / 10);
+    EXPECT_DOUBLE_EQ(mockup.value("print_height_mm").toDouble(), std::round(height * 10) / 10);
+}
+
 TEST_F(MockupEditorTest, SaveStopsOnInvalidRecordsWithTheZoneAndReason)
 {
     struct Case
@@ -340,11 +364,8 @@ TEST_F(MockupEditorTest, ReplacingTheArtworkCopiesTheChosenImage)
 TEST_F(MockupEditorTest, AnItemWithoutAPhotoAsksForTheFirstOne)
 {
     // The mug's only view loses its photo: it counts as no view.
-    SQLite::Database db = database::connect();
-    const qlonglong mug = catalog_id(MUG);
-    for (const database::Row& view : database::query_rows(
-             db, "SELECT image_path FROM catalog_mockup_views WHERE catalog_item_id = ?", {mug})) {
-        QFile::remove(view.value("image_path").toString());
+    for (const database::Row& view : database::list_catalog_mockup_views(catalog_id(MUG))) {
+        ASSERT_TRUE(QFile::remove(view.value("image_path").toString()));
     }
     m_chosen_file.clear();
     open(MUG, one_zone(40, 30));
@@ -417,7 +438,7 @@ TEST_F(MockupEditorTest, AddedProductPhotoBecomesANewViewOfTheCurrentRecord)
     EXPECT_DOUBLE_EQ(value("print_x_mm"), 20);
     ASSERT_EQ(m_messages.size(), 1);
     EXPECT_EQ(m_messages[0].text, "Фото изделия добавлено в базу и выбрано для текущего макета.");
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     const QList<database::Row> stored = database::query_rows(
         db,
         "SELECT name, sort_order, area_width_mm FROM catalog_mockup_views WHERE catalog_item_id = ? "
@@ -581,7 +602,7 @@ TEST_F(MockupEditorTest, PrintResolutionFollowsThePrintSizeAndTheShopsThreshold)
 
     // The shop asks for more: the same print is amber where 150 dpi would pass it.
     m_editor.reset();
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     database::execute(db, "UPDATE settings SET value = '300' WHERE key = 'min_artwork_dpi'");
     open(MUG, one_zone(100, 100));
     click("replace_artwork_button");

@@ -63,10 +63,10 @@ protected:
         DataRootTest::SetUp();
         database::init_db();
         app_logging::setup_logging();
-        SQLite::Database db = database::connect();
+        database::sql::Connection db = database::connect();
         database::execute(db, "INSERT INTO catalog_items (name, print_type) VALUES ('Значок', 'прямая УФ')",
                           {});
-        m_item = db.getLastInsertRowid();
+        m_item = db.last_insert_id();
         // Every question is answered "Да".
         app::set_message_box_hook([this](const app::MessageRequest& request) {
             if (request.buttons == app::MessageButtons::Ok) {
@@ -165,7 +165,7 @@ TEST_F(TemplateEditorTest, DrawingTheAreaAndTypingItsSizeSavesACalibratedView)
     EXPECT_EQ(m_changes, 1);
     EXPECT_EQ(m_editor->edit_id(), view.value("id").toLongLong());
     EXPECT_EQ(m_editor->findChild<QTableWidget*>("views_table")->rowCount(), 1);
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     EXPECT_EQ(database::query_rows(db, "SELECT allow_mockup FROM catalog_items WHERE id = ?", {m_item})
                   .value(0)
                   .value("allow_mockup")

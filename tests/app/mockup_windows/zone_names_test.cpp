@@ -34,7 +34,7 @@ protected:
             m_prompts.append(request.text);
             return request.buttons == app::MessageButtons::Ok ? app::Answer::Ok : app::Answer::No;
         });
-        SQLite::Database db = database::connect();
+        database::sql::Connection db = database::connect();
         const qlonglong catalog_id = database::query_rows(db, "SELECT id FROM catalog_items WHERE name = ?",
                                                           {QStringLiteral("Прямая УФ - чехол телефона")})
                                          .value(0)

@@ -94,7 +94,7 @@ TEST_F(OrdersActionsTest, StatusButtonWritesStatusAndOneHistoryEntryThenRefreshe
 TEST_F(OrdersActionsTest, FailedHistoryEntryRollsTheStatusBack)
 {
     {
-        SQLite::Database connection = database::connect();
+        database::sql::Connection connection = database::connect();
         connection.exec("CREATE TRIGGER refuse_history BEFORE INSERT ON order_history "
                         "BEGIN SELECT RAISE(ABORT, 'history refused'); END;");
     }
@@ -108,7 +108,7 @@ TEST_F(OrdersActionsTest, StatusOfAVanishedOrderIsRefusedWithoutHistory)
 {
     select_row(1);
     {
-        SQLite::Database connection = database::connect();
+        database::sql::Connection connection = database::connect();
         database::execute(connection, "DELETE FROM orders WHERE id = ?", {m_ready});
     }
     EXPECT_ANY_THROW(m_frame->set_selected_status("выдан"));
@@ -142,6 +142,13 @@ TEST_F(OrdersActionsTest, EditingAnOrderInWorkLoadsItAndSwitchesToTheEditor)
              const QPoint row = view->visualRect(view->model()->index(0, 1)).center();
              QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row);
              QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, row);
+         }},
+        {"Enter on the row",
+         [&] {
+             ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+             QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                               view->visualRect(view->model()->index(0, 1)).center());
+             QTest::keyClick(view, Qt::Key_Return);
          }},
     };
     for (const auto& [name, act] : triggers) {

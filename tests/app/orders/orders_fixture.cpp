@@ -23,14 +23,14 @@ void OrdersGuiTest::TearDown()
 
 qint64 OrdersGuiTest::insert_customer(const QString& name, const QString& phone)
 {
-    SQLite::Database connection = database::connect();
+    database::sql::Connection connection = database::connect();
     database::execute(connection, "INSERT INTO customers (name, phone) VALUES (?, ?)", {name, phone});
-    return connection.getLastInsertRowid();
+    return connection.last_insert_id();
 }
 
 qint64 OrdersGuiTest::insert_order(const OrderSpec& order)
 {
-    SQLite::Database connection = database::connect();
+    database::sql::Connection connection = database::connect();
     const QString created = QDateTime(QDate(2026, 12, 1), QTime(9, 0))
                                 .addSecs(++m_created_seconds)
                                 .toString("yyyy-MM-dd HH:mm:ss");
@@ -39,7 +39,7 @@ qint64 OrdersGuiTest::insert_order(const OrderSpec& order)
                       "prepayment, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                       {order.number, order.order_date, order.due_date.isEmpty() ? QVariant() : order.due_date,
                        order.status, order.customer_id, order.total, order.prepayment, created});
-    return connection.getLastInsertRowid();
+    return connection.last_insert_id();
 }
 
 OrdersFrame* OrdersGuiTest::make_frame()
@@ -88,14 +88,19 @@ QStringList OrdersGuiTest::shown_numbers() const
     return numbers;
 }
 
+QString plain_totals(const OrdersFrame* frame)
+{
+    return frame->findChild<QLabel*>("totals_label")->text().replace(QChar::Nbsp, ' ');
+}
+
 QString OrdersGuiTest::totals_text() const
 {
-    return m_frame->findChild<QLabel*>("totals_label")->text();
+    return plain_totals(m_frame.get());
 }
 
 QList<database::Row> OrdersGuiTest::rows(const QString& sql, const QVariantList& values) const
 {
-    SQLite::Database connection = database::connect();
+    database::sql::Connection connection = database::connect();
     return database::query_rows(connection, sql, values);
 }
 

@@ -31,6 +31,9 @@ struct OrderSpec
     double prepayment = 0.0;
 };
 
+// The totals line with its no-break spaces as plain ones.
+QString plain_totals(const OrdersFrame* frame);
+
 // A fresh default database, today fixed at 20-12-2026, the real main window (for the editor tab)
 // and an orders tab whose message boxes, browser and usage events are recorded.
 class OrdersGuiTest : public test_support::GuiFixture
@@ -50,6 +53,7 @@ protected:
     void set_filter(const QString& search, const QString& status, const QString& from, const QString& to);
     // Order numbers in table order.
     QStringList shown_numbers() const;
+    // plain_totals of the tab.
     QString totals_text() const;
     QList<database::Row> rows(const QString& sql, const QVariantList& values = {}) const;
 

@@ -7,9 +7,11 @@
 #include <QApplication>
 #include <QBrush>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextLayout>
 #include <QTreeView>
 
 #include <algorithm>
@@ -24,6 +26,49 @@ TEST_F(OrdersGuiTest, EmptyDatabaseShowsNoRowsAndZeroTotals)
     make_frame();
     EXPECT_EQ(m_frame->model()->rowCount(), 0);
     EXPECT_EQ(totals_text(), "Найдено: 0   Итого: 0.00 руб.   Предоплата: 0.00 руб.   Остаток: 0.00 руб.");
+}
+
+// On a narrow window the line wraps, but never between a name, its amount and "руб.": each line
+// holds whole figures, and the label is never narrower than its widest figure.
+TEST_F(OrdersGuiTest, TotalsLineBreaksBetweenFiguresOnly)
+{
+    const qint64 shop = insert_customer("ООО Ромашка", "+7 912 000-00-00");
+    insert_order({"UV-2026-0001", "01-12-2026", "", "новый", shop, 1234567.89, 1000000.0});
+    make_frame();
+    auto* label = m_frame->findChild<QLabel*>("totals_label");
+    const QStringList figures = label->text().split("   ");
+    ASSERT_EQ(figures.size(), 4);
+    int widest = 0;
+    for (const QString& figure : figures) {
+        EXPECT_FALSE(figure.contains(' ')) << figure.toStdString();
+        widest = std::max(widest, label->fontMetrics().horizontalAdvance(figure));
+    }
+    int most_lines = 0;
+    for (const int width : {1400, 1180, 980}) {
+        SCOPED_TRACE(width);
+        m_frame->resize(width, 700);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        ASSERT_GE(label->contentsRect().width(), widest);
+        // The lines as the label breaks them: Qt's text layout with word wrap over its width.
+        QTextLayout layout(label->text(), label->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        int lines = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(label->contentsRect().width());
+            ++lines;
+            const QString text = label->text().mid(line.textStart(), line.textLength()).trimmed();
+            for (const QString& part : text.split("   ")) {
+                EXPECT_TRUE(figures.contains(part)) << "broken figure: " << part.toStdString();
+            }
+        }
+        layout.endLayout();
+        most_lines = std::max(most_lines, lines);
+    }
+    EXPECT_GT(most_lines, 1) << "the line never had to wrap";
 }
 
 class OrdersFilterTest : public OrdersGuiTest

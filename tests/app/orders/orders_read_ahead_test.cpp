@@ -2,12 +2,12 @@
 #include "base/app_paths.h"
 #include "store/database.h"
 #include "store/list_reads.h"
+#include "store/sql/connection.h"
 #include "tests/app/orders/orders_fixture.h"
 
 #include <QLabel>
 #include <QTest>
 
-#include <SQLiteCpp/Database.h>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
@@ -71,7 +71,7 @@ TEST_F(OrdersReadAheadTest, TheFirstShowingTakesTheOrdersReadAhead)
     frame->show();
     EXPECT_EQ(database::_list_reads(), before + 1) << "shown without reading again";
     EXPECT_EQ(numbers_of(frame.get()), (QStringList{"UV-2026-0002", "UV-2026-0001"}));
-    EXPECT_EQ(frame->findChild<QLabel*>("totals_label")->text(),
+    EXPECT_EQ(plain_totals(frame.get()),
               "Найдено: 2   Итого: 2400.50 руб.   Предоплата: 600.00 руб.   Остаток: 1800.50 руб.");
     // The column widths go by the texts' shapes, made on the reading thread: as a read here makes them.
     OrdersFrame fresh(nullptr, nullptr);
@@ -98,10 +98,11 @@ TEST_F(OrdersReadAheadTest, AReadAheadOutOfDateIsMadeAgainWhenShown)
         }
         const quint64 reads = database::_list_reads();
         {
-            std::unique_ptr<SQLite::Database> connection =
-                test.other_program ? std::make_unique<SQLite::Database>(app_paths::DB_PATH().toStdString(),
-                                                                        SQLite::OPEN_READWRITE)
-                                   : std::make_unique<SQLite::Database>(database::connect());
+            std::unique_ptr<database::sql::Connection> connection =
+                test.other_program ? std::make_unique<database::sql::Connection>(
+                                         database::sql::ConnectionOptions::sqlite_file(
+                                             app_paths::DB_PATH(), database::sql::OPEN_READWRITE))
+                                   : std::make_unique<database::sql::Connection>(database::connect());
             database::execute(*connection,
                               "UPDATE orders SET status = 'выдан' WHERE order_number = 'UV-2026-0001'");
         }
@@ -109,7 +110,7 @@ TEST_F(OrdersReadAheadTest, AReadAheadOutOfDateIsMadeAgainWhenShown)
         EXPECT_EQ(database::_list_reads(), reads + 1);
         EXPECT_EQ(frame->model()->index(1, 3).data().toString(), "выдан");
         frame.reset();
-        SQLite::Database connection = database::connect();
+        database::sql::Connection connection = database::connect();
         database::execute(connection,
                           "UPDATE orders SET status = 'в работе' WHERE order_number = 'UV-2026-0001'");
     }

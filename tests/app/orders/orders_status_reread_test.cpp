@@ -58,7 +58,7 @@ protected:
 
     void restore_statuses()
     {
-        SQLite::Database connection = database::connect();
+        database::sql::Connection connection = database::connect();
         const char* const statuses[][2] = {{"UV-2026-0010", "в работе"},
                                            {"UV-2026-0002", "новый"},
                                            {"UV-2026-0011", "в работе"},
@@ -135,7 +135,7 @@ TEST_F(OrdersStatusRereadTest, WritesOfAnotherConnectionAreSeenOnTheNextRead)
     m_frame->sort_by_column("number"); // 0002, 0003, 0004, 0010, 0011
     const quint64 reads = database::_list_reads();
     {
-        SQLite::Database other = database::connect();
+        database::sql::Connection other = database::connect();
         database::execute(other, "UPDATE orders SET total = 4321 WHERE order_number = 'UV-2026-0011'");
     }
     select_row(0);
@@ -149,7 +149,7 @@ TEST_F(OrdersStatusRereadTest, WritesOfAnotherConnectionAreSeenOnTheNextRead)
     click("in_work_button");
     EXPECT_EQ(database::_list_reads(), reads + 1);
     {
-        SQLite::Database other = database::connect();
+        database::sql::Connection other = database::connect();
         database::execute(other,
                           "UPDATE customers SET name = 'Смирнова-Котова Анна' WHERE phone = '89005556677'");
     }

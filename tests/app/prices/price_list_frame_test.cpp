@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeView>
 
@@ -199,11 +200,14 @@ TEST_F(PricesTest, SelectedRuleIsEditedAndStaysTheTargetAfterTheRefresh)
     EXPECT_TRUE(m_messages.empty());
     EXPECT_DOUBLE_EQ(rule("min_uv_dtf").value("value").toDouble(), 750.5);
     EXPECT_EQ(rule("min_uv_dtf").value("note").toString(), "  с 1 января "); // as typed
-    EXPECT_TRUE(m_frame->table()->selectionModel()->selectedRows().isEmpty());
+    // The saved rule stays selected, and its fields show it as stored.
     const int row = static_cast<int>(shown_codes().indexOf("min_uv_dtf"));
     EXPECT_EQ(cell(row, "value"), "750.5");
+    ASSERT_EQ(m_frame->table()->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(m_frame->table()->selectionModel()->selectedRows().first().row(), row);
+    EXPECT_EQ(text_of("value_entry"), "750.5");
 
-    // Without a new selection the second save goes to the same rule; negative values are accepted.
+    // The second save goes to the same rule; negative values are accepted.
     set_text("value_entry", "-12");
     click("save_button");
     EXPECT_TRUE(m_messages.empty());
@@ -218,12 +222,6 @@ TEST_F(PricesTest, SelectedRuleIsEditedAndStaysTheTargetAfterTheRefresh)
 
 TEST_F(PricesTest, RefusedSaveLeavesTheRuleAndTheFieldsAsTyped)
 {
-    click("save_button");
-    ASSERT_EQ(m_messages.size(), 1u);
-    EXPECT_EQ(m_messages[0].kind, app::MessageKind::Warning);
-    EXPECT_EQ(m_messages[0].title, "Прайс-лист");
-    EXPECT_EQ(m_messages[0].text, "Выберите строку.");
-
     ASSERT_TRUE(select_code("test_print_fee"));
     const database::Row before = rule("test_print_fee");
     const struct
@@ -267,6 +265,85 @@ TEST_F(PricesTest, RefusedSaveLeavesTheRuleAndTheFieldsAsTyped)
     run_sql("DROP TRIGGER IF EXISTS no_update");
     const QString log = QString::fromUtf8(test_support::read_file(app_paths::LOG_PATH()));
     EXPECT_EQ(log.count("price_rule.save.failed"), 2);
+}
+
+QString rule_label(const PriceListFrame& frame)
+{
+    return frame.findChild<QLabel*>("rule_label")->text();
+}
+
+// The edit fields belong to the selected row while it is listed: a rule filtered out of view takes
+// its values with it, and nothing is left for "Сохранить" to write into a rule no longer in sight.
+TEST_F(PricesTest, TheFieldsBelongToTheSelectedListedRuleOnly)
+{
+    auto* value = m_frame->findChild<QLineEdit*>("value_entry");
+    auto* note = m_frame->findChild<QLineEdit*>("note_entry");
+    auto* save = m_frame->findChild<QPushButton*>("save_button");
+    const auto expect_no_target = [&] {
+        EXPECT_FALSE(m_frame->selected_rule_id().has_value());
+        EXPECT_EQ(value->text(), "");
+        EXPECT_EQ(note->text(), "");
+        EXPECT_EQ(rule_label(*m_frame), "");
+        EXPECT_FALSE(save->isEnabled());
+        EXPECT_FALSE(value->isEnabled());
+    };
+    {
+        SCOPED_TRACE("nothing chosen yet");
+        expect_no_target();
+    }
+
+    ASSERT_TRUE(select_code("min_uv_dtf"));
+    EXPECT_EQ(rule_label(*m_frame), "Правило: " + rule("min_uv_dtf").value("name").toString());
+    EXPECT_TRUE(save->isEnabled());
+    real_input::retype(value, "999");
+
+    // Filtered out of view: the fields let go of the rule.
+    real_input::retype(m_frame->findChild<QLineEdit*>("search_entry"), "тестовое");
+    real_input::press_enter_in(m_frame->findChild<QLineEdit*>("search_entry"));
+    ASSERT_EQ(shown_codes(), QStringList{"test_print_fee"});
+    {
+        SCOPED_TRACE("filtered out");
+        expect_no_target();
+    }
+    const QList<database::Row> before = rows("SELECT * FROM price_rules ORDER BY id");
+    QTest::mouseClick(save, Qt::LeftButton);
+    real_input::press_enter_in(value);
+    EXPECT_EQ(rows("SELECT * FROM price_rules ORDER BY id"), before);
+    EXPECT_TRUE(m_messages.empty());
+
+    // A rule still listed after a refresh stays chosen with what was typed; Ctrl+click lets go.
+    ASSERT_TRUE(select_code("test_print_fee"));
+    real_input::retype(value, "321");
+    click("apply_button");
+    EXPECT_EQ(rule_label(*m_frame), "Правило: " + rule("test_print_fee").value("name").toString());
+    EXPECT_EQ(value->text(), "321");
+    QTreeView* view = m_frame->table();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      view->visualRect(view->model()->index(0, 0)).center());
+    {
+        SCOPED_TRACE("selection let go");
+        expect_no_target();
+    }
+    EXPECT_EQ(rows("SELECT * FROM price_rules ORDER BY id"), before);
+}
+
+// Enter in "Значение" is "Сохранить": the value is stored, the rule stays chosen, no box opens.
+TEST_F(PricesTest, EnterInTheValueSavesTheRule)
+{
+    ASSERT_TRUE(select_code("min_uv_dtf"));
+    auto* value = m_frame->findChild<QLineEdit*>("value_entry");
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "keypad Enter");
+        const QString typed = key == Qt::Key_Return ? "812,5" : "813";
+        real_input::retype(value, typed);
+        real_input::press_enter_in(value, key == Qt::Key_Enter);
+        EXPECT_DOUBLE_EQ(rule("min_uv_dtf").value("value").toDouble(),
+                         QString(typed).replace(',', '.').toDouble());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(m_messages.empty());
+        EXPECT_EQ(m_frame->selected_rule_id(), rule("min_uv_dtf").value("id").toLongLong());
+        EXPECT_EQ(QApplication::focusWidget(), value);
+    }
 }
 
 TEST_F(PricesTest, FixedPriceEntryKeepsItsOwnPriceWhenItsRuleIsChangedHere)

@@ -95,13 +95,13 @@ QString PricesTest::text_of(const QString& entry_name) const
 
 QList<database::Row> PricesTest::rows(const QString& sql, const QVariantList& values) const
 {
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     return database::query_rows(db, sql, values);
 }
 
 void PricesTest::run_sql(const QString& sql, const QVariantList& values) const
 {
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     database::execute(db, sql, values);
 }
 

@@ -140,7 +140,7 @@ TEST_F(ProposalsTest, CreatingAnOrderOfAnExpiredProposalAsksFirst)
     click("create_order_button");
     ASSERT_EQ(m_questions.size(), 2u);
     ASSERT_EQ(m_messages.size(), 1u);
-    EXPECT_EQ(m_messages[0].text, "Заказ создан из коммерческого предложения.");
+    EXPECT_EQ(m_messages[0].text, "Создан заказ UV-2026-0001.");
     EXPECT_EQ(rows("SELECT status FROM proposals WHERE id = ?", {ids.sent}).first().value("status"),
               "принято");
     EXPECT_TRUE(m_app->new_order->editing_order_id().has_value());

@@ -63,28 +63,28 @@ QStringList ProposalsTest::shown_numbers() const
 
 qint64 ProposalsTest::insert_customer(const QString& name, const QString& phone)
 {
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     database::execute(db, "INSERT INTO customers (name, phone) VALUES (?, ?)", {name, phone});
-    return db.getLastInsertRowid();
+    return db.last_insert_id();
 }
 
 qint64 ProposalsTest::insert_proposal(const QString& number, qint64 customer_id, const QString& status,
                                       double total, const QString& created_at)
 {
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     database::execute(
         db,
         "INSERT INTO proposals (proposal_number, proposal_date, valid_until, status, customer_id, "
         "total, comment, created_at) VALUES (?, '01-12-2026', '15-12-2026', ?, ?, ?, ?, ?)",
         {number, status, customer_id, total, "комментарий " + number, created_at});
-    const qint64 proposal_id = db.getLastInsertRowid();
+    const qint64 proposal_id = db.last_insert_id();
     database::execute(
         db,
         "INSERT INTO proposal_items (proposal_id, print_type, product_source, width_mm, height_mm, "
         "quantity, price, pricing_details) VALUES (?, 'прямая УФ', 'изделие клиента', 80, 60, "
         "3, 1500, 'Итого по позиции: 1500.00 руб.')",
         {proposal_id});
-    const qint64 item_id = db.getLastInsertRowid();
+    const qint64 item_id = db.last_insert_id();
     database::execute(
         db,
         "INSERT INTO proposal_item_zones (proposal_item_id, name, width_mm, height_mm, sort_order) "
@@ -95,13 +95,13 @@ qint64 ProposalsTest::insert_proposal(const QString& number, qint64 customer_id,
 
 QList<database::Row> ProposalsTest::rows(const QString& sql, const QVariantList& values) const
 {
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     return database::query_rows(db, sql, values);
 }
 
 void ProposalsTest::execute(const QString& sql, const QVariantList& values) const
 {
-    SQLite::Database db = database::connect();
+    database::sql::Connection db = database::connect();
     database::execute(db, sql, values);
 }
 

@@ -224,7 +224,7 @@ TEST_F(ProposalsTest, CreatingAnOrderCopiesTheProposalAndOpensItInTheOrderEditor
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0].kind, app::MessageKind::Information);
     EXPECT_EQ(m_messages[0].title, "КП");
-    EXPECT_EQ(m_messages[0].text, "Заказ создан из коммерческого предложения.");
+    EXPECT_EQ(m_messages[0].text, "Создан заказ UV-2026-0001.");
     const QList<database::Row> orders = rows("SELECT * FROM orders");
     ASSERT_EQ(orders.size(), 1);
     const qint64 order_id = orders[0].value("id").toLongLong();

@@ -44,6 +44,7 @@ TEST_F(ReportsGuiTest, TheWorkbookHoldsTheFiguresTablesAndMonths)
     EXPECT_EQ(m_messages[0].kind, app::MessageKind::Information);
     EXPECT_EQ(m_messages[0].title, "Отчёты");
     EXPECT_EQ(m_messages[0].text, saved_message(path));
+    EXPECT_EQ(m_messages[0].extra_buttons, (QStringList{"Открыть", "Открыть папку"}));
     ASSERT_TRUE(QFile::exists(path));
 
     const QList<excel_export::SheetRecord> figures =

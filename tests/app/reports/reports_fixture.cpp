@@ -56,7 +56,7 @@ const Order ORDERS[] = {
 void ReportsGuiTest::SetUp()
 {
     GuiFixture::SetUp();
-    SQLite::Database connection = database::connect();
+    database::sql::Connection connection = database::connect();
     int phone = 0;
     for (const char* name : {"Анна", "Борис", "Вера"}) {
         database::execute(connection, "INSERT INTO customers (name, phone) VALUES (?, ?)",
@@ -88,7 +88,7 @@ void ReportsGuiTest::SetUp()
 
 qint64 ReportsGuiTest::customer_id(const QString& name) const
 {
-    SQLite::Database connection = database::connect();
+    database::sql::Connection connection = database::connect();
     return database::query_rows(connection, "SELECT id FROM customers WHERE name = ?", {name})
         .value(0)
         .value("id")
@@ -99,17 +99,17 @@ qint64 ReportsGuiTest::insert_order(const QString& number, const QString& custom
                                     const QString& status, double total, double prepayment)
 {
     const qint64 customer_row = customer_id(customer);
-    SQLite::Database connection = database::connect();
-    database::execute(connection,
-                      "INSERT INTO orders (order_number, order_date, status, customer_id, total, prepayment) "
-                      "VALUES (?, ?, ?, ?, ?, ?)",
-                      {number, date, status, customer_row, total, prepayment});
-    return connection.getLastInsertRowid();
+    database::sql::Connection connection = database::connect();
+    return database::insert_returning_id(
+        connection,
+        "INSERT INTO orders (order_number, order_date, status, customer_id, total, prepayment) "
+        "VALUES (?, ?, ?, ?, ?, ?)",
+        {number, date, status, customer_row, total, prepayment});
 }
 
 void ReportsGuiTest::insert_item(qint64 order_id, const QString& print_type, double price)
 {
-    SQLite::Database connection = database::connect();
+    database::sql::Connection connection = database::connect();
     database::execute(connection,
                       "INSERT INTO order_items (order_id, print_type, product_source, price) "
                       "VALUES (?, ?, 'изделие клиента', ?)",

@@ -1,7 +1,7 @@
 #include "app/app.h"
 #include "app/orders/orders_frame.h"
 #include "app/widgets/form_values.h"
-#include "base/app_paths.h"
+#include "store/database.h"
 #include "tests/app/reports/reports_fixture.h"
 #include "tests/test_support/real_input.h"
 
@@ -14,7 +14,6 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -174,7 +173,8 @@ TEST_F(ReportsGuiTest, TheSumsAreReadWhenFirstShownAndAfterACommitOnly)
 
     // Another program's write goes unnoticed until "Обновить".
     {
-        SQLite::Database other(app_paths::DB_PATH().toStdString(), SQLite::OPEN_READWRITE);
+        // A connection of its own, none of this program's commit counting.
+        database::sql::Connection other(database::connection_options());
         other.exec("INSERT INTO orders (order_number, order_date, status, customer_id, total) "
                    "SELECT 'UV-10', '19-12-2026', 'готов', id, 600 FROM customers WHERE name = 'Борис'");
     }

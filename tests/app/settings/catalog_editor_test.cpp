@@ -253,7 +253,7 @@ TEST_F(CatalogEditorTest, HidingKeepsTheEntryAndShowsItOnlyWithHiddenOnes)
 TEST_F(CatalogEditorTest, DeletingAnItemTakesABackupAndListsItsDocuments)
 {
     {
-        SQLite::Database connection = database::connect();
+        database::sql::Connection connection = database::connect();
         database::execute(connection, "INSERT INTO customers (name) VALUES ('Тест клиент')");
         for (int index = 1; index <= 15; ++index) {
             database::execute(
@@ -289,7 +289,7 @@ TEST_F(CatalogEditorTest, DeletingAnItemTakesABackupAndListsItsDocuments)
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0].text,
               "Позиция удалена.\nРезервная копия:\n" + QDir(app_paths::BACKUPS_DIR()).filePath(backups[0]));
-    SQLite::Database connection = database::connect();
+    database::sql::Connection connection = database::connect();
     EXPECT_EQ(
         database::query_rows(connection, "SELECT 1 FROM order_items WHERE catalog_item_id IS NULL").size(),
         15);

@@ -88,7 +88,7 @@ bool SettingsGuiTest::select_catalog(const QString& name)
 std::vector<database::Row> SettingsGuiTest::catalog_rows(const QString& where,
                                                          const QVariantList& values) const
 {
-    SQLite::Database connection = database::connect();
+    database::sql::Connection connection = database::connect();
     const QList<database::Row> rows =
         database::query_rows(connection, "SELECT * FROM catalog_items WHERE " + where, values);
     return {rows.begin(), rows.end()};

@@ -6,6 +6,7 @@
 #include "store/store_errors.h"
 #include "tests/app/settings/settings_fixture.h"
 #include "tests/test_support/gui_input.h"
+#include "tests/test_support/next_message_box.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -58,7 +60,7 @@ TEST_F(SettingsGuiTest, FormOptionsAreReadByTheStoredWordAndSavedAsDigits)
     for (const Case& row : cases) {
         SCOPED_TRACE(row.stored == nullptr ? "missing" : row.stored);
         {
-            SQLite::Database connection = database::connect();
+            database::sql::Connection connection = database::connect();
             database::execute(connection, "DELETE FROM settings WHERE key = 'blank_show_order_terms'");
             if (row.stored != nullptr) {
                 database::execute(connection,
@@ -101,7 +103,7 @@ TEST_F(SettingsGuiTest, UnsavedEditsAreDroppedByRefresh)
 TEST_F(SettingsGuiTest, FailedSaveChangesNothing)
 {
     {
-        SQLite::Database connection = database::connect();
+        database::sql::Connection connection = database::connect();
         database::execute(connection,
                           "CREATE TRIGGER refuse_terms BEFORE INSERT ON settings "
                           "WHEN NEW.key = 'order_terms' BEGIN SELECT RAISE(ABORT, 'запись запрещена'); END");
@@ -168,7 +170,7 @@ TEST_F(SettingsGuiTest, EmployeesAreAddedOnceAndOnlyDeactivated)
     entry->setText("Ирина");
     click("add_employee_button");
     EXPECT_FALSE(employee_names().contains("Ирина"));
-    SQLite::Database connection = database::connect();
+    database::sql::Connection connection = database::connect();
     const auto rows =
         database::query_rows(connection, "SELECT is_active FROM employees WHERE name = 'Ирина'");
     ASSERT_EQ(rows.size(), 1);
@@ -246,7 +248,8 @@ TEST_F(SettingsGuiTest, RestoreOverABusyDatabaseSaysWhatToDo)
     m_open_answer = backup;
     m_question_answer = true;
 
-    SQLite::Database other(app_paths::DB_PATH().toStdString(), SQLite::OPEN_READWRITE);
+    database::sql::Connection other(
+        database::sql::ConnectionOptions::sqlite_file(app_paths::DB_PATH(), database::sql::OPEN_READWRITE));
     other.exec("BEGIN IMMEDIATE");
     click("restore_button");
     other.exec("ROLLBACK");
@@ -273,6 +276,13 @@ TEST_F(SettingsGuiTest, RestoreReplacesTheDatabaseAfterTheQuestion)
     click("restore_button");
     EXPECT_TRUE(m_messages.empty());
     EXPECT_EQ(setting("company_name"), "Новое имя");
+    // The question names the file chosen, and a stray Enter means Нет.
+    ASSERT_EQ(m_questions.size(), 1u);
+    EXPECT_EQ(m_questions[0].title, "Восстановление");
+    EXPECT_EQ(m_questions[0].text,
+              "Текущая база будет заменена выбранной резервной копией:\n" + QDir::toNativeSeparators(backup) +
+                  "\nПеред заменой приложение создаст дополнительный бэкап текущей базы.\n\nПродолжить?");
+    EXPECT_EQ(m_questions[0].default_answer, app::Answer::No);
 
     m_question_answer = true;
     app_clock::set_now_function([] { return QDateTime(QDate(2026, 12, 20), QTime(10, 16, 0)); });
@@ -284,6 +294,30 @@ TEST_F(SettingsGuiTest, RestoreReplacesTheDatabaseAfterTheQuestion)
     EXPECT_TRUE(m_messages[0].text.endsWith("\n\nПерезапустите приложение."));
     EXPECT_TRUE(m_messages[0].text.contains("before_restore"));
     EXPECT_TRUE(log_text().contains("backup.restore.success"));
+}
+
+// The real question box, answered with Enter: the default Нет keeps the database as it is.
+TEST_F(SettingsGuiTest, EnterOnTheRestoreQuestionKeepsTheDatabase)
+{
+    click("backup_button");
+    const QString backup = QDir(app_paths::BACKUPS_DIR()).filePath(new_backup_files().value(0));
+    database::update_settings({{"company_name", "Новое имя"}});
+    const QStringList backups_before = new_backup_files();
+    m_open_answer = backup;
+    QString asked;
+    app::set_message_box_hook({});
+    const test_support::NextMessageBox next([&](QMessageBox* box) {
+        asked = box->text();
+        QTest::keyClick(box->focusWidget() != nullptr ? box->focusWidget() : box, Qt::Key_Return);
+    });
+    click("restore_button");
+    app::set_message_box_hook([this](const app::MessageRequest& request) { return answer_box(request); });
+
+    ASSERT_TRUE(next.seen());
+    EXPECT_TRUE(asked.contains(QDir::toNativeSeparators(backup))) << asked.toStdString();
+    EXPECT_EQ(setting("company_name"), "Новое имя");
+    EXPECT_EQ(new_backup_files(), backups_before) << "no safety backup: nothing was restored";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(SettingsGuiTest, SupportArchiveIsWritten)

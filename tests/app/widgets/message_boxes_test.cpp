@@ -1,4 +1,5 @@
 #include "app/widgets/message_boxes.h"
+#include "tests/test_support/next_message_box.h"
 #include "tests/test_support/qstring_printer.h"
 
 #include <QAbstractButton>
@@ -6,7 +7,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -108,16 +108,7 @@ TEST(MessageBoxes, RealBoxesLookAsBeforeAndReturnWhatTheUserChose)
     parent.show();
     for (const RealBoxCase& row : cases) {
         SCOPED_TRACE(row.name);
-        bool shown = false;
-        QTimer watcher;
-        watcher.setInterval(10);
-        QObject::connect(&watcher, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr || !box->isVisible()) {
-                return;
-            }
-            watcher.stop();
-            shown = true;
+        const test_support::NextMessageBox next([&](QMessageBox* box) {
             EXPECT_EQ(box->parentWidget(), &parent);
             EXPECT_EQ(box->icon(), row.icon);
             EXPECT_EQ(box->standardButtons(), row.buttons);
@@ -127,10 +118,9 @@ TEST(MessageBoxes, RealBoxesLookAsBeforeAndReturnWhatTheUserChose)
             }
             row.user(box);
         });
-        watcher.start();
 
         EXPECT_EQ(row.call(&parent), row.answer);
-        EXPECT_TRUE(shown) << "no box was shown";
+        EXPECT_TRUE(next.seen()) << "no box was shown";
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
 }
@@ -155,25 +145,36 @@ TEST(MessageBoxes, HookReceivesTheRequestAndAnswersInsteadOfABox)
              app::show_message(parent, MessageKind::Warning, "Клиенты", "Выберите клиента.");
              return Answer::Ok;
          },
-         {nullptr, MessageKind::Warning, "Клиенты", "Выберите клиента.", MessageButtons::Ok, std::nullopt},
+         {nullptr,
+          MessageKind::Warning,
+          "Клиенты",
+          "Выберите клиента.",
+          MessageButtons::Ok,
+          std::nullopt,
+          {}},
          Answer::Ok,
          Answer::Ok},
         {"yes/no defaulting to Нет, answered Да",
          [](QWidget* parent) {
              return answer_of(app::ask_yes_no(parent, "Сотрудники", "Удалить?", Answer::No));
          },
-         {nullptr, MessageKind::Question, "Сотрудники", "Удалить?", MessageButtons::YesNo, Answer::No},
+         {nullptr, MessageKind::Question, "Сотрудники", "Удалить?", MessageButtons::YesNo, Answer::No, {}},
          Answer::Yes,
          Answer::Yes},
         {"yes/no, answered Отмена: not a yes",
          [](QWidget* parent) { return answer_of(app::ask_yes_no(parent, "КП", "Создать заказ?")); },
-         {nullptr, MessageKind::Question, "КП", "Создать заказ?", MessageButtons::YesNo, std::nullopt},
+         {nullptr, MessageKind::Question, "КП", "Создать заказ?", MessageButtons::YesNo, std::nullopt, {}},
          Answer::Cancel,
          Answer::No},
         {"yes/no/cancel",
          [](QWidget* parent) { return app::ask_yes_no_cancel(parent, "КП", "Сохранить изменения?"); },
-         {nullptr, MessageKind::Question, "КП", "Сохранить изменения?", MessageButtons::YesNoCancel,
-          std::nullopt},
+         {nullptr,
+          MessageKind::Question,
+          "КП",
+          "Сохранить изменения?",
+          MessageButtons::YesNoCancel,
+          std::nullopt,
+          {}},
          Answer::Cancel,
          Answer::Cancel},
     };
@@ -196,6 +197,72 @@ TEST(MessageBoxes, HookReceivesTheRequestAndAnswersInsteadOfABox)
         EXPECT_EQ(seen->text, row.expected.text);
         EXPECT_EQ(seen->buttons, row.expected.buttons);
         EXPECT_EQ(seen->default_answer, row.expected.default_answer);
+        EXPECT_EQ(seen->extra_buttons, row.expected.extra_buttons);
+    }
+}
+
+// Buttons beside OK: the real box shows them after the message and gives back the text of the one
+// clicked; Enter and Escape stay OK. Through the hook the request names them and the reply picks.
+TEST(MessageBoxes, ExtraButtonsComeBackByTheirText)
+{
+    const QStringList extras = {"Открыть", "Открыть папку"};
+    struct Case
+    {
+        const char* name;
+        std::function<void(QMessageBox*)> user;
+        QString chosen;
+    };
+    const auto click_text = [](const QString& text) {
+        return [text](QMessageBox* box) {
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == text) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    return;
+                }
+            }
+            ADD_FAILURE() << "no button " << text.toStdString();
+        };
+    };
+    const Case cases[] = {
+        {"Открыть папку clicked", click_text("Открыть папку"), "Открыть папку"},
+        {"Открыть clicked", click_text("Открыть"), "Открыть"},
+        {"Enter is OK", press(Qt::Key_Return), QString()},
+        {"Escape is OK", press(Qt::Key_Escape), QString()},
+    };
+    QWidget parent;
+    parent.show();
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const test_support::NextMessageBox next([&](QMessageBox* box) {
+            EXPECT_EQ(box->icon(), QMessageBox::Information);
+            EXPECT_EQ(box->text(), "PDF сохранён:\nC:\\a.pdf");
+            EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+            EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::Ok));
+            EXPECT_EQ(box->buttons().size(), 3);
+            row.user(box);
+        });
+        EXPECT_EQ(app::show_message_with_buttons(&parent, app::MessageKind::Information, "Бланк",
+                                                 "PDF сохранён:\nC:\\a.pdf", extras),
+                  row.chosen);
+        EXPECT_TRUE(next.seen()) << "no box was shown";
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+
+    for (const QString& reply : {QString("Открыть"), QString("Нет такой"), QString()}) {
+        SCOPED_TRACE(reply.toStdString());
+        std::optional<app::MessageRequest> seen;
+        app::set_message_box_hook([&](const app::MessageRequest& request) {
+            seen = request;
+            return reply.isEmpty() ? app::MessageReply(Answer::Ok) : app::MessageReply::extra(reply);
+        });
+        const QString chosen = app::show_message_with_buttons(&parent, app::MessageKind::Information,
+                                                              "Экспорт", "Файл сохранён", extras);
+        app::set_message_box_hook({});
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(seen->buttons, app::MessageButtons::Ok);
+        EXPECT_EQ(seen->extra_buttons, extras);
+        // A button the box does not have is no choice of one.
+        EXPECT_EQ(chosen, extras.contains(reply) ? reply : QString());
     }
 }
 

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "store/sql/connection.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace test_support {
+
+// The server UV_TEST_POSTGRES_URL names; empty when none is set.
+QString postgres_test_url();
+// That URL with another database in place of its own.
+QString postgres_test_url(const QString& database);
+
+// Databases on the test server, each made from a template (in the "C" collation, as SQLite orders
+// text) that `fill` gives its tables once per test program; finish() drops the template.
+class PostgresTestServer
+{
+public:
+    PostgresTestServer(QString prefix, std::function<void(database::sql::Connection&)> fill);
+    ~PostgresTestServer();
+
+    // Raises database::sql::Error when the server refuses.
+    QString create_database();
+    void drop_database(const QString& name);
+    void finish();
+
+private:
+    QString m_prefix;
+    std::function<void(database::sql::Connection&)> m_fill;
+    std::unique_ptr<database::sql::Connection> m_admin;
+    QString m_template;
+    int m_count = 0;
+};
+
+} // namespace test_support
