@@ -11,6 +11,7 @@
 
 #include <QProcess>
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
@@ -44,18 +45,20 @@ protected:
         StoreTest::TearDown();
     }
 
-    // Until another connection waits for an advisory lock this one holds. SQLite shows no waiter;
-    // there the other connection's BEGIN IMMEDIATE waits for the file's write lock on its own.
-    void wait_for_lock_waiter()
+    // Until another connection waits for an advisory lock this one holds, or `other_done` (it took
+    // none). SQLite shows no waiter; there the other connection's BEGIN IMMEDIATE waits for the
+    // file's write lock on its own.
+    void wait_for_lock_waiter(const std::atomic<bool>& other_done)
     {
         if (!on_postgres()) {
             return;
         }
         database::sql::Connection observer = database::connect();
-        while (scalar(observer,
+        while (!other_done &&
+               scalar(observer,
                       "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted "
                       "AND database = (SELECT oid FROM pg_database WHERE datname = current_database())")
-                   .toInt() == 0) {
+                       .toInt() == 0) {
             std::this_thread::yield();
         }
     }
@@ -155,13 +158,15 @@ TEST_P(TwoCountersTest, TheSameNewPhoneFromBothCountersMakesOneCustomer)
     database::sql::Transaction a(*m_a, database::sql::TransactionBehavior::Immediate);
     const qint64 first = database::upsert_customer(*m_a, {{"name", "Анна"}, {"phone", "+7 900 123-45-67"}});
     qint64 second = 0;
-    std::thread counter_b([this, &second] {
+    std::atomic<bool> b_done{false};
+    std::thread counter_b([this, &second, &b_done] {
         database::sql::Transaction b(*m_b, database::sql::TransactionBehavior::Immediate);
         // The same phone written another way: the same key.
         second = database::upsert_customer(*m_b, {{"name", "Анна Б."}, {"phone", "8 (900) 123 45 67"}});
         b.commit();
+        b_done = true;
     });
-    wait_for_lock_waiter();
+    wait_for_lock_waiter(b_done);
     a.commit();
     counter_b.join();
 
