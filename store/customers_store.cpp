@@ -180,8 +180,8 @@ qint64 upsert_customer(sql::Connection& connection, const Row& customer)
             ? QStringLiteral(", discount_percent = ?, discount_note = ?, discount_can_reduce_minimum = ?")
             : QString();
 
-    // Two counters saving the same new phone: the second waits here, then finds the first one's row.
-    // Outside a transaction a lock would end with its own statement, so there is none to take.
+    // Two counters saving the same new phone: the second waits here until the first one's transaction
+    // ends, then finds its row. Outside a transaction the lock would end with its own statement.
     if (!phone.isEmpty() && connection.in_transaction()) {
         sql::AdvisoryLock lock(connection, phone_lock_key(phone, key));
     }

@@ -255,11 +255,10 @@ QString number_to_store(sql::Connection& db, const KindTables& t, const Document
 }
 
 // A writer that does not take the numbers' lock may still have got there first.
-int execute_number_write(sql::Connection& db, const QString& sql, const QVariantList& values,
-                         const QString& number)
+template <typename Write> auto refusing_taken_number(const QString& number, Write write)
 {
     try {
-        return execute(db, sql, values);
+        return write();
     } catch (const sql::Error& error) {
         if (error.is_unique_violation()) {
             throw NumberTakenError(number);
@@ -277,14 +276,6 @@ SavedDocument write_document(sql::Connection& db, const DocumentDraft& draft)
     result.items = draft.items;
     // Taken first, so the number checked free below stays free until the commit.
     _lock_document_numbers(db, draft.kind);
-    if (draft.editing_id && draft.loaded_row_version) {
-        const QList<Row> stored =
-            query_rows(db, "SELECT row_version FROM " + t.documents + " WHERE id = ?", {*draft.editing_id});
-        if (stored.isEmpty() ||
-            stored.first().value("row_version").toLongLong() != *draft.loaded_row_version) {
-            throw_changed_or_missing(db, t, *draft.editing_id);
-        }
-    }
     header.number = number_to_store(db, t, draft, result);
     result.number = header.number;
     result.discount = draft.taken_customer_discount.value_or(CustomerDiscount{});
@@ -343,14 +334,15 @@ SavedDocument write_document(sql::Connection& db, const DocumentDraft& draft)
     }
 
     if (draft.editing_id) {
-        // The version is compared again in the update itself: a status change takes no numbers' lock,
-        // and PostgreSQL re-reads the row after waiting for another writer's row lock.
+        // Compared in the update itself: a status change takes no numbers' lock, and PostgreSQL
+        // re-reads the row after waiting for another writer's row lock.
         QVariantList update_values = values + QVariantList{*draft.editing_id};
         if (draft.loaded_row_version) {
             update_sql += " AND row_version = ?";
             update_values.append(*draft.loaded_row_version);
         }
-        if (execute_number_write(db, update_sql, update_values, header.number) == 0) {
+        if (refusing_taken_number(header.number, [&] { return execute(db, update_sql, update_values); }) ==
+            0) {
             throw_changed_or_missing(db, t, *draft.editing_id);
         }
         // The items' mockup rows go with their items.
@@ -366,14 +358,8 @@ SavedDocument write_document(sql::Connection& db, const DocumentDraft& draft)
                 .value("row_version")
                 .toLongLong();
     } else {
-        try {
-            result.document_id = insert_returning_id(db, insert_sql, values);
-        } catch (const sql::Error& error) {
-            if (error.is_unique_violation()) {
-                throw NumberTakenError(header.number);
-            }
-            throw;
-        }
+        result.document_id =
+            refusing_taken_number(header.number, [&] { return insert_returning_id(db, insert_sql, values); });
     }
     insert_document_items(db, t, result.document_id, result.items);
     if (!proposal) {

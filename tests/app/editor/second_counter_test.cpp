@@ -35,17 +35,18 @@ struct TakenCase
     QString typed; // empty: the proposal is left in the field
     QString saved_note;
     QString refusal;
+    QString number_after; // the number field after the save
 };
 
 const TakenCase TAKEN_CASES[] = {
     {"order, proposed", "order", "UV-2026-0001", "",
-     "Заказ UV-2026-0002 сохранён. Номер UV-2026-0001 уже занят.", ""},
+     "Заказ UV-2026-0002 сохранён. Номер UV-2026-0001 уже занят.", "", "UV-2026-0003"},
     {"proposal, proposed", "proposal", "KP-2026-0001", "",
-     "КП KP-2026-0002 сохранено. Номер KP-2026-0001 уже занят.", ""},
+     "КП KP-2026-0002 сохранено. Номер KP-2026-0001 уже занят.", "", "KP-2026-0002"},
     {"order, typed", "order", "UV-2026-0001", "UV-2026-0500", "",
-     "Не удалось сохранить заказ: номер UV-2026-0500 уже занят."},
+     "Не удалось сохранить заказ: номер UV-2026-0500 уже занят.", "UV-2026-0500"},
     {"proposal, typed", "proposal", "KP-2026-0001", "KP-2026-0500", "",
-     "Не удалось сохранить КП: номер KP-2026-0500 уже занят."},
+     "Не удалось сохранить КП: номер KP-2026-0500 уже занят.", "KP-2026-0500"},
 };
 
 class SecondCounterTest : public EditorTest, public ::testing::WithParamInterface<TakenCase>
@@ -79,10 +80,10 @@ TEST_P(SecondCounterTest, ANumberTakenMeanwhileIsDrawnAgainOrRefused)
         ASSERT_EQ(m_messages.size(), 1u);
         EXPECT_EQ(m_messages.front().text, row.refusal);
         EXPECT_EQ(table_counts(), before);
-        EXPECT_EQ(find<QLineEdit>("number_entry")->text(), row.typed);
         EXPECT_EQ(find<QLineEdit>("customer_name_entry")->text(), "Иван");
         EXPECT_EQ(m_editor->items().size(), 1);
     }
+    EXPECT_EQ(find<QLineEdit>("number_entry")->text(), row.number_after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SecondCounterTest, ::testing::ValuesIn(TAKEN_CASES),
@@ -91,6 +92,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, SecondCounterTest, ::testing::ValuesIn(TAKEN_CAS
                              name.replace(", ", "_");
                              return name.toStdString();
                          });
+
+// A proposal stays on screen after its save and saves again; once the other counter has saved it
+// meanwhile, the save is refused and the editor keeps what was typed.
+TEST_F(EditorTest, AProposalChangedAtTheOtherCounterIsNotSavedOver)
+{
+    make_editor("proposal");
+    choose_with_keys(find<QComboBox>("catalog_combo"), AREA_WORK);
+    real_input::click(find<QPushButton>("add_item_button"));
+    retype(find<QLineEdit>("customer_name_entry"), "Иван");
+    real_input::click(find<QPushButton>("save_button"));
+    retype(find<QLineEdit>("comment_entry"), "первая правка");
+    real_input::click(find<QPushButton>("save_button"));
+    ASSERT_TRUE(m_messages.empty()) << m_messages.front().text.toStdString();
+
+    {
+        database::sql::Connection other = database::connect();
+        database::execute(other,
+                          "UPDATE proposals SET comment = 'с другой кассы', row_version = row_version + 1");
+    }
+    retype(find<QLineEdit>("comment_entry"), "вторая правка");
+    real_input::click(find<QPushButton>("save_button"));
+
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages.front().text,
+              "КП KP-2026-0001 изменено на другом рабочем месте. Откройте его заново.");
+    EXPECT_EQ(rows("SELECT comment FROM proposals").first().value("comment").toString(), "с другой кассы");
+    EXPECT_EQ(find<QLineEdit>("comment_entry")->text(), "вторая правка");
+    EXPECT_EQ(m_editor->items().size(), 1);
+}
 
 } // namespace
 } // namespace editor_test

@@ -115,6 +115,30 @@ TEST_F(OrdersActionsTest, StatusOfAVanishedOrderIsRefusedWithoutHistory)
     EXPECT_TRUE(rows("SELECT id FROM order_history").isEmpty());
 }
 
+// The other counter saves the order after the list read it: the status change is refused with
+// nothing written, and the list read again lets it through.
+TEST_F(OrdersActionsTest, StatusOfAnOrderChangedAtAnotherCounterIsRefusedUntilTheListIsReadAgain)
+{
+    select_row(0);
+    {
+        database::sql::Connection other = database::connect();
+        database::execute(other,
+                          "UPDATE orders SET comment = 'звонили', row_version = row_version + 1 WHERE id = ?",
+                          {m_in_work});
+    }
+    click("issued_button");
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].title, "Статус");
+    EXPECT_EQ(m_messages[0].text, "Заказ UV-2026-0007 изменён на другом рабочем месте. Откройте его заново.");
+    EXPECT_EQ(stored_status(m_in_work), "в работе");
+    EXPECT_TRUE(history(m_in_work).isEmpty());
+
+    select_row(0);
+    click("issued_button");
+    EXPECT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(stored_status(m_in_work), "выдан");
+}
+
 TEST_F(OrdersActionsTest, EditingAReadyOrderIsRefused)
 {
     QTabWidget* notebook = m_app->notebook();
