@@ -50,6 +50,7 @@ public:
     void edit_order(qint64 order_id, bool note_price_drift) override;
     void start_order_for_customer(const database::Row& customer) override;
     void start_proposal_for_customer(const database::Row& customer) override;
+    void order_changed_here(qint64 order_id, qint64 from_version, qint64 to_version) override;
     // Reads the orders list ahead on a thread of its own (see OrdersFrame::read_ahead).
     void read_orders_ahead();
 

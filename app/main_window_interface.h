@@ -40,4 +40,8 @@ public:
     virtual void start_order_for_customer(const database::Row& customer) = 0;
     // The same for a new proposal in the editor of the "КП" tab.
     virtual void start_proposal_for_customer(const database::Row& customer) = 0;
+    // A screen of this counter moved the order's row from one version to the next (a status
+    // button): an editor holding that same version takes the next, so its save is not taken for
+    // another counter's change.
+    virtual void order_changed_here(qint64 order_id, qint64 from_version, qint64 to_version) = 0;
 };
