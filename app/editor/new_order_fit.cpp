@@ -150,6 +150,7 @@ void new_order::_fit_parts(QWidget* editor, NewOrderWidgets& w, bool proposal_mo
     } else {
         // The labels stand beside their fields in the order editor as long as they fit, and go
         // above them, as in the proposal editor, when they do not; each row on its own.
+        QList<app::FieldRows*> document_rows;
         for (int row = 0; row < 2; ++row) {
             QWidget* line = grid_widget(document, row, 0);
             auto* line_grid = static_cast<QGridLayout*>(line->layout());
@@ -158,11 +159,12 @@ void new_order::_fit_parts(QWidget* editor, NewOrderWidgets& w, bool proposal_mo
                                                  pair(line_grid, 0, 4), pair(line_grid, 0, 6)}
                          : QList<app::FieldPair>{pair(line_grid, 0, 0), pair(line_grid, 0, 2),
                                                  pair(line_grid, 0, 4, 2)};
-            field_rows.append({new app::FieldRows(
-                                   line, line_grid, {pairs},
-                                   [inside, box = w.document_box] { return inside(box); }, watched),
-                               w.document_box});
+            document_rows.append(new app::FieldRows(
+                line, line_grid, {pairs}, [inside, box = w.document_box] { return inside(box); }, watched));
+            field_rows.append({document_rows.back(), w.document_box});
         }
+        document_rows[0]->share_labels_with(document_rows[1]);
+        document_rows[1]->share_labels_with(document_rows[0]);
         // A whole phone number and a usual name stay readable beside their labels.
         w.customer_phone_entry->setMinimumWidth(
             w.customer_phone_entry->fontMetrics().horizontalAdvance(QStringLiteral("+7 (912) 000-00-00")) +
@@ -257,8 +259,8 @@ void new_order::_fit_parts(QWidget* editor, NewOrderWidgets& w, bool proposal_mo
     auto* last_row = static_cast<QGridLayout*>(w.add_item_button->parentWidget()->layout());
     wraps.append(new app::WrapRows(
         last_row, 0,
-        {{cell(last_row, 0, 0, 1), cell(last_row, 0, 1, 1, 2), cell(last_row, 0, 2, 1, 0, Qt::AlignBottom),
-          cell(last_row, 0, 3, 1, 0, Qt::AlignBottom)}},
+        {{cell(last_row, 0, 0, 1), cell(last_row, 0, 1, 1, 2), cell(last_row, 0, 2, 1, 0, Qt::AlignRight | Qt::AlignBottom),
+          cell(last_row, 0, 3, 1, 0, Qt::AlignRight | Qt::AlignBottom)}},
         left, left_width, watched));
 
     // What no row can give: the customer's history, the zones table.

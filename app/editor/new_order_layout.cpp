@@ -579,8 +579,12 @@ QWidget* build_right_part(NewOrderWidgets& w, bool proposal_mode, QWidget* paren
     }
     // The count, mockup mark, white, varnish and price show their values whole; the work's name
     // has room for a long one (30 letters) where the pane allows; the zones give way first.
+    // The pane keeps room for a usual white and price from the start, so that the first item
+    // moves no field of the form.
     app::_fit_text_columns_around(w.items_view, widths, {2, 3, 4, 5, 6},
-                                  {{0, QString(WORK_NAME_ITEMS_CHARS, QChar(0x043E))}});
+                                  {{0, QString(WORK_NAME_ITEMS_CHARS, QChar(0x043E))},
+                                   {4, QStringLiteral("сплошная")},
+                                   {ItemsTableModel::PRICE_COLUMN, QStringLiteral("00000.00")}});
     const int visible_rows = proposal_mode ? 6 : 8;
     w.items_view->setMinimumHeight(w.items_view->horizontalHeader()->sizeHint().height() +
                                    visible_rows * row_height(w.items_view) + 2 * w.items_view->frameWidth() +

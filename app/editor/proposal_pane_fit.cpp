@@ -10,6 +10,7 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 

@@ -112,6 +112,11 @@ int FieldRows::least_width() const
     return width_above(1);
 }
 
+bool FieldRows::needs_above() const
+{
+    return width_beside() > m_available();
+}
+
 int FieldRows::width_beside() const
 {
     QList<int> columns(column_count(m_rows), 0);
@@ -142,10 +147,20 @@ void FieldRows::update()
     }
     const int room = m_available();
     const int all = column_count(m_rows) / 2;
-    const bool above = width_beside() > room;
+    const bool above = needs_above() || std::any_of(m_partners.cbegin(), m_partners.cend(),
+                                                    [](const FieldRows* partner) { return partner->needs_above(); });
     int per_line = all;
     while (above && per_line > 1 && width_above(per_line) > room) {
         --per_line;
+    }
+    // As many lines as that takes, as evenly filled as they can be.
+    int most = 0;
+    for (const QList<FieldPair>& row : std::as_const(m_rows)) {
+        most = std::max(most, static_cast<int>(row.size()));
+    }
+    if (above && most > per_line) {
+        const int lines = (most + per_line - 1) / per_line;
+        per_line = (most + lines - 1) / lines;
     }
     if (above != m_above || per_line != m_per_line) {
         arrange(above, per_line);

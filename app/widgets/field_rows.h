@@ -42,11 +42,15 @@ public:
     int pairs_per_line() const { return m_per_line; }
     // Chooses the arrangement for the present width.
     void update();
+    // Rows of the same box in grids of their own: the labels go above in all of them when one
+    // of them needs it, so that the box keeps one look.
+    void share_labels_with(const FieldRows* partner) { m_partners.append(partner); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool needs_above() const;
     struct Placed
     {
         int index = 0;  // in its row
@@ -61,6 +65,7 @@ private:
     QGridLayout* m_grid;
     QList<QList<FieldPair>> m_rows;
     std::function<int()> m_available;
+    QList<const FieldRows*> m_partners;
     bool m_above = false;
     int m_per_line = 0;
 };

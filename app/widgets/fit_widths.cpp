@@ -86,7 +86,7 @@ public:
         int width = 0;
         for (int column = 0; column < column_count(); ++column) {
             if (m_kept.contains(column)) {
-                width += kept_width(column);
+                width += samples ? std::max(kept_width(column), sample_width(column)) : kept_width(column);
             } else {
                 width += samples ? std::max(floor_width(column), sample_width(column)) : floor_width(column);
             }
@@ -146,8 +146,7 @@ private:
             }
         }
         // Each text column keeps its heading readable while the room allows; then the columns
-        // with a sample (a work's name) get room for it; then every text column for its rows,
-        // none beyond the widest sample, so that the name stays the widest column.
+        // with a sample (a work's name) get room for it; then every text column for its rows.
         int floors = 0;
         for (const int column : std::as_const(texts)) {
             floors += floor_width(column);
@@ -155,7 +154,6 @@ private:
         const double floor_scale =
             floors > available ? std::max(0.0, double(available) / std::max(1, floors)) : 1.0;
         int room = available;
-        int widest_sample = 0;
         QList<int> samples(count, 0);
         QList<int> contents(count, 0);
         QList<int> sampled;
@@ -163,15 +161,12 @@ private:
             widths[column] = std::max(MIN_TEXT_COLUMN, static_cast<int>(floor_width(column) * floor_scale));
             room -= widths[column];
             samples[column] = sample_width(column);
-            widest_sample = std::max(widest_sample, samples[column]);
             if (samples[column] > 0) {
                 sampled.append(column);
             }
         }
         for (const int column : std::as_const(texts)) {
-            const int content = _cell_width(m_view, column);
-            contents[column] = samples[column] > 0 || widest_sample == 0 ? std::max(content, samples[column])
-                                                                         : std::min(content, widest_sample);
+            contents[column] = std::max(_cell_width(m_view, column), samples[column]);
         }
         room = raise(widths, samples, sampled, room);
         room = raise(widths, contents, texts, room);

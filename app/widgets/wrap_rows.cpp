@@ -174,8 +174,31 @@ void WrapRows::update()
     for (int row = 0; row < m_rows.size(); ++row) {
         placed_counts.append(static_cast<int>(placed(row, per_line[row]).size()));
     }
+    // Unchanged room and fields keep the arrangement, checked below, as it is.
+    if (room == m_room && per_line == m_estimated && placed_counts == m_placed) {
+        return;
+    }
+    m_room = room;
+    m_estimated = per_line;
     if (per_line != m_per_line || placed_counts != m_placed) {
         m_per_line = per_line;
+        arrange();
+    }
+    // Qt's own least width of the arrangement has the last word: the estimate above shares a
+    // spanning field's width alike among its columns, Qt does not always.
+    const int margins = horizontal(m_grid->contentsMargins());
+    while (m_grid->minimumSize().width() - margins > room) {
+        int widest = -1;
+        for (int row = 0; row < m_rows.size(); ++row) {
+            if (m_per_line[row] > 1 &&
+                (widest < 0 || line_width(row, m_per_line[row]) > line_width(widest, m_per_line[widest]))) {
+                widest = row;
+            }
+        }
+        if (widest < 0) {
+            break;
+        }
+        --m_per_line[widest];
         arrange();
     }
 }

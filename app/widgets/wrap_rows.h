@@ -67,6 +67,9 @@ private:
     std::function<int()> m_available;
     QList<int> m_per_line;
     QList<int> m_placed;
+    // The room and the estimated fields a line the arrangement was last checked for.
+    int m_room = -1;
+    QList<int> m_estimated;
     // The fields whose space stays while they are hidden, where they have a place.
     QSet<const QWidget*> m_keeps_place;
 };
