@@ -257,11 +257,11 @@ void new_order::_fit_parts(QWidget* editor, NewOrderWidgets& w, bool proposal_mo
                        w.item_box});
 
     auto* last_row = static_cast<QGridLayout*>(w.add_item_button->parentWidget()->layout());
-    wraps.append(new app::WrapRows(
-        last_row, 0,
-        {{cell(last_row, 0, 0, 1), cell(last_row, 0, 1, 1, 2), cell(last_row, 0, 2, 1, 0, Qt::AlignRight | Qt::AlignBottom),
-          cell(last_row, 0, 3, 1, 0, Qt::AlignRight | Qt::AlignBottom)}},
-        left, left_width, watched));
+    wraps.append(new app::WrapRows(last_row, 0,
+                                   {{cell(last_row, 0, 0, 1), cell(last_row, 0, 1, 1, 2),
+                                     cell(last_row, 0, 2, 1, 0, Qt::AlignRight | Qt::AlignBottom),
+                                     cell(last_row, 0, 3, 1, 0, Qt::AlignRight | Qt::AlignBottom)}},
+                                   left, left_width, watched));
 
     // What no row can give: the customer's history, the zones table.
     const QList<QWidget*> fixed{w.history_tree, w.zones_tree};

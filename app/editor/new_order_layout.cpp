@@ -713,7 +713,7 @@ void new_order::_build_layout(QWidget* editor, NewOrderWidgets& w, bool proposal
     w.pane->setStretchFactor(1, 1);
     relax_combo_widths(editor);
     for (QLineEdit* entry : editor->findChildren<QLineEdit*>()) {
-        app::_show_start_of_set_text(entry);
+        app::_show_start_when_left(entry);
     }
     new_order::_fit_parts(editor, w, proposal_mode, content, left, left_scroll, right);
 }

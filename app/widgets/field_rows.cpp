@@ -147,8 +147,9 @@ void FieldRows::update()
     }
     const int room = m_available();
     const int all = column_count(m_rows) / 2;
-    const bool above = needs_above() || std::any_of(m_partners.cbegin(), m_partners.cend(),
-                                                    [](const FieldRows* partner) { return partner->needs_above(); });
+    const bool above =
+        needs_above() || std::any_of(m_partners.cbegin(), m_partners.cend(),
+                                     [](const FieldRows* partner) { return partner->needs_above(); });
     int per_line = all;
     while (above && per_line > 1 && width_above(per_line) > room) {
         --per_line;
