@@ -60,6 +60,17 @@ QGridLayout* box_grid(QGroupBox* box, bool tight)
     return grid;
 }
 
+// A part of a box with a grid of its own, spaced as the item form.
+QGridLayout* part_grid(QWidget* box, const QString& name)
+{
+    auto* part = new QWidget(box);
+    part->setObjectName(name);
+    QGridLayout* grid = app::_form_grid(part);
+    grid->setHorizontalSpacing(FIELD_COLUMN_SPACING);
+    grid->setVerticalSpacing(FIELD_ROW_SPACING);
+    return grid;
+}
+
 void equal_columns(QGridLayout* grid, int count)
 {
     for (int column = 0; column < count; ++column) {
@@ -88,6 +99,18 @@ void relax_combo_widths(QWidget* root)
 void fit_date_entry(QLineEdit* entry)
 {
     entry->setMinimumWidth(entry->fontMetrics().horizontalAdvance(QStringLiteral("00-00-0000")) + 10);
+}
+
+// A number field with its objectName and first text, its label above it or beside it.
+QLineEdit* number_field(QGridLayout* grid, const QString& label, int row, int column, const char* name,
+                        const QString& text, bool label_above = true)
+{
+    QLineEdit* entry =
+        label_above ? app::_labeled_entry(grid, label, row, column) : app::_entry(grid, label, row, column);
+    entry_limits::limit_typing(entry, database::TEXT_LIMIT_NUMBER);
+    entry->setObjectName(name);
+    entry->setText(text);
+    return entry;
 }
 
 // The widest a number field (a size, a count, an amount) or a line of text gets on a wide screen.
@@ -167,13 +190,9 @@ QGroupBox* build_document_box(NewOrderWidgets& w, bool proposal_mode, QWidget* p
     // Labels beside their fields, each row with columns of its own: the long labels of the second
     // row would otherwise widen the first row's columns past a laptop's pane.
     const auto row_grid = [&w, grid](int row) {
-        auto* line = new QWidget(w.document_box);
-        line->setObjectName(QStringLiteral("document_row_%1").arg(row));
-        QGridLayout* line_grid = app::_form_grid(line);
-        line_grid->setHorizontalSpacing(FIELD_COLUMN_SPACING);
-        line_grid->setVerticalSpacing(FIELD_ROW_SPACING);
+        QGridLayout* line_grid = part_grid(w.document_box, QStringLiteral("document_row_%1").arg(row));
         field_columns(line_grid, 8);
-        grid->addWidget(line, row, 0);
+        grid->addWidget(line_grid->parentWidget(), row, 0);
         return line_grid;
     };
     if (proposal_mode) {
@@ -227,11 +246,8 @@ QGroupBox* build_customer_box(NewOrderWidgets& w, bool proposal_mode, QWidget* p
     w.customer_box->setObjectName("customer_box");
     QGridLayout* box = box_grid(w.customer_box, proposal_mode);
     // The fields have a grid of their own, so that the history can stand beside them.
-    auto* fields = new QWidget(w.customer_box);
-    fields->setObjectName("customer_fields");
-    QGridLayout* grid = app::_form_grid(fields);
-    grid->setHorizontalSpacing(FIELD_COLUMN_SPACING);
-    grid->setVerticalSpacing(FIELD_ROW_SPACING);
+    QGridLayout* grid = part_grid(w.customer_box, "customer_fields");
+    QWidget* fields = grid->parentWidget();
     box->addWidget(fields, 0, 0);
     if (proposal_mode) {
         equal_columns(grid, 8);
@@ -330,24 +346,15 @@ QGroupBox* build_zones_box(NewOrderWidgets& w, bool tight, QWidget* parent)
     zones_grid->addWidget(w.zones_tree, 0, 0);
 
     // The zone's fields and buttons, beside the list or below it.
-    auto* form = new QWidget(w.zones_box);
-    form->setObjectName("zone_form");
-    QGridLayout* form_grid = app::_form_grid(form);
-    form_grid->setHorizontalSpacing(FIELD_COLUMN_SPACING);
-    form_grid->setVerticalSpacing(FIELD_ROW_SPACING);
+    QGridLayout* form_grid = part_grid(w.zones_box, "zone_form");
+    QWidget* form = form_grid->parentWidget();
     zones_grid->addWidget(form, 1, 0);
     w.zone_name_entry = app::_labeled_entry(form_grid, "Название зоны", 0, 0, 2);
     entry_limits::limit_typing(w.zone_name_entry, database::TEXT_LIMIT_NAME);
     w.zone_name_entry->setObjectName("zone_name_entry");
     w.zone_name_entry->setText("Зона 2");
-    w.zone_width_entry = app::_labeled_entry(form_grid, "Ширина, мм", 0, 2);
-    entry_limits::limit_typing(w.zone_width_entry, database::TEXT_LIMIT_NUMBER);
-    w.zone_width_entry->setObjectName("zone_width_entry");
-    w.zone_width_entry->setText(DEFAULT_SIZE);
-    w.zone_height_entry = app::_labeled_entry(form_grid, "Высота, мм", 0, 3);
-    entry_limits::limit_typing(w.zone_height_entry, database::TEXT_LIMIT_NUMBER);
-    w.zone_height_entry->setObjectName("zone_height_entry");
-    w.zone_height_entry->setText(DEFAULT_SIZE);
+    w.zone_width_entry = number_field(form_grid, "Ширина, мм", 0, 2, "zone_width_entry", DEFAULT_SIZE);
+    w.zone_height_entry = number_field(form_grid, "Высота, мм", 0, 3, "zone_height_entry", DEFAULT_SIZE);
     w.add_zone_button = app::_named_button("Добавить зону", "add_zone_button", form);
     w.remove_zone_button = app::_named_button("Удалить зону", "remove_zone_button", form);
     form_grid->addWidget(w.add_zone_button, 0, 4, Qt::AlignBottom);
@@ -372,12 +379,8 @@ QGroupBox* build_item_box(NewOrderWidgets& w, bool proposal_mode, QWidget* paren
 
     // The first row has a grid of its own; its fields keep their widths whatever they show, and
     // "Работа" begins a line of its own, so that choosing a work moves nothing sideways.
-    auto* first_row = new QWidget(w.item_box);
-    first_row->setObjectName("item_first_row");
-    QGridLayout* row_grid = app::_form_grid(first_row);
-    row_grid->setHorizontalSpacing(FIELD_COLUMN_SPACING);
-    row_grid->setVerticalSpacing(FIELD_ROW_SPACING);
-    grid->addWidget(first_row, 0, 0, 1, 6);
+    QGridLayout* row_grid = part_grid(w.item_box, "item_first_row");
+    grid->addWidget(row_grid->parentWidget(), 0, 0, 1, 6);
     w.print_type_combo = steady_combo(row_grid, "Тип печати", PRINT_TYPES, 0);
     w.print_type_combo->setObjectName("print_type_combo");
     w.product_source_combo = steady_combo(row_grid, "Изделие", PRODUCT_SOURCES, 1);
@@ -434,14 +437,8 @@ QGroupBox* build_item_box(NewOrderWidgets& w, bool proposal_mode, QWidget* paren
     w.size_box->setObjectName("size_box");
     QGridLayout* size_grid = box_grid(w.size_box, tight);
     equal_columns(size_grid, 6);
-    w.width_entry = app::_labeled_entry(size_grid, "Ширина, мм", 0, 0);
-    entry_limits::limit_typing(w.width_entry, database::TEXT_LIMIT_NUMBER);
-    w.width_entry->setObjectName("width_entry");
-    w.width_entry->setText(DEFAULT_SIZE);
-    w.height_entry = app::_labeled_entry(size_grid, "Высота, мм", 0, 1);
-    entry_limits::limit_typing(w.height_entry, database::TEXT_LIMIT_NUMBER);
-    w.height_entry->setObjectName("height_entry");
-    w.height_entry->setText(DEFAULT_SIZE);
+    w.width_entry = number_field(size_grid, "Ширина, мм", 0, 0, "width_entry", DEFAULT_SIZE);
+    w.height_entry = number_field(size_grid, "Высота, мм", 0, 1, "height_entry", DEFAULT_SIZE);
     size_layout->addWidget(w.size_box);
     size_layout->addWidget(build_zones_box(w, tight, size_area));
     grid->addWidget(size_area, 1, 0, 1, 6);
@@ -450,14 +447,8 @@ QGroupBox* build_item_box(NewOrderWidgets& w, bool proposal_mode, QWidget* paren
     parameters->setObjectName("parameters_box");
     QGridLayout* parameters_grid = box_grid(parameters, tight);
     equal_columns(parameters_grid, 6);
-    w.quantity_entry = app::_labeled_entry(parameters_grid, "Количество", 0, 0);
-    entry_limits::limit_typing(w.quantity_entry, database::TEXT_LIMIT_NUMBER);
-    w.quantity_entry->setObjectName("quantity_entry");
-    w.quantity_entry->setText("1");
-    w.layout_count_entry = app::_labeled_entry(parameters_grid, "Макетов", 0, 1);
-    entry_limits::limit_typing(w.layout_count_entry, database::TEXT_LIMIT_NUMBER);
-    w.layout_count_entry->setObjectName("layout_count_entry");
-    w.layout_count_entry->setText("1");
+    w.quantity_entry = number_field(parameters_grid, "Количество", 0, 0, "quantity_entry", "1");
+    w.layout_count_entry = number_field(parameters_grid, "Макетов", 0, 1, "layout_count_entry", "1");
     w.white_combo = app::_labeled_combo(parameters_grid, "Белая подложка", WHITE_TYPES, 0, 2);
     w.white_combo->setObjectName("white_combo");
     w.varnish_combo = app::_labeled_combo(parameters_grid, "Лак", VARNISH_TYPES, 0, 3);
@@ -484,25 +475,18 @@ QGroupBox* build_item_box(NewOrderWidgets& w, bool proposal_mode, QWidget* paren
     adjustments->setObjectName("adjustments_box");
     QGridLayout* adjustments_grid = box_grid(adjustments, tight);
     field_columns(adjustments_grid, 8);
-    w.manual_discount_entry = app::_entry(adjustments_grid, "Скидка, руб.", 0, 0);
-    entry_limits::limit_typing(w.manual_discount_entry, database::TEXT_LIMIT_NUMBER);
-    w.manual_discount_entry->setObjectName("manual_discount_entry");
-    w.manual_discount_entry->setText("0");
-    w.manual_markup_entry = app::_entry(adjustments_grid, "Надбавка, руб.", 0, 2);
-    entry_limits::limit_typing(w.manual_markup_entry, database::TEXT_LIMIT_NUMBER);
-    w.manual_markup_entry->setObjectName("manual_markup_entry");
-    w.manual_markup_entry->setText("0");
+    w.manual_discount_entry =
+        number_field(adjustments_grid, "Скидка, руб.", 0, 0, "manual_discount_entry", "0", false);
+    w.manual_markup_entry =
+        number_field(adjustments_grid, "Надбавка, руб.", 0, 2, "manual_markup_entry", "0", false);
     w.adjustment_reason_entry = app::_entry(adjustments_grid, "Причина корректировки", 0, 4, 4);
     entry_limits::limit_typing(w.adjustment_reason_entry, database::TEXT_LIMIT_NAME);
     w.adjustment_reason_entry->setObjectName("adjustment_reason_entry");
     grid->addWidget(adjustments, 3, 0, 1, 6);
 
     // The last row has a grid of its own: its buttons must not widen the columns of the rows above.
-    auto* last_row = new QWidget(w.item_box);
-    last_row->setObjectName("item_last_row");
-    QGridLayout* last_grid = app::_form_grid(last_row);
-    last_grid->setHorizontalSpacing(FIELD_COLUMN_SPACING);
-    last_grid->setVerticalSpacing(FIELD_ROW_SPACING);
+    QGridLayout* last_grid = part_grid(w.item_box, "item_last_row");
+    QWidget* last_row = last_grid->parentWidget();
     grid->addWidget(last_row, 4, 0, 1, 6);
     w.material_note_entry = app::_labeled_entry(last_grid, "Уточнение по изделию", 0, 0);
     w.material_note_entry->setObjectName("material_note_entry");

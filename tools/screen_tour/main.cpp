@@ -101,6 +101,12 @@ QWidget* screen(const char* name)
     return g_window->findChild<QWidget*>(name);
 }
 
+QWidget* proposal_editor()
+{
+    QWidget* proposals = screen("proposals");
+    return proposals ? proposals->findChild<QWidget*>("editor") : nullptr;
+}
+
 void settings_page(int index)
 {
     if (QWidget* settings = screen("settings")) {
@@ -166,9 +172,7 @@ int main(int argc, char** argv)
         [&] { app_widget->notebook()->setCurrentIndex(2); },
         [&] {
             // One proposal saved, so that the list has a row, and a second one begun.
-            QWidget* proposals = screen("proposals");
-            QWidget* editor = proposals ? proposals->findChild<QWidget*>("editor") : nullptr;
-            if (editor) {
+            if (QWidget* editor = proposal_editor()) {
                 type_into(find<QLineEdit>("customer_name_entry", editor), "Ольга Смирнова");
                 type_into(find<QLineEdit>("customer_phone_entry", editor), "+7 (900) 123-45-67");
                 click(find<QPushButton>("add_item_button", editor));
@@ -177,9 +181,7 @@ int main(int argc, char** argv)
         },
         [&] { close_modal(); },
         [&] {
-            QWidget* proposals = screen("proposals");
-            QWidget* editor = proposals ? proposals->findChild<QWidget*>("editor") : nullptr;
-            if (editor) {
+            if (QWidget* editor = proposal_editor()) {
                 type_into(find<QLineEdit>("customer_name_entry", editor), "ООО «Ромашка»");
                 choose(find<QComboBox>("catalog_combo", editor), "Прямая УФ - кружка");
                 click(find<QPushButton>("add_zone_button", editor));

@@ -2,6 +2,7 @@
 // whole beside the editor.
 #include "app/editor/new_order_frame.h"
 #include "tests/app/proposals/proposals_fixture.h"
+#include "tests/test_support/list_texts.h"
 #include "tests/test_support/real_input.h"
 
 #include <QHeaderView>
@@ -17,17 +18,7 @@ namespace {
 // Below this the view draws a cell's text elided.
 constexpr int TEXT_PADDING = 8;
 
-// The widest text of the column among the rows and the heading.
-int widest_text(const QTreeView* view, int column)
-{
-    int widest = view->header()->fontMetrics().horizontalAdvance(
-        view->model()->headerData(column, Qt::Horizontal).toString());
-    for (int row = 0; row < view->model()->rowCount(); ++row) {
-        widest = std::max(widest, view->fontMetrics().horizontalAdvance(
-                                      view->model()->index(row, column).data().toString()));
-    }
-    return widest;
-}
+using test_support::widest_text;
 
 TEST_F(ProposalsTest, ListShowsItsNumbersDatesStatusesAndCustomersWholeBesideTheEditor)
 {
