@@ -10,7 +10,6 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
-#include <QWidget>
 
 #include <algorithm>
 

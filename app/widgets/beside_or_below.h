@@ -36,10 +36,10 @@ public:
         std::function<int()> wanted = {};
     };
 
-    // The parts take grid rows `row` and `row + 1`; beside, the first spans both, and the second
-    // leaves the place below it free. `room` gives
-    // the width the grid has; `fixed_wanted` the width the fixed part takes beside the other
-    // when the room allows. `watched` are the widgets whose resizing may change the room.
+    // The parts take grid rows `row` and `row + 1`; beside, the first spans both and the second
+    // leaves the place below it free. `room` gives the width the grid has; `fixed_wanted` the
+    // width the fixed part takes beside the other when the room allows. `watched` are the
+    // widgets whose resizing may change the room.
     BesideOrBelow(QGridLayout* grid, int row, Part first, Part second, Fixed fixed,
                   std::function<int()> fixed_wanted, std::function<int()> room,
                   const QList<QWidget*>& watched);

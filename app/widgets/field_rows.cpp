@@ -53,7 +53,7 @@ QList<QList<FieldRows::Placed>> FieldRows::lines_of(int row, int per_line) const
 {
     // Each line as full as per_line allows; a wide field (a comment) gives up places, down to
     // one, rather than leave the field after it (a button) a line of its own.
-    QList<QList<Placed>> lines{{}};
+    QList<QList<Placed>> lines(1);
     int used = 0;
     for (int index = 0; index < m_rows[row].size(); ++index) {
         const int pairs = std::max(1, m_rows[row][index].pairs);

@@ -175,11 +175,12 @@ void WrapRows::update()
         placed_counts.append(static_cast<int>(placed(row, per_line[row]).size()));
     }
     // Unchanged room and fields keep the arrangement, checked below, as it is.
-    if (room == m_room && per_line == m_estimated && placed_counts == m_placed) {
+    if (room == m_room && per_line == m_estimated && placed_counts == m_estimated_placed) {
         return;
     }
     m_room = room;
     m_estimated = per_line;
+    m_estimated_placed = placed_counts;
     if (per_line != m_per_line || placed_counts != m_placed) {
         m_per_line = per_line;
         arrange();

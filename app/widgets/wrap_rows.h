@@ -70,6 +70,7 @@ private:
     // The room and the estimated fields a line the arrangement was last checked for.
     int m_room = -1;
     QList<int> m_estimated;
+    QList<int> m_estimated_placed;
     // The fields whose space stays while they are hidden, where they have a place.
     QSet<const QWidget*> m_keeps_place;
 };
