@@ -130,6 +130,10 @@ void new_order::_fit_parts(QWidget* editor, NewOrderWidgets& w, bool proposal_mo
     auto* customer_box = static_cast<QGridLayout*>(w.customer_box->layout());
     QWidget* history_box = w.history_tree->parentWidget();
     const auto side = std::make_shared<app::BesideOrBelow*>(nullptr);
+    // A whole phone number and a usual name stay readable however the fields are arranged.
+    w.customer_phone_entry->setMinimumWidth(
+        w.customer_phone_entry->fontMetrics().horizontalAdvance(QStringLiteral("+7 (912) 000-00-00")) + 14);
+    w.customer_name_entry->setMinimumWidth(w.customer_name_entry->fontMetrics().averageCharWidth() * 18);
     std::function<int()> fields_least;
     std::function<int()> fields_wanted;
     if (proposal_mode) {
@@ -165,11 +169,6 @@ void new_order::_fit_parts(QWidget* editor, NewOrderWidgets& w, bool proposal_mo
         }
         document_rows[0]->share_labels_with(document_rows[1]);
         document_rows[1]->share_labels_with(document_rows[0]);
-        // A whole phone number and a usual name stay readable beside their labels.
-        w.customer_phone_entry->setMinimumWidth(
-            w.customer_phone_entry->fontMetrics().horizontalAdvance(QStringLiteral("+7 (912) 000-00-00")) +
-            14);
-        w.customer_name_entry->setMinimumWidth(w.customer_name_entry->fontMetrics().averageCharWidth() * 18);
         auto* rows = new app::FieldRows(
             customer_fields, customer,
             {{pair(customer, 0, 0), pair(customer, 0, 2), pair(customer, 0, 4), pair(customer, 0, 6)},
