@@ -75,10 +75,15 @@ int history_width(const QTreeWidget* tree, bool wanted)
     const int status = static_cast<int>(whole.size()) - 2;
     int width = 0;
     for (int column = 0; column < whole.size(); ++column) {
-        width += wanted                                                 ? whole[column]
-                 : (column == status || (proposal_mode && column == 0)) ? heading(column)
-                 : column == status + 1                                 ? text_width(tree, "00000.00")
-                                                                        : whole[column];
+        if (wanted) {
+            width += whole[column];
+        } else if (column == status || (proposal_mode && column == 0)) {
+            width += heading(column);
+        } else if (column == status + 1) {
+            width += text_width(tree, "00000.00");
+        } else {
+            width += whole[column];
+        }
     }
     if (wanted) {
         width += tree->verticalScrollBar()->sizeHint().width();
@@ -153,7 +158,8 @@ void new_order::_fit_parts(QWidget* editor, NewOrderWidgets& w, bool proposal_mo
         fields_least = [rows] { return std::max(rows->line_width(0, 2), rows->line_width(1, 2)); };
     } else {
         // The labels stand beside their fields in the order editor as long as they fit, and go
-        // above them, as in the proposal editor, when they do not; each row on its own.
+        // above them, as in the proposal editor, when they do not: each document row with
+        // columns of its own, both rows with their labels the same way.
         QList<app::FieldRows*> document_rows;
         for (int row = 0; row < 2; ++row) {
             QWidget* line = grid_widget(document, row, 0);

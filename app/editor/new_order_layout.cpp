@@ -563,8 +563,8 @@ QWidget* build_right_part(NewOrderWidgets& w, bool proposal_mode, QWidget* paren
     }
     // The count, mockup mark, white, varnish and price show their values whole; the work's name
     // has room for a long one (30 letters) where the pane allows; the zones give way first.
-    // The pane keeps room for a usual white and price from the start, so that the first item
-    // moves no field of the form.
+    // Where the names get their room, the pane keeps room for a usual white and price from the
+    // start too, so that the first item moves no field of the form.
     app::_fit_text_columns_around(w.items_view, widths, {2, 3, 4, 5, 6},
                                   {{0, QString(WORK_NAME_ITEMS_CHARS, QChar(0x043E))},
                                    {4, QStringLiteral("сплошная")},
