@@ -135,10 +135,13 @@ void new_order::_fit_parts(QWidget* editor, NewOrderWidgets& w, bool proposal_mo
     auto* customer_box = static_cast<QGridLayout*>(w.customer_box->layout());
     QWidget* history_box = w.history_tree->parentWidget();
     const auto side = std::make_shared<app::BesideOrBelow*>(nullptr);
-    // A whole phone number and a usual name stay readable however the fields are arranged.
+    // A whole phone number stays readable however the fields are arranged, and in the wider order
+    // editor a usual name too.
     w.customer_phone_entry->setMinimumWidth(
         w.customer_phone_entry->fontMetrics().horizontalAdvance(QStringLiteral("+7 (912) 000-00-00")) + 14);
-    w.customer_name_entry->setMinimumWidth(w.customer_name_entry->fontMetrics().averageCharWidth() * 18);
+    if (!proposal_mode) {
+        w.customer_name_entry->setMinimumWidth(w.customer_name_entry->fontMetrics().averageCharWidth() * 18);
+    }
     std::function<int()> fields_least;
     std::function<int()> fields_wanted;
     if (proposal_mode) {
