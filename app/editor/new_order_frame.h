@@ -58,6 +58,9 @@ public:
     ~NewOrderFrame() override;
 
     bool is_proposal() const;
+    // The narrowest the editor can be without cutting anything: its form with one field a line
+    // beside the items table with its headings whole (a screen sharing its tab asks).
+    int least_width() const;
 
 public Q_SLOTS:
     // Proposes the next number for a new document, reloads employees and catalog, and applies the
