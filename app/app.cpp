@@ -184,3 +184,10 @@ void App::_refresh_active_tab(int index)
         QMetaObject::invokeMethod(screen, "refresh");
     }
 }
+
+void App::order_changed_here(qint64 order_id, qint64 from_version, qint64 to_version)
+{
+    if (new_order != nullptr) {
+        new_order->take_row_version(order_id, from_version, to_version);
+    }
+}

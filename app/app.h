@@ -52,6 +52,7 @@ public:
     void start_order_for_customer(const database::Row& customer) override;
     void start_proposal_for_customer(const database::Row& customer) override;
     void show_customer_orders(qint64 customer_id, const QString& customer_name) override;
+    void order_changed_here(qint64 order_id, qint64 from_version, qint64 to_version) override;
     // Reads the orders list ahead on a thread of its own (see OrdersFrame::read_ahead).
     void read_orders_ahead();
 

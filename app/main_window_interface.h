@@ -43,4 +43,8 @@ public:
     virtual void start_proposal_for_customer(const database::Row& customer) = 0;
     // The "Список заказов" tab, shown with only the customer's orders listed.
     virtual void show_customer_orders(qint64 customer_id, const QString& customer_name) = 0;
+    // A screen of this counter moved the order's row from one version to the next (a status
+    // button): an editor holding that same version takes the next, so its save is not taken for
+    // another counter's change.
+    virtual void order_changed_here(qint64 order_id, qint64 from_version, qint64 to_version) = 0;
 };

@@ -3,6 +3,7 @@
 #include "store/case_folding.h"
 #include "store/dialect.h"
 #include "store/phone_key.h"
+#include "store/sql/advisory_lock.h"
 #include "store/sql/statement.h"
 #include "store/store_helpers.h"
 
@@ -47,6 +48,18 @@ QVariant search_key_value(const QString& search)
 {
     const QString key = phone_search_key(search);
     return key.isEmpty() ? QVariant() : QVariant(key);
+}
+
+// The advisory lock key of one phone: FNV-1a over its key (its text when it has no digits), the same
+// in every build, so two counters of different versions still queue on it. A collision only makes two
+// phones wait for each other.
+qint64 phone_lock_key(const QString& phone, const QString& key)
+{
+    quint64 hash = 14695981039346656037ULL;
+    for (const char byte : QByteArray("uv_phone:" + (key.isEmpty() ? phone : key).toUtf8())) {
+        hash = (hash ^ static_cast<unsigned char>(byte)) * 1099511628211ULL;
+    }
+    return static_cast<qint64>(hash);
 }
 
 } // namespace
@@ -167,6 +180,11 @@ qint64 upsert_customer(sql::Connection& connection, const Row& customer)
             ? QStringLiteral(", discount_percent = ?, discount_note = ?, discount_can_reduce_minimum = ?")
             : QString();
 
+    // Two counters saving the same new phone: the second waits here until the first one's transaction
+    // ends, then finds its row. Outside a transaction the lock would end with its own statement.
+    if (!phone.isEmpty() && connection.in_transaction()) {
+        sql::AdvisoryLock lock(connection, phone_lock_key(phone, key));
+    }
     std::optional<qint64> id = _optional_id(customer.value("id"));
     if (id) {
         QVariantList values = {name, phone, key, messenger, organization, comment};

@@ -12,7 +12,9 @@
 #include "store/numbering.h"
 #include "store/price_rules_store.h"
 #include "store/settings_store.h"
+#include "store/sql/error.h"
 #include "store/sql/transaction.h"
+#include "store/store_errors.h"
 #include "store/store_helpers.h"
 
 #include <stdexcept>
@@ -28,6 +30,7 @@ struct KindTables
     QString documents;
     QString items;
     QString zones;
+    QString number;     // the document's number column
     QString owner;      // item column naming the document
     QString zone_owner; // zone column naming the item
     QString missing_message;
@@ -40,11 +43,11 @@ bool is_proposal(const QString& kind)
 
 const KindTables& tables_for(const QString& kind)
 {
-    static const KindTables order{ORDER_KIND, "orders",        "order_items",     "order_item_zones",
-                                  "order_id", "order_item_id", "Заказ не найден."};
-    static const KindTables proposal{PROPOSAL_KIND,         "proposals",   "proposal_items",
-                                     "proposal_item_zones", "proposal_id", "proposal_item_id",
-                                     "КП не найдено."};
+    static const KindTables order{ORDER_KIND,     "orders",   "order_items",   "order_item_zones",
+                                  "order_number", "order_id", "order_item_id", "Заказ не найден."};
+    static const KindTables proposal{PROPOSAL_KIND,         "proposals",       "proposal_items",
+                                     "proposal_item_zones", "proposal_number", "proposal_id",
+                                     "proposal_item_id",    "КП не найдено."};
     return is_proposal(kind) ? proposal : order;
 }
 
@@ -220,13 +223,61 @@ QVariant employee_id_for(sql::Connection& db, const QString& name)
     return {};
 }
 
+// The number the document is stored under: the draft's while no other document has it, else the next
+// free one when the draft's is the untouched proposal of a new document. Runs under the numbers' lock.
+QString number_to_store(sql::Connection& db, const KindTables& t, const DocumentDraft& draft,
+                        SavedDocument& result)
+{
+    const QString& number = draft.header.number;
+    const bool taken =
+        !query_rows(db, "SELECT 1 FROM " + t.documents + " WHERE " + t.number + " = ? AND id <> ?",
+                    {number, draft.editing_id.value_or(0)})
+             .isEmpty();
+    if (!taken) {
+        return number;
+    }
+    if (draft.editing_id || draft.proposed_number.isEmpty() || number != draft.proposed_number) {
+        throw NumberTakenError(number);
+    }
+    result.taken_number = number;
+    return is_proposal(draft.kind) ? generate_proposal_number(&db) : generate_order_number(&db);
+}
+
+// The refusal of a save or status change whose document moved on since it was read, or is gone.
+[[noreturn]] void throw_changed_or_missing(sql::Connection& db, const KindTables& t, qint64 document_id)
+{
+    const QList<Row> stored = query_rows(
+        db, "SELECT " + t.number + " AS number FROM " + t.documents + " WHERE id = ?", {document_id});
+    if (stored.isEmpty()) {
+        throw std::runtime_error(t.missing_message.toStdString());
+    }
+    throw DocumentChangedError(is_proposal(t.kind), stored.first().value("number").toString());
+}
+
+// A writer that does not take the numbers' lock may still have got there first.
+template <typename Write> auto refusing_taken_number(const QString& number, Write write)
+{
+    try {
+        return write();
+    } catch (const sql::Error& error) {
+        if (error.is_unique_violation()) {
+            throw NumberTakenError(number);
+        }
+        throw;
+    }
+}
+
 SavedDocument write_document(sql::Connection& db, const DocumentDraft& draft)
 {
     const KindTables& t = tables_for(draft.kind);
     const bool proposal = is_proposal(draft.kind);
-    const DocumentHeader& header = draft.header;
+    DocumentHeader header = draft.header;
     SavedDocument result;
     result.items = draft.items;
+    // Taken first, so the number checked free below stays free until the commit.
+    _lock_document_numbers(db, draft.kind);
+    header.number = number_to_store(db, t, draft, result);
+    result.number = header.number;
     result.discount = draft.taken_customer_discount.value_or(CustomerDiscount{});
 
     result.customer_id = upsert_customer(db, draft.customer);
@@ -267,8 +318,8 @@ SavedDocument write_document(sql::Connection& db, const DocumentDraft& draft)
         update_sql =
             "UPDATE proposals SET proposal_number = ?, proposal_date = ?, valid_until = ?, status = ?, "
             "employee_id = ?, customer_id = ?, total = ?, customer_discount_percent = ?, "
-            "customer_discount_amount = ?, customer_discount_can_reduce_minimum = ?, comment = ? "
-            "WHERE id = ?";
+            "customer_discount_amount = ?, customer_discount_can_reduce_minimum = ?, comment = ?, "
+            "row_version = row_version + 1 WHERE id = ?";
     } else {
         values = {header.number,          header.date,  header.due_date,
                   result.status,          employee_id,  result.customer_id,
@@ -278,13 +329,21 @@ SavedDocument write_document(sql::Connection& db, const DocumentDraft& draft)
         update_sql =
             "UPDATE orders SET order_number = ?, order_date = ?, due_date = ?, status = ?, "
             "employee_id = ?, customer_id = ?, prepayment = ?, total = ?, customer_discount_percent = ?, "
-            "customer_discount_amount = ?, customer_discount_can_reduce_minimum = ?, comment = ? "
-            "WHERE id = ?";
+            "customer_discount_amount = ?, customer_discount_can_reduce_minimum = ?, comment = ?, "
+            "row_version = row_version + 1 WHERE id = ?";
     }
 
     if (draft.editing_id) {
-        if (execute(db, update_sql, values + QVariantList{*draft.editing_id}) == 0) {
-            throw std::runtime_error(t.missing_message.toStdString());
+        // Compared in the update itself: a status change takes no numbers' lock, and PostgreSQL
+        // re-reads the row after waiting for another writer's row lock.
+        QVariantList update_values = values + QVariantList{*draft.editing_id};
+        if (draft.loaded_row_version) {
+            update_sql += " AND row_version = ?";
+            update_values.append(*draft.loaded_row_version);
+        }
+        if (refusing_taken_number(header.number, [&] { return execute(db, update_sql, update_values); }) ==
+            0) {
+            throw_changed_or_missing(db, t, *draft.editing_id);
         }
         // The items' mockup rows go with their items.
         execute(db,
@@ -293,8 +352,14 @@ SavedDocument write_document(sql::Connection& db, const DocumentDraft& draft)
                 {*draft.editing_id});
         execute(db, "DELETE FROM " + t.items + " WHERE " + t.owner + " = ?", {*draft.editing_id});
         result.document_id = *draft.editing_id;
+        result.row_version =
+            query_rows(db, "SELECT row_version FROM " + t.documents + " WHERE id = ?", {result.document_id})
+                .first()
+                .value("row_version")
+                .toLongLong();
     } else {
-        result.document_id = insert_returning_id(db, insert_sql, values);
+        result.document_id =
+            refusing_taken_number(header.number, [&] { return insert_returning_id(db, insert_sql, values); });
     }
     insert_document_items(db, t, result.document_id, result.items);
     if (!proposal) {
@@ -309,7 +374,8 @@ SavedDocument write_document(sql::Connection& db, const DocumentDraft& draft)
 SavedDocument save_document(const DocumentDraft& draft)
 {
     sql::Connection db = connect();
-    sql::Transaction transaction(db);
+    // Immediate: on SQLite the number is drawn and written under the file's one write lock.
+    sql::Transaction transaction(db, sql::TransactionBehavior::Immediate);
     SavedDocument result = write_document(db, draft);
     transaction.commit();
     return result;
@@ -345,7 +411,8 @@ ConvertedOrder create_order_from_proposal(qint64 proposal_id)
 {
     using pricing_engine::_num;
     sql::Connection db = connect();
-    sql::Transaction transaction(db);
+    sql::Transaction transaction(db, sql::TransactionBehavior::Immediate);
+    _lock_document_numbers(db, ORDER_KIND);
     const DocumentDetails proposal = load_details(db, tables_for(PROPOSAL_KIND), proposal_id);
     const Row& row = proposal.document;
     const QString order_number = generate_order_number(&db);
@@ -358,8 +425,10 @@ ConvertedOrder create_order_from_proposal(qint64 proposal_id)
          pricing_engine::_flag(row.value("customer_discount_can_reduce_minimum")) ? 1 : 0,
          text_or_empty(row.value("comment"))});
     insert_document_items(db, tables_for(ORDER_KIND), order_id, proposal.items);
-    execute(db, "UPDATE proposals SET status = ?, converted_order_id = ? WHERE id = ?",
-            {ACCEPTED_PROPOSAL_STATUS, order_id, proposal_id});
+    execute(
+        db,
+        "UPDATE proposals SET status = ?, converted_order_id = ?, row_version = row_version + 1 WHERE id = ?",
+        {ACCEPTED_PROPOSAL_STATUS, order_id, proposal_id});
     log_order_history(db, order_id, "create_from_proposal",
                       "Создан из КП " + row.value("proposal_number").toString());
     transaction.commit();

@@ -63,6 +63,12 @@ struct DocumentDraft
     // the status field as it was loaded, and another screen may have moved the document on since).
     bool keep_stored_status = false;
     DocumentHeader header;
+    // The number proposed when the editor opened. A new document whose header.number is still it,
+    // and which another counter took meanwhile, is stored under the next free number instead.
+    QString proposed_number;
+    // With editing_id: the row version the editor loaded. A stored row with another one was changed
+    // elsewhere since, and the save is refused (DocumentChangedError). None: not compared.
+    std::optional<qint64> loaded_row_version;
     Row customer; // the five customer fields as typed: name, phone, messenger, organization, comment
     // The discount of the customer taken into the editor. Without one, the discount of the customer
     // row the save writes prices the document.
@@ -75,6 +81,9 @@ struct SavedDocument
 {
     qint64 document_id = 0;
     qint64 customer_id = 0;
+    QString number;       // as stored
+    QString taken_number; // the proposed number another counter took meanwhile; empty when kept
+    qint64 row_version = 1;
     QString status;                          // as stored
     QList<pricing_engine::ItemRecord> items; // with the stored price and pricing_details
     CustomerDiscount discount;
@@ -84,7 +93,8 @@ struct SavedDocument
 
 // Prices the items with the current price list, writes the customer, the document, its items, zones
 // and mockups, and for an order one history entry, in one transaction. Raises on any failure, with
-// nothing written.
+// nothing written: NumberTakenError for a number another document has (unless it is the proposed
+// one, see DocumentDraft), DocumentChangedError for a document changed elsewhere since it was loaded.
 SavedDocument save_document(const DocumentDraft& draft);
 // The same on the caller's connection, inside its transaction when it has one (many documents
 // written at once); a failure takes back this document's rows only.

@@ -6,6 +6,7 @@
 #include "store/path_migration.h"
 #include "store/sql_values.h"
 
+#include <string_view>
 #include <vector>
 
 namespace database {
@@ -286,6 +287,18 @@ void _apply_migrations(sql::Connection& connection)
                                  "2026_09_01_customer_phone_key",
                                  nullptr,
                                  false});
+    // Two counters on one file: a save compares the version it loaded. Rows of older versions and
+    // other programs start at 1, and a writer that never bumps it only hides a conflict.
+    for (const char* table : {"orders", "proposals"}) {
+        run_column_step(connection, {table,
+                                     "row_version",
+                                     nullptr,
+                                     {"row_version INTEGER NOT NULL DEFAULT 1"},
+                                     table == std::string_view("orders") ? "2027_01_03_order_row_version"
+                                                                         : "2027_01_03_proposal_row_version",
+                                     nullptr,
+                                     false});
+    }
     // The zones table comes from the creation script, after the copy init_db takes for it.
     record_version(connection, "2026_07_01_order_item_zones");
     make_stored_paths_relative(connection);

@@ -2,6 +2,7 @@
 
 #include "base/clock.h"
 #include "store/dialect.h"
+#include "store/sql/advisory_lock.h"
 #include "store/sql/statement.h"
 #include "store/sql_values.h"
 #include "store/store_helpers.h"
@@ -9,6 +10,10 @@
 namespace database {
 
 namespace {
+
+// Keys no other lock of the program takes ("uv_num" and a kind letter).
+constexpr qint64 ORDER_NUMBERS_LOCK_KEY = 0x75765f6e756d6f;
+constexpr qint64 PROPOSAL_NUMBERS_LOCK_KEY = 0x75765f6e756d70;
 
 QString sequence_text(qint64 sequence)
 {
@@ -63,6 +68,12 @@ QString generate_order_number(sql::Connection* connection)
 QString generate_proposal_number(sql::Connection* connection)
 {
     return next_number(connection, QStringLiteral("KP-"), "proposals", "proposal_number");
+}
+
+void _lock_document_numbers(sql::Connection& connection, const QString& kind)
+{
+    sql::AdvisoryLock lock(connection, kind == QLatin1String("proposal") ? PROPOSAL_NUMBERS_LOCK_KEY
+                                                                         : ORDER_NUMBERS_LOCK_KEY);
 }
 
 } // namespace database

@@ -8,6 +8,7 @@
 #include "store/sql/statement.h"
 #include "store/sql/transaction.h"
 #include "store/sql_values.h"
+#include "store/store_errors.h"
 
 #include <QHash>
 
@@ -22,7 +23,7 @@ namespace database {
 namespace {
 
 const char* const ORDER_ROW_COLUMNS = "SELECT o.id, o.order_number, o.order_date, o.due_date, o.status, "
-                                      "c.name, c.phone, o.total, o.prepayment, o.customer_id "
+                                      "c.name, c.phone, o.total, o.prepayment, o.customer_id, o.row_version "
                                       "FROM orders o JOIN customers c ON c.id = o.customer_id ";
 
 OrderListRow order_row_from(const sql::Statement& query)
@@ -38,6 +39,7 @@ OrderListRow order_row_from(const sql::Statement& query)
     row.total = _cell_amount(query, 7);
     row.prepayment = _cell_amount(query, 8);
     row.customer_id = query.column_int64(9);
+    row.row_version = query.column_int64(10);
     return row;
 }
 
@@ -97,17 +99,32 @@ std::optional<OrderListRow> read_order_row(qint64 order_id)
     return order_row_from(query);
 }
 
-QString set_order_status(qint64 order_id, const QString& status)
+QString set_order_status(qint64 order_id, const QString& status, std::optional<qint64> read_row_version)
 {
     sql::Connection connection = connect();
-    sql::Transaction transaction(connection);
-    const QList<Row> current = query_rows(connection, "SELECT status FROM orders WHERE id = ?", {order_id});
+    sql::Transaction transaction(connection, sql::TransactionBehavior::Immediate);
+    const QList<Row> current = query_rows(
+        connection, "SELECT status, order_number, row_version FROM orders WHERE id = ?", {order_id});
     // A vanished order would leave a history row pointing nowhere; say so instead.
     if (current.isEmpty()) {
         throw std::runtime_error(QString("Заказ не найден (id %1).").arg(order_id).toStdString());
     }
+    const QString number = current.first().value("order_number").toString();
+    if (read_row_version && current.first().value("row_version").toLongLong() != *read_row_version) {
+        throw DocumentChangedError(false, number);
+    }
     const QString old_status = current.first().value("status").toString();
-    execute(connection, "UPDATE orders SET status = ? WHERE id = ?", {status, order_id});
+    QString update =
+        QStringLiteral("UPDATE orders SET status = ?, row_version = row_version + 1 WHERE id = ?");
+    QVariantList values{status, order_id};
+    if (read_row_version) {
+        // Compared again here: PostgreSQL re-reads the row after waiting for another writer's lock.
+        update += QStringLiteral(" AND row_version = ?");
+        values.append(*read_row_version);
+    }
+    if (execute(connection, update, values) == 0) {
+        throw DocumentChangedError(false, number);
+    }
     log_order_history(connection, order_id, "status", QString("%1 -> %2").arg(old_status, status));
     transaction.commit();
     return old_status;

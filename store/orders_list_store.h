@@ -21,6 +21,7 @@ struct OrderListRow
     QString phone;
     double total = 0.0;
     double prepayment = 0.0;
+    qint64 row_version = 1;
 };
 
 class ReadStamp;
@@ -33,7 +34,9 @@ QList<OrderListRow> list_order_rows(ReadStamp* stamp = nullptr);
 std::optional<OrderListRow> read_order_row(qint64 order_id);
 
 // In one transaction: sets the order's status and writes the "status" history entry
-// "{old} -> {new}". Returns the old status. Raises when the order no longer exists.
-QString set_order_status(qint64 order_id, const QString& status);
+// "{old} -> {new}". Returns the old status. Raises when the order no longer exists, and with
+// `read_row_version` DocumentChangedError when the order was changed since that version was read.
+QString set_order_status(qint64 order_id, const QString& status,
+                         std::optional<qint64> read_row_version = std::nullopt);
 
 } // namespace database

@@ -37,7 +37,8 @@ CREATE TABLE IF NOT EXISTS orders (
     customer_discount_amount REAL NOT NULL DEFAULT 0,
     customer_discount_can_reduce_minimum INTEGER NOT NULL DEFAULT 0,
     comment TEXT,
-    created_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP
+    created_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    row_version INTEGER NOT NULL DEFAULT 1
 );
 CREATE TABLE IF NOT EXISTS order_items (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -85,7 +86,8 @@ CREATE TABLE IF NOT EXISTS proposals (
     customer_discount_can_reduce_minimum INTEGER NOT NULL DEFAULT 0,
     comment TEXT,
     converted_order_id INTEGER REFERENCES orders(id),
-    created_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP
+    created_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    row_version INTEGER NOT NULL DEFAULT 1
 );
 CREATE TABLE IF NOT EXISTS proposal_items (
     id INTEGER PRIMARY KEY AUTOINCREMENT,

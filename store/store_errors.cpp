@@ -22,6 +22,20 @@ int sqlite_code(const sql::Error& error)
 
 } // namespace
 
+NumberTakenError::NumberTakenError(const QString& number)
+    : std::runtime_error(QStringLiteral("номер %1 уже занят.").arg(number).toStdString())
+{
+}
+
+DocumentChangedError::DocumentChangedError(bool proposal, const QString& number)
+    : std::runtime_error(
+          (proposal ? QStringLiteral("КП %1 изменено на другом рабочем месте. Откройте его заново.")
+                    : QStringLiteral("Заказ %1 изменён на другом рабочем месте. Откройте его заново."))
+              .arg(number)
+              .toStdString())
+{
+}
+
 bool is_busy_failure(const std::exception& error)
 {
     if (const sql::Error* failure = store_error(error); failure != nullptr && failure->is_busy()) {

@@ -48,7 +48,10 @@ void NewOrderFrame::proposal_converted(qint64 proposal_id)
     }
     // The user's changes stay. The new status becomes the one loaded, so that saving them keeps it;
     // a status chosen here beforehand stays chosen.
-    const QString status = text_of(database::load_proposal_details(proposal_id).document, "status");
+    const database::Row stored = database::load_proposal_details(proposal_id).document;
+    const QString status = text_of(stored, "status");
+    // The conversion was made here and is known: saving the changes afterwards is no conflict.
+    m_state->loaded_row_version = database::_optional_id(stored.value("row_version"));
     const bool status_as_loaded =
         m_ui->status_combo->currentText() == m_state->clean_state.value("status").toString();
     m_state->clean_state.insert("status", status);
@@ -101,6 +104,7 @@ void NewOrderFrame::_take_loaded_customer_and_items(const app::DocumentDetails& 
     m_ui->customer_messenger_entry->setText(text_of(details.customer, "messenger"));
     m_ui->customer_organization_entry->setText(text_of(details.customer, "organization"));
     m_ui->customer_comment_entry->setText(text_of(details.customer, "comment"));
+    m_state->loaded_row_version = database::_optional_id(document.value("row_version"));
     m_state->current_customer_id = database::_optional_id(document.value("customer_id"));
     m_state->selected_customer_name = m_ui->customer_name_entry->text().trimmed();
     m_suggestions->hide_suggestions();
@@ -162,6 +166,7 @@ bool NewOrderFrame::start_new_order()
     }
     m_state->editing_order_id.reset();
     m_state->editing_proposal_id.reset();
+    m_state->loaded_row_version.reset();
     new_order::_end_item_editing(*m_ui, *m_state);
     m_ui->mode_label->setText(m_state->proposal_mode ? "Новое КП" : "Новый заказ");
     m_ui->save_button->setText(m_state->proposal_mode ? "Сохранить КП" : "Сохранить заказ");
@@ -207,4 +212,11 @@ bool NewOrderFrame::start_new_order()
     m_ui->saved_label->clear();
     new_order::_mark_clean(*m_ui, *m_state);
     return true;
+}
+
+void NewOrderFrame::take_row_version(qint64 order_id, qint64 from_version, qint64 to_version)
+{
+    if (m_state->editing_order_id == order_id && m_state->loaded_row_version == from_version) {
+        m_state->loaded_row_version = to_version;
+    }
 }

@@ -4,6 +4,7 @@
 #include "app/documents/document_kinds.h"
 #include "app/editor/customer_suggestions.h"
 #include "app/editor/new_order_widgets_p.h"
+#include "app/editor/proposal_pane_fit.h"
 #include "app/widgets/form_values.h"
 #include "base/clock.h"
 #include "store/documents_store.h"
@@ -56,6 +57,11 @@ NewOrderFrame::~NewOrderFrame()
 bool NewOrderFrame::is_proposal() const
 {
     return m_state->proposal_mode;
+}
+
+int NewOrderFrame::least_width() const
+{
+    return m_ui->pane_fit->editor_least_width();
 }
 
 const QList<pricing_engine::ItemRecord>& NewOrderFrame::items() const

@@ -58,6 +58,9 @@ public:
     ~NewOrderFrame() override;
 
     bool is_proposal() const;
+    // The narrowest the editor can be without cutting anything: its form with one field a line
+    // beside the items table with its headings whole (a screen sharing its tab asks).
+    int least_width() const;
 
 public Q_SLOTS:
     // Proposes the next number for a new document, reloads employees and catalog, and applies the
@@ -104,6 +107,10 @@ public:
     // With unsaved changes asks the question: Yes when saved, No when to be dropped, Cancel when kept
     // (also a save that failed or was stopped); Ok when there was nothing to ask.
     app::Answer settle_unsaved_changes(const QString& question);
+    // This counter moved the stored order from one row version to the next (a status button): an
+    // editor that loaded that version takes the next; the status reached stays as a save keeps it.
+    // Another version in the editor means someone else wrote in between: the save still refuses.
+    void take_row_version(qint64 order_id, qint64 from_version, qint64 to_version);
 
     // ---- State ----
     const QList<pricing_engine::ItemRecord>& items() const;

@@ -1,16 +1,16 @@
-// The editor's layout: its boxes, how they fit a narrow pane, and the wiring of its buttons.
+// The editor's layout: its boxes and the wiring of its buttons; how they fit the width is in
+// new_order_fit.cpp.
 #include "app/documents/document_kinds.h"
 #include "app/editor/items_table_model.h"
+#include "app/editor/new_order_fit.h"
 #include "app/editor/new_order_frame.h"
 #include "app/editor/new_order_widgets_p.h"
-#include "app/editor/proposal_pane_fit.h"
 #include "app/widgets/entry_limits.h"
-#include "app/widgets/field_rows.h"
+#include "app/widgets/entry_start.h"
 #include "app/widgets/fit_widths.h"
 #include "app/widgets/form_helpers.h"
 #include "app/widgets/list_columns.h"
 #include "app/widgets/vertical_scroll_area.h"
-#include "app/widgets/wrap_rows.h"
 #include "base/clock.h"
 #include "pricing/item_enums.h"
 #include "store/text_limits.h"
@@ -37,12 +37,37 @@
 namespace {
 
 const QString DEFAULT_SIZE = QStringLiteral("100");
+// Between the fields of a row and between the lines of the item form: denser than other forms,
+// so that a laptop screen holds a whole typical order.
+constexpr int FIELD_COLUMN_SPACING = 8;
+constexpr int FIELD_ROW_SPACING = 3;
+// Beyond its longest choice a combo box grows no further.
+constexpr int COMBO_SLACK = 24;
+// Choices filled in later (employees) or long ones (statuses) stop at this many letters.
+constexpr int COMBO_MOST_CHARS = 24;
+// "Работа" always has room for a usual work's name, and grows up to a long one's.
+constexpr int WORK_NAME_CHARS = 18;
+constexpr int WORK_NAME_MOST_CHARS = 40;
+// The items table's name column shows a work's name of this many letters whole on a laptop.
+constexpr int WORK_NAME_ITEMS_CHARS = 30;
 
 QGridLayout* box_grid(QGroupBox* box, bool tight)
 {
     QGridLayout* grid = app::_form_grid(box);
-    grid->setContentsMargins(8, 4, 8, tight ? 5 : 6);
-    grid->setVerticalSpacing(tight ? 4 : 5);
+    grid->setHorizontalSpacing(FIELD_COLUMN_SPACING);
+    grid->setContentsMargins(8, 2, 8, tight ? 4 : 5);
+    grid->setVerticalSpacing(tight ? 3 : 4);
+    return grid;
+}
+
+// A part of a box with a grid of its own, spaced as the item form.
+QGridLayout* part_grid(QWidget* box, const QString& name)
+{
+    auto* part = new QWidget(box);
+    part->setObjectName(name);
+    QGridLayout* grid = app::_form_grid(part);
+    grid->setHorizontalSpacing(FIELD_COLUMN_SPACING);
+    grid->setVerticalSpacing(FIELD_ROW_SPACING);
     return grid;
 }
 
@@ -71,25 +96,67 @@ void relax_combo_widths(QWidget* root)
     }
 }
 
-QWidget* grid_widget(QGridLayout* grid, int row, int column)
-{
-    QLayoutItem* item = grid->itemAtPosition(row, column);
-    return item != nullptr ? item->widget() : nullptr;
-}
-
 void fit_date_entry(QLineEdit* entry)
 {
-    entry->setMinimumWidth(entry->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
+    entry->setMinimumWidth(entry->fontMetrics().horizontalAdvance(QStringLiteral("00-00-0000")) + 10);
 }
 
-double pane_ratio(bool proposal_mode)
+// A number field with its objectName and first text, its label above it or beside it.
+QLineEdit* number_field(QGridLayout* grid, const QString& label, int row, int column, const char* name,
+                        const QString& text, bool label_above = true)
 {
-    return proposal_mode ? 0.7 : 2.0 / 3.0;
+    QLineEdit* entry =
+        label_above ? app::_labeled_entry(grid, label, row, column) : app::_entry(grid, label, row, column);
+    entry_limits::limit_typing(entry, database::TEXT_LIMIT_NUMBER);
+    entry->setObjectName(name);
+    entry->setText(text);
+    return entry;
+}
+
+// The widest a number field (a size, a count, an amount) or a line of text gets on a wide screen.
+int number_entry_most(const QLineEdit* entry)
+{
+    return entry->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 16;
+}
+
+int text_entry_most(const QLineEdit* entry)
+{
+    return entry->fontMetrics().averageCharWidth() * 44;
+}
+
+int comment_entry_most(const QLineEdit* entry)
+{
+    return entry->fontMetrics().averageCharWidth() * 90;
+}
+
+// A field stops at `most`; a field under its label stops with its label's frame, so that it
+// stays under the label rather than in the middle of the frame.
+void stop_at(QWidget* field, int most)
+{
+    QWidget* frame = field->parentWidget();
+    auto* grid = frame != nullptr ? qobject_cast<QGridLayout*>(frame->layout()) : nullptr;
+    QLayoutItem* caption = grid != nullptr ? grid->itemAtPosition(0, 0) : nullptr;
+    auto* label = caption != nullptr ? qobject_cast<QLabel*>(caption->widget()) : nullptr;
+    QLayoutItem* below = grid != nullptr ? grid->itemAtPosition(1, 0) : nullptr;
+    if (label != nullptr && below != nullptr && below->widget() == field) {
+        frame->setMaximumWidth(std::max(label->sizeHint().width(), most));
+    } else {
+        field->setMaximumWidth(most);
+    }
 }
 
 int row_height(const QWidget* view)
 {
     return view->fontMetrics().height() + 8;
+}
+
+// The height of a row as the list draws it.
+int tree_row_height(QTreeWidget* tree)
+{
+    auto* probe = new QTreeWidgetItem(tree, QStringList{QStringLiteral("0")});
+    const int height = std::max(tree->sizeHintForRow(0), tree->fontMetrics().height());
+    delete probe;
+    return height;
 }
 
 // A flat list view with fixed columns and a given number of visible rows.
@@ -107,136 +174,9 @@ void configure_tree(QTreeWidget* tree, const QStringList& headings, const QList<
         tree->setColumnWidth(column, widths[column]);
     }
     const int height =
-        tree->header()->sizeHint().height() + visible_rows * row_height(tree) + 2 * tree->frameWidth();
+        tree->header()->sizeHint().height() + visible_rows * tree_row_height(tree) + 2 * tree->frameWidth();
     tree->setFixedHeight(height);
     app::_bind_tree_mousewheel(tree);
-}
-
-// In a narrow window rows of fields break into lines and the divider leaves the items table its
-// headings; the proposal editor, sharing its tab with the list, also puts the action buttons into
-// one column when its right part is narrow.
-void fit_parts(QWidget* editor, const NewOrderWidgets& w, bool proposal_mode, QWidget* content, QWidget* left,
-               VerticalScrollArea* left_scroll, QWidget* right)
-{
-    QList<int> widths;
-    for (int column = 0; column < ItemsTableModel::COLUMN_COUNT; ++column) {
-        widths.append(ItemsTableModel::COLUMNS[static_cast<size_t>(column)].second);
-    }
-    auto* panel = qobject_cast<QScrollArea*>(content->parentWidget()->parentWidget());
-    auto* fit = new app::ProposalPaneFit(editor, panel, w.pane, left_scroll, right, w.items_view, widths,
-                                         {2, 3, 6}, pane_ratio(proposal_mode));
-    const auto left_width = [fit] { return fit->left_width(); };
-    const QList<QWidget*> watched{editor, left_scroll, right};
-    const auto cell = [](QGridLayout* grid, int row, int column, int span, int weight = 1,
-                         Qt::Alignment alignment = {}) {
-        return app::WrapCell{grid_widget(grid, row, column), span, weight, alignment};
-    };
-
-    QList<app::WrapRows*> wraps;
-    QList<app::FieldRows*> field_rows;
-    auto* document = static_cast<QGridLayout*>(w.document_box->layout());
-    auto* customer = static_cast<QGridLayout*>(w.customer_box->layout());
-    if (proposal_mode) {
-        wraps.append(new app::WrapRows(document, 0,
-                                       {{cell(document, 0, 0, 2), cell(document, 0, 2, 2),
-                                         cell(document, 0, 4, 2), cell(document, 0, 6, 2)},
-                                        {cell(document, 1, 0, 2), cell(document, 1, 2, 6)}},
-                                       left, left_width, watched));
-        wraps.append(
-            new app::WrapRows(customer, 0,
-                              {{cell(customer, 0, 0, 2), cell(customer, 0, 2, 2), cell(customer, 0, 4, 2),
-                                cell(customer, 0, 6, 2)},
-                               {cell(customer, 1, 0, 6), cell(customer, 1, 6, 2, 1, Qt::AlignBottom)}},
-                              left, left_width, watched));
-    } else {
-        // Labels go above their fields when they no longer fit beside them, as in the proposal editor.
-        const QMargins margins = left->layout()->contentsMargins();
-        const auto box_width = [fit, margins] {
-            return fit->left_width() - margins.left() - margins.right();
-        };
-        const auto pair = [](QGridLayout* grid, int row, int column, int pairs = 1) {
-            return app::FieldPair{grid_widget(grid, row, column), grid_widget(grid, row, column + 1), pairs};
-        };
-        field_rows.append(new app::FieldRows(
-            w.document_box, document,
-            {{pair(document, 0, 0), pair(document, 0, 2), pair(document, 0, 4), pair(document, 0, 6)},
-             {pair(document, 1, 0), pair(document, 1, 2), pair(document, 1, 4, 2)}},
-            box_width, watched));
-        // A name and a whole phone number stay readable beside their labels.
-        const int phone_width =
-            w.customer_phone_entry->fontMetrics().horizontalAdvance(QStringLiteral("+7 (912) 000-00-00")) +
-            14;
-        w.customer_name_entry->setMinimumWidth(phone_width);
-        w.customer_phone_entry->setMinimumWidth(phone_width);
-        field_rows.append(new app::FieldRows(
-            w.customer_box, customer,
-            {{pair(customer, 0, 0), pair(customer, 0, 2), pair(customer, 0, 4), pair(customer, 0, 6)},
-             {pair(customer, 1, 0, 3), app::FieldPair{nullptr, w.find_customer_button, 1}}},
-            box_width, watched));
-    }
-
-    auto* first_row = static_cast<QGridLayout*>(w.product_cost_field->parentWidget()->layout());
-    wraps.append(
-        new app::WrapRows(first_row, 0,
-                          {{cell(first_row, 0, 0, 1), cell(first_row, 0, 1, 1), cell(first_row, 0, 2, 1),
-                            cell(first_row, 0, 3, 1, 2), cell(first_row, 0, 4, 1)}},
-                          left, left_width, watched));
-
-    auto* zones = static_cast<QGridLayout*>(w.zones_box->layout());
-    wraps.append(new app::WrapRows(
-        zones, 2,
-        {{cell(zones, 2, 0, 2), cell(zones, 2, 2, 1), cell(zones, 2, 3, 1),
-          cell(zones, 2, 4, 1, 1, Qt::AlignBottom), cell(zones, 2, 5, 1, 1, Qt::AlignBottom)}},
-        left, left_width, watched));
-
-    auto* parameters = static_cast<QGridLayout*>(w.quantity_entry->parentWidget()->parentWidget()->layout());
-    wraps.append(
-        new app::WrapRows(parameters, 0,
-                          {{cell(parameters, 0, 0, 1), cell(parameters, 0, 1, 1), cell(parameters, 0, 2, 1),
-                            cell(parameters, 0, 3, 1), cell(parameters, 0, 4, 1)}},
-                          left, left_width, watched));
-    auto* adjustments =
-        static_cast<QGridLayout*>(w.manual_discount_entry->parentWidget()->parentWidget()->layout());
-    wraps.append(new app::WrapRows(
-        adjustments, 0,
-        {{cell(adjustments, 0, 0, 1), cell(adjustments, 0, 1, 1), cell(adjustments, 0, 2, 3)}}, left,
-        left_width, watched));
-
-    auto* last_row = static_cast<QGridLayout*>(w.add_item_button->parentWidget()->parentWidget()->layout());
-    wraps.append(new app::WrapRows(
-        last_row, 0,
-        {{cell(last_row, 0, 0, 1), cell(last_row, 0, 1, 1, 2), cell(last_row, 0, 2, 1, 0, Qt::AlignBottom)}},
-        left, left_width, watched));
-
-    // What no row can give: the customer's history, the zones table.
-    const QList<QWidget*> fixed{w.history_tree, w.zones_tree};
-    const int left_margins =
-        left->layout()->contentsMargins().left() + left->layout()->contentsMargins().right();
-    fit->set_left_least([wraps, field_rows, fixed, left, left_margins] {
-        int width = 0;
-        for (const app::WrapRows* wrap : wraps) {
-            width = std::max(width, wrap->least_width());
-        }
-        for (const app::FieldRows* rows : field_rows) {
-            width = std::max(width, rows->least_width() + left_margins);
-        }
-        for (const QWidget* widget : fixed) {
-            if (widget->isVisibleTo(left)) {
-                width = std::max(width, std::max(widget->minimumWidth(), widget->minimumSizeHint().width()) +
-                                            widget->mapTo(left, QPoint(0, 0)).x() * 2);
-            }
-        }
-        return width;
-    });
-
-    if (!proposal_mode) {
-        return;
-    }
-    auto* actions = static_cast<QGridLayout*>(w.save_button->parentWidget()->layout());
-    new app::WrapRows(
-        actions, 2,
-        {{cell(actions, 2, 0, 1), cell(actions, 2, 1, 1)}, {cell(actions, 3, 0, 1), cell(actions, 3, 1, 1)}},
-        right, [fit] { return fit->right_width(); }, watched);
 }
 
 QGroupBox* build_document_box(NewOrderWidgets& w, bool proposal_mode, QWidget* parent)
@@ -246,9 +186,15 @@ QGroupBox* build_document_box(NewOrderWidgets& w, bool proposal_mode, QWidget* p
     QGridLayout* grid = box_grid(w.document_box, proposal_mode);
     if (proposal_mode) {
         equal_columns(grid, 8);
-    } else {
-        field_columns(grid, 8);
     }
+    // Labels beside their fields, each row with columns of its own: the long labels of the second
+    // row would otherwise widen the first row's columns past a laptop's pane.
+    const auto row_grid = [&w, grid](int row) {
+        QGridLayout* line_grid = part_grid(w.document_box, QStringLiteral("document_row_%1").arg(row));
+        field_columns(line_grid, 8);
+        grid->addWidget(line_grid->parentWidget(), row, 0);
+        return line_grid;
+    };
     if (proposal_mode) {
         w.number_entry = app::_labeled_entry(grid, "Номер КП", 0, 0, 2);
         w.date_entry = app::_labeled_date_entry(grid, "Дата", 0, 2, 2).entry;
@@ -257,20 +203,22 @@ QGroupBox* build_document_box(NewOrderWidgets& w, bool proposal_mode, QWidget* p
         w.employee_combo = app::_labeled_combo(grid, "Сотрудник", {}, 1, 0, 2);
         w.comment_entry = app::_labeled_entry(grid, "Комментарий", 1, 2, 6);
     } else {
-        w.number_entry = app::_entry(grid, "Номер", 0, 0);
-        w.date_entry = app::_date_entry(grid, "Дата", 0, 2).entry;
-        w.due_date_entry = app::_date_entry(grid, "Срок", 0, 4).entry;
-        w.status_combo = app::_combo(grid, "Статус", app::ORDER_STATUSES, 0, 6);
-        w.employee_combo = app::_combo(grid, "Сотрудник", {}, 1, 0);
-        w.prepayment_entry = app::_entry(grid, "Предоплата", 1, 2);
+        QGridLayout* first = row_grid(0);
+        w.number_entry = app::_entry(first, "Номер", 0, 0);
+        w.date_entry = app::_date_entry(first, "Дата", 0, 2).entry;
+        w.due_date_entry = app::_date_entry(first, "Срок", 0, 4).entry;
+        w.status_combo = app::_combo(first, "Статус", app::ORDER_STATUSES, 0, 6);
+        QGridLayout* second = row_grid(1);
+        w.employee_combo = app::_combo(second, "Сотрудник", {}, 0, 0);
+        w.prepayment_entry = app::_entry(second, "Предоплата", 0, 2);
         entry_limits::limit_typing(w.prepayment_entry, database::TEXT_LIMIT_NUMBER);
         w.prepayment_entry->setObjectName("prepayment_entry");
-        w.comment_entry = app::_entry(grid, "Комментарий", 1, 4, 4);
+        w.comment_entry = app::_entry(second, "Комментарий", 0, 4, 4);
     }
     entry_limits::limit_typing(w.number_entry, database::TEXT_LIMIT_CODE);
     w.number_entry->setObjectName("number_entry");
     // A whole document number stays readable however narrow the pane gets.
-    w.number_entry->setMinimumWidth(w.number_entry->fontMetrics().horizontalAdvance("UV-2026-0000") + 16);
+    w.number_entry->setMinimumWidth(w.number_entry->fontMetrics().horizontalAdvance("UV-2026-0000") + 10);
     w.date_entry->setObjectName("date_entry");
     w.due_date_entry->setObjectName("due_date_entry");
     fit_date_entry(w.date_entry);
@@ -278,6 +226,17 @@ QGroupBox* build_document_box(NewOrderWidgets& w, bool proposal_mode, QWidget* p
     w.status_combo->setObjectName("status_combo");
     w.employee_combo->setObjectName("employee_combo");
     w.comment_entry->setObjectName("comment_entry");
+    stop_at(w.number_entry, text_entry_most(w.number_entry) / 2);
+    stop_at(w.comment_entry, comment_entry_most(w.comment_entry));
+    for (QComboBox* combo : {w.status_combo, w.employee_combo}) {
+        stop_at(combo, app::_combo_width_for_text(combo, QString(COMBO_MOST_CHARS, QChar(0x043E))));
+    }
+    for (QLineEdit* entry : {w.date_entry, w.due_date_entry}) {
+        stop_at(entry->parentWidget(), entry->minimumWidth() + 72);
+    }
+    if (w.prepayment_entry != nullptr) {
+        stop_at(w.prepayment_entry, number_entry_most(w.prepayment_entry));
+    }
     return w.document_box;
 }
 
@@ -285,7 +244,11 @@ QGroupBox* build_customer_box(NewOrderWidgets& w, bool proposal_mode, QWidget* p
 {
     w.customer_box = new QGroupBox("Клиент", parent);
     w.customer_box->setObjectName("customer_box");
-    QGridLayout* grid = box_grid(w.customer_box, proposal_mode);
+    QGridLayout* box = box_grid(w.customer_box, proposal_mode);
+    // The fields have a grid of their own, so that the history can stand beside them.
+    QGridLayout* grid = part_grid(w.customer_box, "customer_fields");
+    QWidget* fields = grid->parentWidget();
+    box->addWidget(fields, 0, 0);
     if (proposal_mode) {
         equal_columns(grid, 8);
     } else {
@@ -298,7 +261,7 @@ QGroupBox* build_customer_box(NewOrderWidgets& w, bool proposal_mode, QWidget* p
         w.customer_messenger_entry = app::_labeled_entry(grid, "Мессенджер", 0, 4, 2);
         w.customer_organization_entry = app::_labeled_entry(grid, "Организация", 0, 6, 2);
         w.customer_comment_entry = app::_labeled_entry(grid, "Комментарий", 1, 0, 6);
-        w.find_customer_button = app::_named_button("Найти клиента", "find_customer_button", w.customer_box);
+        w.find_customer_button = app::_named_button("Найти клиента", "find_customer_button", fields);
         grid->addWidget(w.find_customer_button, 1, 6, 1, 2, Qt::AlignBottom);
     } else {
         w.customer_name_entry = app::_entry(grid, "Имя", 0, 0);
@@ -306,7 +269,7 @@ QGroupBox* build_customer_box(NewOrderWidgets& w, bool proposal_mode, QWidget* p
         w.customer_messenger_entry = app::_entry(grid, "Мессенджер", 0, 4);
         w.customer_organization_entry = app::_entry(grid, "Организация", 0, 6);
         w.customer_comment_entry = app::_entry(grid, "Комментарий", 1, 0, 6);
-        w.find_customer_button = app::_named_button("Найти клиента", "find_customer_button", w.customer_box);
+        w.find_customer_button = app::_named_button("Найти клиента", "find_customer_button", fields);
         grid->addWidget(w.find_customer_button, 1, 6, 1, 2);
     }
     entry_limits::limit_typing(w.customer_name_entry, database::TEXT_LIMIT_NAME);
@@ -318,8 +281,13 @@ QGroupBox* build_customer_box(NewOrderWidgets& w, bool proposal_mode, QWidget* p
     w.customer_messenger_entry->setObjectName("customer_messenger_entry");
     w.customer_organization_entry->setObjectName("customer_organization_entry");
     w.customer_comment_entry->setObjectName("customer_comment_entry");
+    for (QLineEdit* entry : {w.customer_name_entry, w.customer_phone_entry, w.customer_messenger_entry,
+                             w.customer_organization_entry}) {
+        stop_at(entry, text_entry_most(entry));
+    }
+    stop_at(w.customer_comment_entry, comment_entry_most(w.customer_comment_entry));
 
-    w.discount_label = new QLabel(w.customer_box);
+    w.discount_label = new QLabel(fields);
     w.discount_label->setObjectName("discount_label");
     w.discount_label->setStyleSheet("color: #9a3412;");
     // The rows above stay free for the fields when they break into lines.
@@ -333,17 +301,71 @@ QGroupBox* build_customer_box(NewOrderWidgets& w, bool proposal_mode, QWidget* p
     w.history_tree->setObjectName("history_tree");
     w.history_tree->setSelectionMode(QAbstractItemView::NoSelection);
     w.history_tree->setFocusPolicy(Qt::NoFocus);
+    const QList<int> widths = new_order::_history_widths(w.history_tree, proposal_mode);
     if (proposal_mode) {
-        configure_tree(w.history_tree, {"Тип", "Номер", "Дата", "Статус", "Сумма"}, {65, 120, 90, 150, 90},
-                       2);
-        // The narrow left part of the tab: the texts give way, the amount stays whole.
-        app::_fit_list_columns(w.history_tree, {65, 120, 90, 150, 90}, {4});
+        configure_tree(w.history_tree, {"Тип", "Номер", "Дата", "Статус", "Сумма"}, widths, 2);
     } else {
-        configure_tree(w.history_tree, {"Номер", "Дата", "Статус", "Сумма"}, {120, 90, 150, 90}, 2);
+        configure_tree(w.history_tree, {"Номер", "Дата", "Статус", "Сумма"}, widths, 2);
     }
+    // The number, the date and the amount stay whole; the status gives way in a narrow box.
+    const int amount = static_cast<int>(widths.size()) - 1;
+    app::_fit_list_columns(w.history_tree, widths, {amount}, amount - 1, {}, {amount - 3, amount - 2});
     history_layout->addWidget(w.history_tree);
-    grid->addWidget(history_box, 21, 0, 1, 8);
+    box->addWidget(history_box, 1, 0);
     return w.customer_box;
+}
+
+// A field in the item form's first row whose width does not follow its current text, so that
+// choosing a work moves none of the fields beside it.
+void steady_width(QWidget* frame, const QLabel* label, int field_width, int most)
+{
+    frame->setMinimumWidth(std::max(label->sizeHint().width(), field_width));
+    frame->setMaximumWidth(std::max(frame->minimumWidth(), most));
+}
+
+QComboBox* steady_combo(QGridLayout* grid, const QString& label, const QStringList& values, int column)
+{
+    QComboBox* combo = app::_labeled_combo(grid, label, values, 0, column);
+    const int width = app::_combo_width_for_items(combo);
+    QWidget* frame = combo->parentWidget();
+    steady_width(frame, frame->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly), width,
+                 width + COMBO_SLACK);
+    return combo;
+}
+
+QGroupBox* build_zones_box(NewOrderWidgets& w, bool tight, QWidget* parent)
+{
+    w.zones_box = new QGroupBox("Зоны нанесения", parent);
+    w.zones_box->setObjectName("zones_box");
+    QGridLayout* zones_grid = box_grid(w.zones_box, tight);
+    w.zones_tree = new QTreeWidget(w.zones_box);
+    w.zones_tree->setObjectName("zones_tree");
+    configure_tree(w.zones_tree, {"Зона", "Размер"}, {180, 140}, 3);
+    // The size stays whole; a long zone name gives way when the list stands beside the fields.
+    app::_fit_list_columns(w.zones_tree, {180, 140}, {}, 0, {}, {1});
+    zones_grid->addWidget(w.zones_tree, 0, 0);
+
+    // The zone's fields and buttons, beside the list or below it.
+    QGridLayout* form_grid = part_grid(w.zones_box, "zone_form");
+    QWidget* form = form_grid->parentWidget();
+    zones_grid->addWidget(form, 1, 0);
+    w.zone_name_entry = app::_labeled_entry(form_grid, "Название зоны", 0, 0, 2);
+    entry_limits::limit_typing(w.zone_name_entry, database::TEXT_LIMIT_NAME);
+    w.zone_name_entry->setObjectName("zone_name_entry");
+    w.zone_name_entry->setText("Зона 2");
+    w.zone_width_entry = number_field(form_grid, "Ширина, мм", 0, 2, "zone_width_entry", DEFAULT_SIZE);
+    w.zone_height_entry = number_field(form_grid, "Высота, мм", 0, 3, "zone_height_entry", DEFAULT_SIZE);
+    w.add_zone_button = app::_named_button("Добавить зону", "add_zone_button", form);
+    w.remove_zone_button = app::_named_button("Удалить зону", "remove_zone_button", form);
+    form_grid->addWidget(w.add_zone_button, 0, 4, Qt::AlignBottom);
+    form_grid->addWidget(w.remove_zone_button, 0, 5, Qt::AlignBottom);
+    auto* hint = new QLabel("Двойной клик по строке - изменить размер зоны", form);
+    hint->setObjectName("zones_hint");
+    hint->setStyleSheet("color: #52616b;");
+    hint->setWordWrap(true);
+    // After the buttons, on their line when the fields break into two.
+    form_grid->addWidget(hint, 0, 6, Qt::AlignVCenter);
+    return w.zones_box;
 }
 
 QGroupBox* build_item_box(NewOrderWidgets& w, bool proposal_mode, QWidget* parent)
@@ -355,28 +377,27 @@ QGroupBox* build_item_box(NewOrderWidgets& w, bool proposal_mode, QWidget* paren
     QGridLayout* grid = box_grid(w.item_box, tight);
     equal_columns(grid, 6);
 
-    // The first row has a grid of its own, so that "Работа" can take a double share while the cost
-    // field is hidden and give it back when the cost field shows.
-    auto* first_row = new QWidget(w.item_box);
-    first_row->setObjectName("item_first_row");
-    QGridLayout* row_grid = app::_form_grid(first_row);
-    // Four choices with long texts share this row; a little less gap keeps it in the narrow pane.
-    row_grid->setHorizontalSpacing(8);
-    if (tight) {
-        row_grid->setVerticalSpacing(4);
-    }
-    grid->addWidget(first_row, 0, 0, 1, 6);
-    w.print_type_combo = app::_labeled_combo(row_grid, "Тип печати", PRINT_TYPES, 0, 0);
+    // The first row has a grid of its own; its fields keep their widths whatever they show, and
+    // "Работа" begins a line of its own, so that choosing a work moves nothing sideways.
+    QGridLayout* row_grid = part_grid(w.item_box, "item_first_row");
+    grid->addWidget(row_grid->parentWidget(), 0, 0, 1, 6);
+    w.print_type_combo = steady_combo(row_grid, "Тип печати", PRINT_TYPES, 0);
     w.print_type_combo->setObjectName("print_type_combo");
-    w.product_source_combo = app::_labeled_combo(row_grid, "Изделие", PRODUCT_SOURCES, 0, 1);
+    w.product_source_combo = steady_combo(row_grid, "Изделие", PRODUCT_SOURCES, 1);
     w.product_source_combo->setObjectName("product_source_combo");
     const app::FieldContainer cost = app::_field_container(row_grid, "Стоимость изделия, руб./шт.", 0, 2);
     w.product_cost_field = cost.frame;
     w.product_cost_field->setObjectName("product_cost_field");
+    // Hidden, the cost keeps its place: the fields after it stay where they are.
+    QSizePolicy kept = w.product_cost_field->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    w.product_cost_field->setSizePolicy(kept);
     w.product_cost_entry = new QLineEdit("0", cost.frame);
     entry_limits::limit_typing(w.product_cost_entry, database::TEXT_LIMIT_NUMBER);
     w.product_cost_entry->setObjectName("product_cost_entry");
     cost.grid->addWidget(w.product_cost_entry, 1, 0);
+    steady_width(cost.frame, cost.label, number_entry_most(w.product_cost_entry),
+                 number_entry_most(w.product_cost_entry));
 
     const app::FieldContainer work = app::_field_container(row_grid, "Работа", 0, 3);
     auto* work_row = new QWidget(work.frame);
@@ -395,10 +416,15 @@ QGroupBox* build_item_box(NewOrderWidgets& w, bool proposal_mode, QWidget* paren
     work_layout->addWidget(w.catalog_combo, 1);
     work_layout->addWidget(w.catalog_picker_button);
     work.grid->addWidget(work_row, 1, 0);
+    // Room for a usual work's name whatever the chosen one is; the widest stays readable.
+    const int picker = w.catalog_picker_button->width() + work_layout->spacing();
+    steady_width(
+        work.frame, work.label,
+        app::_combo_width_for_text(w.catalog_combo, QString(WORK_NAME_CHARS, QChar(0x043E))) + picker,
+        app::_combo_width_for_text(w.catalog_combo, QString(WORK_NAME_MOST_CHARS, QChar(0x043E))) + picker);
 
-    w.surface_combo = app::_labeled_combo(row_grid, "Поверхность", SURFACE_TYPES, 0, 4);
+    w.surface_combo = steady_combo(row_grid, "Поверхность", SURFACE_TYPES, 4);
     w.surface_combo->setObjectName("surface_combo");
-    equal_columns(row_grid, 5);
 
     // The size area: one size, or the list of zones, in the same place.
     auto* size_area = new QWidget(w.item_box);
@@ -411,103 +437,56 @@ QGroupBox* build_item_box(NewOrderWidgets& w, bool proposal_mode, QWidget* paren
     w.size_box->setObjectName("size_box");
     QGridLayout* size_grid = box_grid(w.size_box, tight);
     equal_columns(size_grid, 6);
-    w.width_entry = app::_labeled_entry(size_grid, "Ширина, мм", 0, 0);
-    entry_limits::limit_typing(w.width_entry, database::TEXT_LIMIT_NUMBER);
-    w.width_entry->setObjectName("width_entry");
-    w.width_entry->setText(DEFAULT_SIZE);
-    w.height_entry = app::_labeled_entry(size_grid, "Высота, мм", 0, 1);
-    entry_limits::limit_typing(w.height_entry, database::TEXT_LIMIT_NUMBER);
-    w.height_entry->setObjectName("height_entry");
-    w.height_entry->setText(DEFAULT_SIZE);
+    w.width_entry = number_field(size_grid, "Ширина, мм", 0, 0, "width_entry", DEFAULT_SIZE);
+    w.height_entry = number_field(size_grid, "Высота, мм", 0, 1, "height_entry", DEFAULT_SIZE);
     size_layout->addWidget(w.size_box);
-
-    w.zones_box = new QGroupBox("Зоны нанесения", size_area);
-    w.zones_box->setObjectName("zones_box");
-    QGridLayout* zones_grid = box_grid(w.zones_box, tight);
-    equal_columns(zones_grid, 6);
-    w.zones_tree = new QTreeWidget(w.zones_box);
-    w.zones_tree->setObjectName("zones_tree");
-    configure_tree(w.zones_tree, {"Зона", "Размер"}, {180, 140}, 3);
-    w.zones_tree->setFixedHeight(std::max(96, w.zones_tree->height()));
-    w.zones_tree->setMinimumWidth(180 + 140 + 24);
-    zones_grid->addWidget(w.zones_tree, 0, 0, 1, 6);
-    auto* hint = new QLabel("Двойной клик по строке - изменить размер зоны", w.zones_box);
-    hint->setObjectName("zones_hint");
-    hint->setStyleSheet("color: #52616b;");
-    zones_grid->addWidget(hint, 1, 0, 1, 6);
-    w.zone_name_entry = app::_labeled_entry(zones_grid, "Название зоны", 2, 0, 2);
-    entry_limits::limit_typing(w.zone_name_entry, database::TEXT_LIMIT_NAME);
-    w.zone_name_entry->setObjectName("zone_name_entry");
-    w.zone_name_entry->setText("Зона 2");
-    w.zone_width_entry = app::_labeled_entry(zones_grid, "Ширина, мм", 2, 2);
-    entry_limits::limit_typing(w.zone_width_entry, database::TEXT_LIMIT_NUMBER);
-    w.zone_width_entry->setObjectName("zone_width_entry");
-    w.zone_width_entry->setText(DEFAULT_SIZE);
-    w.zone_height_entry = app::_labeled_entry(zones_grid, "Высота, мм", 2, 3);
-    entry_limits::limit_typing(w.zone_height_entry, database::TEXT_LIMIT_NUMBER);
-    w.zone_height_entry->setObjectName("zone_height_entry");
-    w.zone_height_entry->setText(DEFAULT_SIZE);
-    w.add_zone_button = app::_named_button("Добавить зону", "add_zone_button", w.zones_box);
-    w.remove_zone_button = app::_named_button("Удалить зону", "remove_zone_button", w.zones_box);
-    zones_grid->addWidget(w.add_zone_button, 2, 4, Qt::AlignBottom);
-    zones_grid->addWidget(w.remove_zone_button, 2, 5, Qt::AlignBottom);
-    size_layout->addWidget(w.zones_box);
+    size_layout->addWidget(build_zones_box(w, tight, size_area));
     grid->addWidget(size_area, 1, 0, 1, 6);
 
     auto* parameters = new QGroupBox("Параметры печати", w.item_box);
     parameters->setObjectName("parameters_box");
     QGridLayout* parameters_grid = box_grid(parameters, tight);
-    equal_columns(parameters_grid, 5);
-    w.quantity_entry = app::_labeled_entry(parameters_grid, "Количество", 0, 0);
-    entry_limits::limit_typing(w.quantity_entry, database::TEXT_LIMIT_NUMBER);
-    w.quantity_entry->setObjectName("quantity_entry");
-    w.quantity_entry->setText("1");
-    w.layout_count_entry = app::_labeled_entry(parameters_grid, "Макетов", 0, 1);
-    entry_limits::limit_typing(w.layout_count_entry, database::TEXT_LIMIT_NUMBER);
-    w.layout_count_entry->setObjectName("layout_count_entry");
-    w.layout_count_entry->setText("1");
+    equal_columns(parameters_grid, 6);
+    w.quantity_entry = number_field(parameters_grid, "Количество", 0, 0, "quantity_entry", "1");
+    w.layout_count_entry = number_field(parameters_grid, "Макетов", 0, 1, "layout_count_entry", "1");
     w.white_combo = app::_labeled_combo(parameters_grid, "Белая подложка", WHITE_TYPES, 0, 2);
     w.white_combo->setObjectName("white_combo");
     w.varnish_combo = app::_labeled_combo(parameters_grid, "Лак", VARNISH_TYPES, 0, 3);
     w.varnish_combo->setObjectName("varnish_combo");
     w.urgency_combo = app::_labeled_combo(parameters_grid, "Срочность", URGENCY_LEVELS, 0, 4);
     w.urgency_combo->setObjectName("urgency_combo");
+    // The two checks one above the other, as high as a field with its label, beside the fields.
     auto* checks = new QWidget(parameters);
-    auto* checks_layout = new QHBoxLayout(checks);
+    checks->setObjectName("item_checks");
+    auto* checks_layout = new QVBoxLayout(checks);
     checks_layout->setContentsMargins(0, 0, 0, 0);
-    checks_layout->setSpacing(18);
+    checks_layout->setSpacing(2);
     w.artwork_prep_check = new QCheckBox("Подготовка макета", checks);
     w.artwork_prep_check->setObjectName("artwork_prep_check");
     w.test_print_check = new QCheckBox("Тестовое нанесение", checks);
     w.test_print_check->setObjectName("test_print_check");
     checks_layout->addWidget(w.artwork_prep_check);
     checks_layout->addWidget(w.test_print_check);
-    checks_layout->addStretch(1);
-    // Below the lines the fields may take in a narrow pane.
-    parameters_grid->addWidget(checks, 4, 0, 1, 5);
+    parameters_grid->addWidget(checks, 0, 5, Qt::AlignBottom);
     grid->addWidget(parameters, 2, 0, 1, 6);
 
+    // Labels beside their fields: one short line.
     auto* adjustments = new QGroupBox("Скидки и надбавки", w.item_box);
     adjustments->setObjectName("adjustments_box");
     QGridLayout* adjustments_grid = box_grid(adjustments, tight);
-    equal_columns(adjustments_grid, 5);
-    w.manual_discount_entry = app::_labeled_entry(adjustments_grid, "Скидка, руб.", 0, 0);
-    entry_limits::limit_typing(w.manual_discount_entry, database::TEXT_LIMIT_NUMBER);
-    w.manual_discount_entry->setObjectName("manual_discount_entry");
-    w.manual_discount_entry->setText("0");
-    w.manual_markup_entry = app::_labeled_entry(adjustments_grid, "Надбавка, руб.", 0, 1);
-    entry_limits::limit_typing(w.manual_markup_entry, database::TEXT_LIMIT_NUMBER);
-    w.manual_markup_entry->setObjectName("manual_markup_entry");
-    w.manual_markup_entry->setText("0");
-    w.adjustment_reason_entry = app::_labeled_entry(adjustments_grid, "Причина корректировки", 0, 2, 3);
+    field_columns(adjustments_grid, 8);
+    w.manual_discount_entry =
+        number_field(adjustments_grid, "Скидка, руб.", 0, 0, "manual_discount_entry", "0", false);
+    w.manual_markup_entry =
+        number_field(adjustments_grid, "Надбавка, руб.", 0, 2, "manual_markup_entry", "0", false);
+    w.adjustment_reason_entry = app::_entry(adjustments_grid, "Причина корректировки", 0, 4, 4);
     entry_limits::limit_typing(w.adjustment_reason_entry, database::TEXT_LIMIT_NAME);
     w.adjustment_reason_entry->setObjectName("adjustment_reason_entry");
     grid->addWidget(adjustments, 3, 0, 1, 6);
 
     // The last row has a grid of its own: its buttons must not widen the columns of the rows above.
-    auto* last_row = new QWidget(w.item_box);
-    last_row->setObjectName("item_last_row");
-    QGridLayout* last_grid = app::_form_grid(last_row);
+    QGridLayout* last_grid = part_grid(w.item_box, "item_last_row");
+    QWidget* last_row = last_grid->parentWidget();
     grid->addWidget(last_row, 4, 0, 1, 6);
     w.material_note_entry = app::_labeled_entry(last_grid, "Уточнение по изделию", 0, 0);
     w.material_note_entry->setObjectName("material_note_entry");
@@ -516,20 +495,30 @@ QGroupBox* build_item_box(NewOrderWidgets& w, bool proposal_mode, QWidget* paren
     last_grid->setColumnStretch(0, 1);
     last_grid->setColumnStretch(1, 2);
 
-    auto* item_buttons = new QWidget(last_row);
-    item_buttons->setObjectName("item_buttons");
-    auto* buttons = new QHBoxLayout(item_buttons);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(8);
-    w.mockup_button = app::_named_button("Макет нанесения...", "mockup_button", item_buttons);
-    w.add_item_button = app::_named_button("Добавить позицию", "add_item_button", item_buttons);
+    w.mockup_button = app::_named_button("Макет нанесения...", "mockup_button", last_row);
+    w.add_item_button = app::_named_button("Добавить позицию", "add_item_button", last_row);
     w.add_item_button->setMinimumWidth(
         w.add_item_button->fontMetrics().horizontalAdvance("Сохранить позицию") + 24);
-    buttons->addWidget(w.mockup_button);
-    buttons->addWidget(w.add_item_button);
     // Beside the last fields rather than below them, so that a laptop screen holds the whole form.
-    last_grid->addWidget(item_buttons, 0, 2, Qt::AlignBottom);
+    last_grid->addWidget(w.mockup_button, 0, 2, Qt::AlignBottom);
+    last_grid->addWidget(w.add_item_button, 0, 3, Qt::AlignBottom);
     grid->setRowStretch(5, 1);
+
+    // Numbers stop at a number's width, texts at a line's, on a wide screen.
+    for (QLineEdit* entry :
+         {w.width_entry, w.height_entry, w.zone_width_entry, w.zone_height_entry, w.quantity_entry,
+          w.layout_count_entry, w.manual_discount_entry, w.manual_markup_entry}) {
+        stop_at(entry, number_entry_most(entry));
+    }
+    for (QLineEdit* entry : {w.zone_name_entry, w.material_note_entry}) {
+        stop_at(entry, text_entry_most(entry));
+    }
+    for (QLineEdit* entry : {w.adjustment_reason_entry, w.item_comment_entry}) {
+        stop_at(entry, comment_entry_most(entry));
+    }
+    for (QComboBox* combo : {w.white_combo, w.varnish_combo, w.urgency_combo}) {
+        stop_at(combo, app::_combo_width_for_items(combo) + COMBO_SLACK);
+    }
     return w.item_box;
 }
 
@@ -559,7 +548,8 @@ QWidget* build_right_part(NewOrderWidgets& w, bool proposal_mode, QWidget* paren
     w.items_view->setTextElideMode(Qt::ElideRight);
     w.items_view->setShowGrid(false);
     w.items_view->setAlternatingRowColors(true);
-    w.items_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A scrollbar only for a long document: its width goes to the work's name meanwhile.
+    w.items_view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     w.items_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     w.items_view->verticalHeader()->hide();
     w.items_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -571,8 +561,14 @@ QWidget* build_right_part(NewOrderWidgets& w, bool proposal_mode, QWidget* paren
     for (int column = 0; column < ItemsTableModel::COLUMN_COUNT; ++column) {
         widths.append(ItemsTableModel::COLUMNS[static_cast<size_t>(column)].second);
     }
-    // In the narrow pane the count, mockup mark and price keep their width; the texts give way.
-    app::_fit_text_columns_around(w.items_view, widths, {2, 3, 6});
+    // The count, mockup mark, white, varnish and price show their values whole; the work's name
+    // has room for a long one (30 letters) where the pane allows; the zones give way first.
+    // Where the names get their room, the pane keeps room for a usual white and price from the
+    // start too, so that the first item moves no field of the form.
+    app::_fit_text_columns_around(w.items_view, widths, {2, 3, 4, 5, 6},
+                                  {{0, QString(WORK_NAME_ITEMS_CHARS, QChar(0x043E))},
+                                   {4, QStringLiteral("сплошная")},
+                                   {ItemsTableModel::PRICE_COLUMN, QStringLiteral("00000.00")}});
     const int visible_rows = proposal_mode ? 6 : 8;
     w.items_view->setMinimumHeight(w.items_view->horizontalHeader()->sizeHint().height() +
                                    visible_rows * row_height(w.items_view) + 2 * w.items_view->frameWidth() +
@@ -687,7 +683,7 @@ void new_order::_build_layout(QWidget* editor, NewOrderWidgets& w, bool proposal
     left->setObjectName("left_part");
     auto* left_layout = new QVBoxLayout(left);
     left_layout->setContentsMargins(0, 0, 4, 0);
-    left_layout->setSpacing(proposal_mode ? 4 : 6);
+    left_layout->setSpacing(proposal_mode ? 4 : 5);
     left_layout->addWidget(build_document_box(w, proposal_mode, left));
     left_layout->addWidget(build_customer_box(w, proposal_mode, left));
     left_layout->addWidget(build_item_box(w, proposal_mode, left), 1);
@@ -700,7 +696,10 @@ void new_order::_build_layout(QWidget* editor, NewOrderWidgets& w, bool proposal
     w.pane->setStretchFactor(0, 2);
     w.pane->setStretchFactor(1, 1);
     relax_combo_widths(editor);
-    fit_parts(editor, w, proposal_mode, content, left, left_scroll, right);
+    for (QLineEdit* entry : editor->findChildren<QLineEdit*>()) {
+        app::_show_start_when_left(entry);
+    }
+    new_order::_fit_parts(editor, w, proposal_mode, content, left, left_scroll, right);
 }
 
 void NewOrderFrame::_connect_signals()

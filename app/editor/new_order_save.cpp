@@ -53,6 +53,12 @@ usage_telemetry::Payload saved_payload(const QList<ItemRecord>& items)
             {"has_mockup", has_mockup}};
 }
 
+// Said after the saved text when another counter took the proposed number meanwhile.
+QString taken_note(const database::SavedDocument& result)
+{
+    return result.taken_number.isEmpty() ? QString() : " Номер " + result.taken_number + " уже занят.";
+}
+
 QVariant optional_value(const std::optional<qint64>& value)
 {
     return value ? QVariant(*value) : QVariant(QString());
@@ -97,6 +103,10 @@ bool NewOrderFrame::_read_document_fields(database::DocumentDraft& draft)
                       {"comment", m_ui->customer_comment_entry->text()}};
     draft.kind = m_state->document_kind;
     draft.editing_id = m_state->proposal_mode ? m_state->editing_proposal_id : m_state->editing_order_id;
+    draft.proposed_number = m_state->proposed_number;
+    if (draft.editing_id) {
+        draft.loaded_row_version = m_state->loaded_row_version;
+    }
     // A status the document reached elsewhere since it was opened (an order made of the proposal, a
     // status set in the list) is not written over unless the user chose another one here.
     draft.keep_stored_status = header.status == m_state->clean_state.value("status").toString();
@@ -142,15 +152,15 @@ bool NewOrderFrame::save_order()
     app_logging::log_action(
         "order.save.success",
         app_logging::format_details({{"order_id", result.document_id},
-                                     {"number", draft.header.number},
+                                     {"number", result.number},
                                      {"items", result.items.size()},
                                      {"total", _money_text(result.total)},
                                      {"discount", _money_text(result.discount_amount)},
                                      {"prepayment", _money_text(draft.header.prepayment)}}));
     _track("order_saved", saved_payload(result.items));
-    _open_form_after_save(result.document_id, draft.header.number);
+    _open_form_after_save(result.document_id, result.number);
     start_new_order();
-    m_ui->saved_label->setText("Заказ " + draft.header.number + " сохранён.");
+    m_ui->saved_label->setText("Заказ " + result.number + " сохранён." + taken_note(result));
     return true;
 }
 
@@ -185,18 +195,20 @@ bool NewOrderFrame::save_proposal()
     _adopt_saved_pricing(result);
     m_ui->status_combo->setCurrentIndex(m_ui->status_combo->findText(result.status));
     m_state->editing_proposal_id = result.document_id;
-    m_ui->mode_label->setText("Редактирование КП " + draft.header.number);
+    m_state->loaded_row_version = result.row_version;
+    m_ui->number_entry->setText(result.number);
+    m_ui->mode_label->setText("Редактирование КП " + result.number);
     new_order::_note_proposal_expiry(*m_ui, *m_state);
     app_logging::log_action("proposal.save.success",
                             app_logging::format_details({{"proposal_id", result.document_id},
-                                                         {"number", draft.header.number},
+                                                         {"number", result.number},
                                                          {"items", result.items.size()},
                                                          {"total", _money_text(result.total)},
                                                          {"discount", _money_text(result.discount_amount)}}));
     _track("proposal_saved", saved_payload(result.items));
-    _open_form_after_save(result.document_id, draft.header.number);
+    _open_form_after_save(result.document_id, result.number);
     new_order::_mark_clean(*m_ui, *m_state);
-    m_ui->saved_label->setText("КП " + draft.header.number + " сохранено.");
+    m_ui->saved_label->setText("КП " + result.number + " сохранено." + taken_note(result));
     if (m_on_saved) {
         m_on_saved();
     }
@@ -230,6 +242,11 @@ NewOrderFrame::_write_document_logged(const database::DocumentDraft& draft)
     }
     try {
         return database::save_document(complete);
+    } catch (const database::DocumentChangedError& changed) {
+        // Its own whole sentence: what to do, not what failed.
+        app_logging::log_exception(area + ".save.conflict");
+        _show(app::MessageKind::Error, "Сохранение", QString::fromUtf8(changed.what()));
+        return std::nullopt;
     } catch (...) {
         app_logging::log_exception(area + ".save.failed");
         _show(app::MessageKind::Error, "Сохранение",

@@ -45,6 +45,9 @@ struct NewOrderState
     QList<pricing_engine::ItemRecord> items;
     std::optional<qint64> editing_order_id;
     std::optional<qint64> editing_proposal_id;
+    // The row version of the edited document as loaded or last saved here; a save of a document
+    // changed elsewhere since is refused.
+    std::optional<qint64> loaded_row_version;
     std::optional<qint64> current_customer_id;
     QString selected_customer_name;
     double customer_discount_percent = 0.0;

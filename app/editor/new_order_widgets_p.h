@@ -26,6 +26,9 @@ class QWidget;
 namespace database {
 struct DocumentDetails;
 }
+namespace app {
+class ProposalPaneFit;
+}
 
 // The editor's widgets that it reads or writes after building them. Each field is named as its
 // widget's objectName (tests find widgets by it). new_order_layout.cpp fills the fields; the widgets
@@ -33,6 +36,7 @@ struct DocumentDetails;
 struct NewOrderWidgets
 {
     QSplitter* pane = nullptr;
+    app::ProposalPaneFit* pane_fit = nullptr; // where the divider stands; not a widget
     QGroupBox* document_box = nullptr;
     QLineEdit* number_entry = nullptr;
     QLineEdit* date_entry = nullptr;

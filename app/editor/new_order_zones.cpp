@@ -12,7 +12,6 @@
 #include "store/store_helpers.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -239,12 +238,8 @@ void NewOrderFrame::_apply_catalog_selection()
 void new_order::_toggle_product_cost_field(const NewOrderWidgets& w)
 {
     const bool shown = w.product_source_combo->currentText() == QStringLiteral("изделие наше");
+    // Hidden, the field keeps its place (the layout's choice), so that nothing beside it moves.
     w.product_cost_field->setVisible(shown);
-    if (auto* row = qobject_cast<QGridLayout*>(w.product_cost_field->parentWidget()->layout())) {
-        // The hidden field's column closes up and "Работа" takes its share.
-        row->setColumnStretch(2, shown ? 1 : 0);
-        row->setColumnStretch(3, shown ? 1 : 2);
-    }
 }
 
 void NewOrderFrame::open_catalog_picker()

@@ -17,6 +17,10 @@ namespace app {
 
 namespace {
 
+// The items table gets room for its sample texts (a long work name) while the left part keeps
+// this share of the pane.
+constexpr double LEFT_SHARE_FOR_NAMES = 0.45;
+
 // The margins between a widget and an ancestor, on both sides together.
 int margins_between(const QWidget* widget, const QWidget* ancestor)
 {
@@ -39,10 +43,9 @@ int margins_between(const QWidget* widget, const QWidget* ancestor)
 } // namespace
 
 ProposalPaneFit::ProposalPaneFit(QWidget* editor, QScrollArea* panel, QSplitter* pane,
-                                 VerticalScrollArea* left, QWidget* right, QTableView* items,
-                                 QList<int> preferred, QList<int> kept, double ratio)
+                                 VerticalScrollArea* left, QWidget* right, QTableView* items, double ratio)
     : QObject(editor), m_editor(editor), m_panel(panel), m_pane(pane), m_left(left), m_right(right),
-      m_items(items), m_preferred(std::move(preferred)), m_kept(std::move(kept)), m_ratio(ratio)
+      m_items(items), m_ratio(ratio)
 {
     editor->installEventFilter(this);
     // Rows that break into lines change what the left part needs without resizing the editor.
@@ -68,15 +71,28 @@ int ProposalPaneFit::pane_width() const
            margins.left() - margins.right() - m_pane->handleWidth();
 }
 
-int ProposalPaneFit::right_wanted() const
+int ProposalPaneFit::editor_least_width() const
 {
-    return _width_for_whole_headings(m_items, m_preferred, m_kept) + margins_between(m_items, m_right);
+    const int around_pane = m_editor->width() - pane_width();
+    return (m_left_least ? m_left_least() : 0) + m_left->reserved_width() + right_wanted(false) + around_pane;
+}
+
+int ProposalPaneFit::right_wanted(bool samples) const
+{
+    const int table = samples ? _table_width_for_samples(m_items) : _table_width_for_headings(m_items);
+    return table + margins_between(m_items, m_right);
 }
 
 int ProposalPaneFit::right_planned() const
 {
     const int width = pane_width();
-    const int wanted = std::max(static_cast<int>(width * (1.0 - m_ratio)), right_wanted());
+    int wanted = std::max(static_cast<int>(width * (1.0 - m_ratio)), right_wanted(false));
+    if (const int names = right_wanted(true); width - names >= width * LEFT_SHARE_FOR_NAMES) {
+        wanted = std::max(wanted, names);
+    }
+    if (m_left_most > 0) {
+        wanted = std::max(wanted, width - m_left->reserved_width() - m_left_most);
+    }
     const int left_least = (m_left_least ? m_left_least() : 0) + m_left->reserved_width();
     // When even a left part of one field a line leaves too little for the headings, they give way
     // and the left part takes all the right part can spare.

@@ -15,6 +15,7 @@
 #include "app/widgets/wrap_rows.h"
 #include "store/data_version.h"
 #include "store/orders_list_store.h"
+#include "store/store_errors.h"
 #include "store/text_limits.h"
 
 #include <QComboBox>
@@ -458,7 +459,17 @@ void OrdersFrame::set_selected_status(const QString& status)
     const int position = m_model->shown().at(*row);
     const quint64 before = database::data_version();
     const bool cache_current = m_entries != nullptr && m_read_version == before;
-    database::set_order_status(m_row_ids.at(*row), status);
+    try {
+        const qint64 version = m_model->entry_at(*row).row.row_version;
+        database::set_order_status(m_row_ids.at(*row), status, version);
+        if (m_main_window != nullptr) {
+            m_main_window->order_changed_here(m_row_ids.at(*row), version, version + 1);
+        }
+    } catch (const database::DocumentChangedError& changed) {
+        app::show_message(this, app::MessageKind::Warning, "Статус", QString::fromUtf8(changed.what()));
+        refresh();
+        return;
+    }
     // The cache stays whole when the status change is the only commit since it was read: then the
     // one order is all that changed in what the list shows. Any other commit means a full read.
     if (cache_current && database::data_version() == before + 1 && _reread_entry(position)) {

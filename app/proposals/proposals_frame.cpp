@@ -95,8 +95,11 @@ constexpr double LIST_PANE_RATIO = 0.25;
 constexpr int LIST_VISIBLE_ROWS = 12;
 // Above the editor the list shows fewer rows, so that the editor keeps most of the height.
 constexpr int STACKED_VISIBLE_ROWS = 6;
-// Room for the start of a customer name beyond its heading in the narrowest list.
+// The list asks for room to show a usual customer name whole; a longer one gives way, and the
+// list stands above the editor only when not even the start of a name fits beside it.
+constexpr int CUSTOMER_WHOLE_CHARS = 24;
 constexpr int CUSTOMER_VISIBLE_CHARS = 8;
+constexpr int CUSTOMER_COLUMN = 4;
 const QString SELECT_PROPOSAL_TEXT = QStringLiteral("Выберите коммерческое предложение.");
 
 } // namespace
@@ -198,9 +201,20 @@ QWidget* ProposalsFrame::_build_list_pane(QWidget* parent)
     m_proposals_view->header()->setStretchLastSection(false);
     m_proposals_view->header()->setSectionsMovable(false);
     m_proposals_view->header()->setSectionsClickable(false);
-    // The list pane is a quarter of the window: the text columns give way so that the customer
-    // and the total stay in sight without scrolling sideways.
-    app::_fit_list_columns(m_proposals_view, app::ProposalsTableModel::COLUMNS);
+    // The number, the dates and the status take what their texts need, the customer the rest;
+    // in a narrow pane the text columns give way so that the total stays in sight without
+    // scrolling sideways.
+    QList<int> widths;
+    for (const app::ListColumn& column : app::ProposalsTableModel::COLUMNS) {
+        widths.append(column.width);
+    }
+    for (int column = 0; column < CUSTOMER_COLUMN; ++column) {
+        widths[column] = m_proposals_view->header()->fontMetrics().horizontalAdvance(QString::fromUtf8(
+                             app::ProposalsTableModel::COLUMNS[static_cast<size_t>(column)].heading)) +
+                         app::LIST_CELL_PADDING;
+    }
+    app::_fit_list_columns(m_proposals_view, widths, {app::ProposalsTableModel::TOTAL_COLUMN},
+                           CUSTOMER_COLUMN, {}, {0, 1, 2, 3});
     // Layout requests there place the divider anew, as the editor's do.
     m_proposals_view->viewport()->installEventFilter(this);
     app::_bind_tree_mousewheel(m_proposals_view);
@@ -268,12 +282,8 @@ void ProposalsFrame::_schedule_pane_ratio()
 
 int ProposalsFrame::_editor_least_width() const
 {
-    auto* panel = editor->findChild<QScrollArea*>("scrollable_panel");
-    if (panel == nullptr) {
-        return 0;
-    }
-    return panel->widget()->minimumSizeHint().width() + 2 * panel->frameWidth() +
-           panel->verticalScrollBar()->sizeHint().width();
+    // Asked of the editor rather than of its present arrangement, which follows its width.
+    return editor->least_width();
 }
 
 bool ProposalsFrame::_wants_stacked() const
@@ -287,7 +297,7 @@ bool ProposalsFrame::_wants_stacked() const
             margins += level->layout()->contentsMargins().left() + level->layout()->contentsMargins().right();
         }
     }
-    return m_list_wanted_width + margins + m_pane->handleWidth() + _editor_least_width() > m_pane->width();
+    return m_list_least_width + margins + m_pane->handleWidth() + _editor_least_width() > m_pane->width();
 }
 
 void ProposalsFrame::_arrange(bool stacked)
@@ -421,20 +431,30 @@ void ProposalsFrame::_read(bool always)
 
 void ProposalsFrame::_keep_list_columns_in_sight()
 {
+    // Whole numbers, dates, statuses and amounts, and a usual customer name, in the list's own
+    // font (no row of it is bold).
+    const QFontMetrics cells = m_proposals_view->fontMetrics();
     const QFontMetrics headings = m_proposals_view->header()->fontMetrics();
+    const int customer_most = cells.averageCharWidth() * CUSTOMER_WHOLE_CHARS;
+    const int customer_least = cells.averageCharWidth() * CUSTOMER_VISIBLE_CHARS;
     int needed = 0;
+    int least = 0;
     for (int column = 0; column < static_cast<int>(app::ProposalsTableModel::COLUMNS.size()); ++column) {
-        if (column == app::ProposalsTableModel::TOTAL_COLUMN) {
-            needed += app::_list_column_content_width(m_proposals_view, column);
-        } else {
-            const auto& spec = app::ProposalsTableModel::COLUMNS[static_cast<size_t>(column)];
-            needed += headings.horizontalAdvance(QString::fromUtf8(spec.heading)) + app::LIST_CELL_PADDING;
+        int whole =
+            headings.horizontalAdvance(m_proposals_model->headerData(column, Qt::Horizontal).toString());
+        for (const QString& text :
+             m_proposals_model->headerData(column, Qt::Horizontal, app::COLUMN_TEXT_SAMPLES_ROLE)
+                 .toStringList()) {
+            whole = std::max(whole, cells.horizontalAdvance(text));
         }
+        whole += app::LIST_CELL_PADDING;
+        needed += column == CUSTOMER_COLUMN ? std::min(whole, customer_most) : whole;
+        least += column == CUSTOMER_COLUMN ? std::min(whole, customer_least) : whole;
     }
     const int frame =
         m_proposals_view->verticalScrollBar()->sizeHint().width() + 2 * m_proposals_view->frameWidth();
-    m_list_wanted_width =
-        needed + frame + m_proposals_view->fontMetrics().averageCharWidth() * CUSTOMER_VISIBLE_CHARS;
+    m_list_wanted_width = needed + frame;
+    m_list_least_width = least + frame;
     // At the least the total stays whole, beside the first letters of the other columns.
     const int texts = static_cast<int>(app::ProposalsTableModel::COLUMNS.size()) - 1;
     m_proposals_view->setMinimumWidth(

@@ -95,8 +95,10 @@ private:
     QGroupBox* m_list_box = nullptr;
     QGroupBox* m_actions_box = nullptr;
     bool m_stacked = false;
-    // The list's width that shows every heading, the start of the customer and the total.
+    // The list's width that shows its number, dates, status and total whole with a usual customer
+    // name, and the width with only the start of the name (less, it stands above the editor).
     int m_list_wanted_width = 0;
+    int m_list_least_width = 0;
     bool m_placing_divider = false;
     bool m_divider_moved_by_hand = false;
     bool m_divider_pending = false;

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QSpacerItem>
 #include <QWidget>
 
 #include <algorithm>
@@ -35,6 +36,9 @@ FieldRows::FieldRows(QWidget* box, QGridLayout* grid, QList<QList<FieldPair>> ro
     for (QWidget* widget : watched) {
         widget->installEventFilter(this);
     }
+    // Fields that stop at their widest leave the rest of a wide row empty at its end.
+    grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0,
+                  column_count(m_rows));
     arrange(false, column_count(m_rows) / 2);
 }
 
@@ -45,29 +49,54 @@ int FieldRows::outer_margins() const
     return grid_margins.left() + grid_margins.right() + box_margins.left() + box_margins.right();
 }
 
+QList<QList<FieldRows::Placed>> FieldRows::lines_of(int row, int per_line) const
+{
+    // Each line as full as per_line allows; a wide field (a comment) gives up places, down to
+    // one, rather than leave the field after it (a button) a line of its own.
+    QList<QList<Placed>> lines(1);
+    int used = 0;
+    for (int index = 0; index < m_rows[row].size(); ++index) {
+        const int pairs = std::max(1, m_rows[row][index].pairs);
+        if (used >= per_line) {
+            for (auto placed = lines.back().rbegin(); placed != lines.back().rend(); ++placed) {
+                if (placed->places > 1) {
+                    --placed->places;
+                    --used;
+                    break;
+                }
+            }
+        }
+        if (used >= per_line) {
+            lines.append(QList<Placed>());
+            used = 0;
+        }
+        const int places = std::min(pairs, per_line - used);
+        lines.back().append({index, places});
+        used += places;
+    }
+    return lines;
+}
+
 int FieldRows::width_above(int per_line) const
 {
     // A pair above takes two grid columns; a column of pairs needs the most any line asks of it.
     QList<int> places;
-    for (const QList<FieldPair>& row : m_rows) {
-        int place = 0;
-        int in_line = 0;
-        for (const FieldPair& pair : row) {
-            if (in_line > 0 && in_line + pair.pairs > per_line) {
-                place = 0;
-                in_line = 0;
-            }
-            const int own = std::max(pair.label != nullptr ? _least_layout_width(pair.label) : 0,
-                                     _least_layout_width(pair.field));
-            const int share = (own + pair.pairs - 1) / pair.pairs;
-            for (int spanned = place; spanned < place + pair.pairs; ++spanned) {
-                if (spanned >= places.size()) {
-                    places.append(0);
+    for (int row = 0; row < m_rows.size(); ++row) {
+        for (const QList<Placed>& line : lines_of(row, per_line)) {
+            int place = 0;
+            for (const Placed& placed : line) {
+                const FieldPair& pair = m_rows[row][placed.index];
+                const int own = std::max(pair.label != nullptr ? _least_layout_width(pair.label) : 0,
+                                         _least_layout_width(pair.field));
+                const int share = (own + placed.places - 1) / placed.places;
+                for (int spanned = place; spanned < place + placed.places; ++spanned) {
+                    if (spanned >= places.size()) {
+                        places.append(0);
+                    }
+                    places[spanned] = std::max(places[spanned], share);
                 }
-                places[spanned] = std::max(places[spanned], share);
+                place += placed.places;
             }
-            place += pair.pairs;
-            in_line += pair.pairs;
         }
     }
     int width = 0;
@@ -81,6 +110,11 @@ int FieldRows::width_above(int per_line) const
 int FieldRows::least_width() const
 {
     return width_above(1);
+}
+
+bool FieldRows::needs_above() const
+{
+    return width_beside() > m_available();
 }
 
 int FieldRows::width_beside() const
@@ -113,10 +147,21 @@ void FieldRows::update()
     }
     const int room = m_available();
     const int all = column_count(m_rows) / 2;
-    const bool above = width_beside() > room;
+    const bool above =
+        needs_above() || std::any_of(m_partners.cbegin(), m_partners.cend(),
+                                     [](const FieldRows* partner) { return partner->needs_above(); });
     int per_line = all;
     while (above && per_line > 1 && width_above(per_line) > room) {
         --per_line;
+    }
+    // As many lines as that takes, as evenly filled as they can be.
+    int most = 0;
+    for (const QList<FieldPair>& row : std::as_const(m_rows)) {
+        most = std::max(most, static_cast<int>(row.size()));
+    }
+    if (above && most > per_line) {
+        const int lines = (most + per_line - 1) / per_line;
+        per_line = (most + lines - 1) / lines;
     }
     if (above != m_above || per_line != m_per_line) {
         arrange(above, per_line);
@@ -148,33 +193,39 @@ void FieldRows::arrange(bool above, int per_line)
     const int columns = column_count(m_rows);
     for (int column = 0; column < columns; ++column) {
         // Beside: the labels keep their text's width and the fields share the rest; above: each
-        // pair's two columns share alike.
-        m_grid->setColumnStretch(column, above || column % 2 == 1 ? 1 : 0);
+        // pair's two columns share alike, and the columns no line uses take nothing.
+        const bool used = !above || column < 2 * per_line;
+        m_grid->setColumnStretch(column, used && (above || column % 2 == 1) ? 1 : 0);
     }
-    int line = -1;
+    int line = 0;
     for (int index = 0; index < m_rows.size(); ++index) {
-        int column = 0;
-        int in_line = 0;
-        ++line;
-        for (const FieldPair& pair : std::as_const(m_rows[index])) {
-            if (above && in_line > 0 && in_line + pair.pairs > per_line) {
-                ++line;
-                column = 0;
-                in_line = 0;
+        if (!above) {
+            int column = 0;
+            for (const FieldPair& pair : std::as_const(m_rows[index])) {
+                const int span = 2 * pair.pairs;
+                if (pair.label == nullptr) {
+                    // A button without a label takes the whole place, level with the fields.
+                    m_grid->addWidget(pair.field, index, column, 1, span);
+                } else {
+                    m_grid->addWidget(pair.label, index, column, Qt::AlignLeft | Qt::AlignVCenter);
+                    m_grid->addWidget(pair.field, index, column + 1, 1, span - 1);
+                }
+                column += span;
             }
-            in_line += pair.pairs;
-            const int span = 2 * pair.pairs;
-            if (pair.label == nullptr) {
-                // A button without a label takes the whole place, level with the fields.
-                m_grid->addWidget(pair.field, above ? 2 * line + 1 : index, column, 1, span);
-            } else if (above) {
-                m_grid->addWidget(pair.label, 2 * line, column, 1, span, Qt::AlignLeft | Qt::AlignBottom);
+            continue;
+        }
+        for (const QList<Placed>& placed_line : lines_of(index, per_line)) {
+            int column = 0;
+            for (const Placed& placed : placed_line) {
+                const FieldPair& pair = m_rows[index][placed.index];
+                const int span = 2 * placed.places;
+                if (pair.label != nullptr) {
+                    m_grid->addWidget(pair.label, 2 * line, column, 1, span, Qt::AlignLeft | Qt::AlignBottom);
+                }
                 m_grid->addWidget(pair.field, 2 * line + 1, column, 1, span);
-            } else {
-                m_grid->addWidget(pair.label, index, column, Qt::AlignLeft | Qt::AlignVCenter);
-                m_grid->addWidget(pair.field, index, column + 1, 1, span - 1);
+                column += span;
             }
-            column += span;
+            ++line;
         }
     }
 }

@@ -36,16 +36,28 @@ public:
     int width_beside() const;
     // The narrowest the box can be with each label above its field, one pair a line.
     int least_width() const;
+    // The narrowest the box can be with each label above its field, `per_line` pairs a line.
+    int width_above(int per_line) const;
     // How many pairs a line has (all of a row's while the labels are beside).
     int pairs_per_line() const { return m_per_line; }
     // Chooses the arrangement for the present width.
     void update();
+    // Rows of the same box in grids of their own: the labels go above in all of them when one
+    // of them needs it, so that the box keeps one look.
+    void share_labels_with(const FieldRows* partner) { m_partners.append(partner); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    int width_above(int per_line) const;
+    bool needs_above() const;
+    struct Placed
+    {
+        int index = 0;  // in its row
+        int places = 1; // pair places it takes on its line
+    };
+    // The lines of a row with the labels above, `per_line` pair places a line.
+    QList<QList<Placed>> lines_of(int row, int per_line) const;
     int outer_margins() const;
     void arrange(bool above, int per_line);
 
@@ -53,6 +65,7 @@ private:
     QGridLayout* m_grid;
     QList<QList<FieldPair>> m_rows;
     std::function<int()> m_available;
+    QList<const FieldRows*> m_partners;
     bool m_above = false;
     int m_per_line = 0;
 };

@@ -20,7 +20,8 @@ constexpr int MIN_TEXT_COLUMN = 16;
 int _heading_width(const QTableView* view, int column)
 {
     const QHeaderView* header = view->horizontalHeader();
-    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
+    // The style's margins on both sides and a little air: a heading is drawn whole with that.
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 6;
     return header->fontMetrics().horizontalAdvance(
                view->model()->headerData(column, Qt::Horizontal).toString()) +
            margin;
@@ -42,13 +43,21 @@ int _cell_width(const QTableView* view, int column)
     return width;
 }
 
+int _sample_width(const QTableView* view, const QString& sample)
+{
+    const int cell_margin =
+        2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 8;
+    return view->fontMetrics().horizontalAdvance(sample) + cell_margin;
+}
+
 class TextColumnsFitter : public QObject
 {
 public:
-    TextColumnsFitter(QTableView* view, QList<int> preferred, QList<int> kept)
+    TextColumnsFitter(QTableView* view, QList<int> preferred, QList<int> kept, QHash<int, QString> samples)
         : QObject(view), m_view(view), m_viewport(view->viewport()), m_preferred(std::move(preferred)),
-          m_kept(std::move(kept))
+          m_kept(std::move(kept)), m_samples(std::move(samples))
     {
+        setObjectName(QStringLiteral("text_columns_fitter"));
         m_viewport->installEventFilter(this);
         view->installEventFilter(this);
         // The style's least section width is wider than a text column squeezed to make room.
@@ -70,50 +79,110 @@ public:
         return QObject::eventFilter(watched, event);
     }
 
+    // The table's width when the kept columns show their texts whole and the others their
+    // headings, or also their samples.
+    int width_for(bool samples) const
+    {
+        int width = 0;
+        for (int column = 0; column < column_count(); ++column) {
+            if (m_kept.contains(column)) {
+                width += samples ? std::max(kept_width(column), sample_width(column)) : kept_width(column);
+            } else {
+                width += samples ? std::max(floor_width(column), sample_width(column)) : floor_width(column);
+            }
+        }
+        const QScrollBar* bar = m_view->verticalScrollBar();
+        const bool bar_shown =
+            m_view->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ||
+            (m_view->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && bar->maximum() > 0);
+        return width + (bar_shown ? bar->sizeHint().width() : 0) + 2 * m_view->frameWidth();
+    }
+
 private:
-    int heading_width(int column) const { return _heading_width(m_view, column); }
-    int needed_width(int column) const { return _cell_width(m_view, column); }
+    int column_count() const { return std::min<int>(m_preferred.size(), m_view->model()->columnCount()); }
+    int kept_width(int column) const { return _cell_width(m_view, column); }
+    int floor_width(int column) const
+    {
+        return std::min(_heading_width(m_view, column), m_preferred.value(column));
+    }
+    int sample_width(int column) const
+    {
+        return m_samples.contains(column) ? _sample_width(m_view, m_samples.value(column)) : 0;
+    }
+
+    // Raises the listed columns towards their targets with what the room has left, in proportion
+    // to what each lacks; returns the room left.
+    static int raise(QList<int>& widths, const QList<int>& targets, const QList<int>& columns, int room)
+    {
+        int lacking = 0;
+        for (const int column : columns) {
+            lacking += std::max(0, targets[column] - widths[column]);
+        }
+        if (lacking <= 0 || room <= 0) {
+            return room;
+        }
+        const double share = std::min(1.0, double(room) / lacking);
+        for (const int column : columns) {
+            const int added = static_cast<int>(std::max(0, targets[column] - widths[column]) * share);
+            widths[column] += added;
+            room -= added;
+        }
+        return room;
+    }
 
     void fit()
     {
         QHeaderView* header = m_view->horizontalHeader();
+        const int count = std::min(column_count(), header->count());
         int available = m_view->viewport()->width();
-        for (const int column : std::as_const(m_kept)) {
-            const int width = std::max(needed_width(column), m_preferred.value(column) / 2);
-            header->resizeSection(column, width);
-            available -= width;
-        }
-        // Each text column keeps its heading readable while the room allows; what is left is shared
-        // in proportion to the preferred widths beyond that.
-        QList<int> widths(std::min(static_cast<int>(m_preferred.size()), header->count()), 0);
-        int floors = 0;
-        int beyond = 0;
-        for (int column = 0; column < widths.size(); ++column) {
-            if (!m_kept.contains(column)) {
-                widths[column] = std::min(heading_width(column), m_preferred[column]);
-                floors += widths[column];
-                beyond += std::max(0, m_preferred[column] - widths[column]);
+        QList<int> widths(count, 0);
+        QList<int> texts;
+        for (int column = 0; column < count; ++column) {
+            if (m_kept.contains(column)) {
+                widths[column] = kept_width(column);
+                available -= widths[column];
+            } else {
+                texts.append(column);
             }
+        }
+        // Each text column keeps its heading readable while the room allows; then the columns
+        // with a sample (a work's name) get room for it; then every text column for its rows.
+        int floors = 0;
+        for (const int column : std::as_const(texts)) {
+            floors += floor_width(column);
         }
         const double floor_scale =
             floors > available ? std::max(0.0, double(available) / std::max(1, floors)) : 1.0;
-        const int spare = std::max(0, available - floors);
-        const double beyond_scale = beyond > 0 ? std::min(1.0, double(spare) / beyond) : 0.0;
-        int total = m_view->viewport()->width() - available;
-        for (int column = 0; column < widths.size(); ++column) {
-            if (!m_kept.contains(column)) {
-                const int extra =
-                    static_cast<int>(std::max(0, m_preferred[column] - widths[column]) * beyond_scale);
-                widths[column] =
-                    std::max(MIN_TEXT_COLUMN, static_cast<int>(widths[column] * floor_scale) + extra);
-                total += widths[column];
+        int room = available;
+        QList<int> samples(count, 0);
+        QList<int> contents(count, 0);
+        QList<int> sampled;
+        for (const int column : std::as_const(texts)) {
+            widths[column] = std::max(MIN_TEXT_COLUMN, static_cast<int>(floor_width(column) * floor_scale));
+            room -= widths[column];
+            samples[column] = sample_width(column);
+            if (samples[column] > 0) {
+                sampled.append(column);
             }
         }
+        for (const int column : std::as_const(texts)) {
+            contents[column] = std::max(_cell_width(m_view, column), samples[column]);
+        }
+        room = raise(widths, samples, sampled, room);
+        room = raise(widths, contents, texts, room);
+        if (room > 0 && !sampled.isEmpty()) {
+            // The room beyond every text goes to the name, not to a gap after the last column.
+            widths[sampled.first()] += room;
+        }
         // The floors may still overrun the view: the widest text columns give the rest.
+        int total = m_view->viewport()->width() - available;
+        for (const int column : std::as_const(texts)) {
+            total += widths[column];
+        }
         for (int overrun = total - m_view->viewport()->width(); overrun > 0;) {
             int widest = -1;
-            for (int column = 0; column < widths.size(); ++column) {
-                if (!m_kept.contains(column) && (widest < 0 || widths[column] > widths[widest])) {
+            for (const int column : std::as_const(texts)) {
+                if (widest < 0 || widths[column] > widths[widest]) {
                     widest = column;
                 }
             }
@@ -124,8 +193,8 @@ private:
             widths[widest] -= taken;
             overrun -= taken;
         }
-        for (int column = 0; column < widths.size(); ++column) {
-            if (!m_kept.contains(column)) {
+        for (int column = 0; column < count; ++column) {
+            if (header->sectionSize(column) != widths[column]) {
                 header->resizeSection(column, widths[column]);
             }
         }
@@ -135,7 +204,14 @@ private:
     QObject* m_viewport; // compared only, never dereferenced after construction
     QList<int> m_preferred;
     QList<int> m_kept;
+    QHash<int, QString> m_samples;
 };
+
+const TextColumnsFitter* fitter_of(const QTableView* view)
+{
+    return static_cast<const TextColumnsFitter*>(
+        view->findChild<QObject*>(QStringLiteral("text_columns_fitter"), Qt::FindDirectChildrenOnly));
+}
 
 // Keeps a combo box at least as wide as its current text, through changes of text and font.
 class CurrentTextWidth : public QObject
@@ -173,19 +249,22 @@ private:
 
 } // namespace
 
-void _fit_text_columns_around(QTableView* view, const QList<int>& preferred, const QList<int>& kept)
+void _fit_text_columns_around(QTableView* view, const QList<int>& preferred, const QList<int>& kept,
+                              const QHash<int, QString>& samples)
 {
-    new TextColumnsFitter(view, preferred, kept);
+    new TextColumnsFitter(view, preferred, kept, samples);
 }
 
-int _width_for_whole_headings(const QTableView* view, const QList<int>& preferred, const QList<int>& kept)
+int _table_width_for_headings(const QTableView* view)
 {
-    int width = 0;
-    for (int column = 0; column < std::min<int>(preferred.size(), view->model()->columnCount()); ++column) {
-        width += kept.contains(column) ? std::max(_cell_width(view, column), preferred[column] / 2)
-                                       : std::min(_heading_width(view, column), preferred[column]);
-    }
-    return width + view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth();
+    const TextColumnsFitter* fitter = fitter_of(view);
+    return fitter != nullptr ? fitter->width_for(false) : view->sizeHint().width();
+}
+
+int _table_width_for_samples(const QTableView* view)
+{
+    const TextColumnsFitter* fitter = fitter_of(view);
+    return fitter != nullptr ? fitter->width_for(true) : view->sizeHint().width();
 }
 
 int _combo_width_for_text(const QComboBox* combo, const QString& text)

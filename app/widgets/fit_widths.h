@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -8,12 +9,17 @@ class QTableView;
 
 namespace app {
 
-// Fits the columns of a table to its visible width: the listed columns (amounts, counts) always
-// keep the width of their widest text and heading, the other columns share what is left in
-// proportion to their preferred widths and elide their text when that is too little.
-void _fit_text_columns_around(QTableView* view, const QList<int>& preferred, const QList<int>& kept);
-// The width of the table at which those columns show every heading whole.
-int _width_for_whole_headings(const QTableView* view, const QList<int>& preferred, const QList<int>& kept);
+// Fits the columns of a table to its visible width: the kept columns (amounts, counts, short
+// values) always keep the width of their widest text and heading; the other columns share what
+// is left: first their headings, then a column with a sample text (a long work name) room to
+// show it whole, then each its rows' texts, eliding their text when that is too little. Room
+// beyond that widens the first sampled text column. A kept column's sample only counts in the
+// width asked for below (a usual value the table keeps room for before it has any row).
+void _fit_text_columns_around(QTableView* view, const QList<int>& preferred, const QList<int>& kept,
+                              const QHash<int, QString>& samples = {});
+// The width of a table fitted so at which the headings are whole, and at which the samples are too.
+int _table_width_for_headings(const QTableView* view);
+int _table_width_for_samples(const QTableView* view);
 
 // The width at which the combo box shows the text, or its longest item, in full.
 int _combo_width_for_text(const QComboBox* combo, const QString& text);

@@ -17,6 +17,15 @@ VerticalScrollArea::VerticalScrollArea(QWidget* content, QWidget* parent) : QScr
     setWidgetResizable(true);
     setWidget(content);
     content->installEventFilter(this);
+    // The scrollbar's room stays empty while it is hidden, so that the content keeps one width
+    // and no field moves sideways when the content grows past the visible height.
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
+        const int right = maximum > 0 ? 0 : verticalScrollBar()->sizeHint().width();
+        if (viewportMargins().right() != right) {
+            setViewportMargins(0, 0, right, 0);
+        }
+    });
+    setViewportMargins(0, 0, verticalScrollBar()->sizeHint().width(), 0);
 }
 
 int VerticalScrollArea::reserved_width() const

@@ -3,8 +3,8 @@
 #include <QScrollArea>
 
 // One side of a split pane that scrolls on its own: the content always takes the area's width
-// and scrolls only vertically, and the area never asks for less width than the content needs, so
-// the pane's divider cannot squeeze it into clipping.
+// less the scrollbar's, shown or not, and scrolls only vertically, and the area never asks for
+// less width than the content needs, so the pane's divider cannot squeeze it into clipping.
 class VerticalScrollArea : public QScrollArea
 {
     Q_OBJECT

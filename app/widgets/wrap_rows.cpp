@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QSpacerItem>
 #include <QWidget>
 
 #include <algorithm>
@@ -16,6 +17,21 @@ int horizontal(const QMargins& margins)
 }
 
 } // namespace
+
+int _margins_up_to(const QWidget* widget, const QWidget* ancestor)
+{
+    int margins = 0;
+    for (const QWidget* level = widget; level != nullptr; level = level->parentWidget()) {
+        margins += horizontal(level->contentsMargins());
+        if (level->layout() != nullptr) {
+            margins += horizontal(level->layout()->contentsMargins());
+        }
+        if (level == ancestor) {
+            break;
+        }
+    }
+    return margins;
+}
 
 int _least_layout_width(const QWidget* widget)
 {
@@ -37,19 +53,52 @@ WrapRows::WrapRows(QGridLayout* grid, int first_row, QList<QList<WrapCell>> rows
     for (QWidget* widget : watched) {
         widget->installEventFilter(this);
     }
+    int columns = 0;
     for (const QList<WrapCell>& row : std::as_const(m_rows)) {
+        for (const WrapCell& cell : row) {
+            if (cell.widget->sizePolicy().retainSizeWhenHidden()) {
+                m_keeps_place.insert(cell.widget);
+            }
+        }
         m_per_line.append(static_cast<int>(row.size()));
+        int spans = 0;
+        for (const WrapCell& cell : row) {
+            spans += cell.span;
+        }
+        columns = std::max(columns, spans);
     }
+    // Fields that stop at their widest leave the rest of a wide row empty at its end.
+    grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), first_row, columns);
     arrange();
 }
 
 QList<WrapCell> WrapRows::shown(int row) const
 {
+    // A hidden field that keeps its space holds its place, so that the fields after it stay put.
     QList<WrapCell> cells;
     for (const WrapCell& cell : m_rows[row]) {
-        if (!cell.widget->isHidden()) {
+        if (!cell.widget->isHidden() || m_keeps_place.contains(cell.widget)) {
             cells.append(cell);
         }
+    }
+    return cells;
+}
+
+QList<WrapCell> WrapRows::placed(int row, int per_line) const
+{
+    // A hidden field keeps its place on a line beside others, not a line of its own.
+    QList<WrapCell> cells = shown(row);
+    const int step = std::max(1, per_line);
+    while (!cells.isEmpty()) {
+        const qsizetype last_line = (cells.size() - 1) / step * step;
+        bool all_hidden = true;
+        for (qsizetype index = last_line; index < cells.size(); ++index) {
+            all_hidden = all_hidden && cells[index].widget->isHidden();
+        }
+        if (!all_hidden) {
+            break;
+        }
+        cells.resize(last_line);
     }
     return cells;
 }
@@ -83,17 +132,7 @@ int WrapRows::needed_width(const QList<WrapCell>& cells, int per_line) const
 
 int WrapRows::inset() const
 {
-    int margins = 0;
-    for (const QWidget* widget = m_box; widget != nullptr; widget = widget->parentWidget()) {
-        margins += horizontal(widget->contentsMargins());
-        if (widget->layout() != nullptr) {
-            margins += horizontal(widget->layout()->contentsMargins());
-        }
-        if (widget == m_root) {
-            break;
-        }
-    }
-    return margins;
+    return _margins_up_to(m_box, m_root);
 }
 
 int WrapRows::least_width() const
@@ -103,6 +142,11 @@ int WrapRows::least_width() const
         width = std::max(width, needed_width(shown(row), 1));
     }
     return width + inset();
+}
+
+int WrapRows::line_width(int row, int per_line) const
+{
+    return needed_width(shown(row), std::max(1, per_line));
 }
 
 void WrapRows::update()
@@ -126,12 +170,36 @@ void WrapRows::update()
         }
         per_line.append(count);
     }
-    QList<int> placed;
+    QList<int> placed_counts;
     for (int row = 0; row < m_rows.size(); ++row) {
-        placed.append(static_cast<int>(shown(row).size()));
+        placed_counts.append(static_cast<int>(placed(row, per_line[row]).size()));
     }
-    if (per_line != m_per_line || placed != m_placed) {
+    // Unchanged room and fields keep the arrangement, checked below, as it is.
+    if (room == m_room && per_line == m_estimated && placed_counts == m_estimated_placed) {
+        return;
+    }
+    m_room = room;
+    m_estimated = per_line;
+    m_estimated_placed = placed_counts;
+    if (per_line != m_per_line || placed_counts != m_placed) {
         m_per_line = per_line;
+        arrange();
+    }
+    // Qt's own least width of the arrangement has the last word: the estimate above shares a
+    // spanning field's width alike among its columns, Qt does not always.
+    const int margins = horizontal(m_grid->contentsMargins());
+    while (m_grid->minimumSize().width() - margins > room) {
+        int widest = -1;
+        for (int row = 0; row < m_rows.size(); ++row) {
+            if (m_per_line[row] > 1 &&
+                (widest < 0 || line_width(row, m_per_line[row]) > line_width(widest, m_per_line[widest]))) {
+                widest = row;
+            }
+        }
+        if (widest < 0) {
+            break;
+        }
+        --m_per_line[widest];
         arrange();
     }
 }
@@ -157,9 +225,9 @@ void WrapRows::arrange()
     QList<int> weights;
     int line = m_first_row;
     for (int row = 0; row < m_rows.size(); ++row) {
-        const QList<WrapCell> cells = shown(row);
-        m_placed.append(static_cast<int>(cells.size()));
         const int per_line = std::max(1, m_per_line[row]);
+        const QList<WrapCell> cells = placed(row, per_line);
+        m_placed.append(static_cast<int>(cells.size()));
         for (int start = 0; start < cells.size(); start += per_line, ++line) {
             int column = 0;
             for (int index = start; index < std::min<int>(start + per_line, cells.size()); ++index) {
@@ -177,7 +245,16 @@ void WrapRows::arrange()
         // Hidden fields stay in the grid, out of the way, so that they show where they belong
         // once the arrangement follows.
         for (const WrapCell& cell : m_rows[row]) {
-            if (cell.widget->isHidden()) {
+            const bool in_place = std::any_of(cells.cbegin(), cells.cend(), [&cell](const WrapCell& other) {
+                return other.widget == cell.widget;
+            });
+            if (m_keeps_place.contains(cell.widget) &&
+                cell.widget->sizePolicy().retainSizeWhenHidden() != in_place) {
+                QSizePolicy policy = cell.widget->sizePolicy();
+                policy.setRetainSizeWhenHidden(in_place);
+                cell.widget->setSizePolicy(policy);
+            }
+            if (!in_place) {
                 m_grid->addWidget(cell.widget, line, 0, 1, cell.span);
             }
         }

@@ -8,6 +8,7 @@
 #include "app/settings/settings_frame.h"
 #include "store/database.h"
 #include "tests/test_support/data_root.h"
+#include "tests/test_support/list_texts.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -70,17 +71,7 @@ protected:
     std::unique_ptr<QMainWindow> m_window;
 };
 
-// The widest text of the column among the rows shown.
-int widest_text(const QTreeView* view, int column)
-{
-    int widest = view->header()->fontMetrics().horizontalAdvance(
-        view->model()->headerData(column, Qt::Horizontal).toString());
-    for (int row = 0; row < view->model()->rowCount(); ++row) {
-        widest = std::max(widest, view->fontMetrics().horizontalAdvance(
-                                      view->model()->index(row, column).data().toString()));
-    }
-    return widest;
-}
+using test_support::widest_text;
 
 TEST_F(LaptopListsTest, AmountsAndTheProposalCustomerStayWholeAt1366)
 {

@@ -234,7 +234,8 @@ TEST_F(MigrationsTest, OldFileReachesTheCurrentSchemaWithItsBackupsAndVersions)
                                 "2026_06_27_pricing_details", "2026_07_10_catalog_allow_multiple_zones",
                                 "2026_07_10_catalog_allow_mockup", "2026_07_14_catalog_parent_id",
                                 "2026_07_14_catalog_is_folder", "2026_06_30_manual_adjustment_reason",
-                                "2026_06_30_urgency_level", "2026_09_01_customer_phone_key"}));
+                                "2026_06_30_urgency_level", "2026_09_01_customer_phone_key",
+                                "2027_01_03_order_row_version"}));
 
     // Same columns as a new file, in whatever order.
     database::sql::Connection fresh(database::sql::ConnectionOptions::sqlite_file(
@@ -434,6 +435,18 @@ TEST_F(MigrationsTest, EachAddingStepRunsOnceWithItsBackupAndVersion)
          {"2026_09_01_customer_phone_key"},
          "customers",
          "phone_key"},
+        {"order row version",
+         "ALTER TABLE orders DROP COLUMN row_version",
+         {},
+         {"2027_01_03_order_row_version"},
+         "orders",
+         "row_version"},
+        {"proposal row version",
+         "ALTER TABLE proposals DROP COLUMN row_version",
+         {},
+         {"2027_01_03_proposal_row_version"},
+         "proposals",
+         "row_version"},
         {"zones table",
          "DROP TABLE order_item_zones",
          {"before_migration_order_item_zones"},

@@ -11,6 +11,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -62,6 +63,20 @@ void type_into(QLineEdit* entry, const QString& text)
     }
 }
 
+// As the keyboard chooses on a closed combo box: from the top, Down until the text shows.
+void choose(QComboBox* combo, const QString& text)
+{
+    if (!combo || combo->findText(text) < 0) {
+        std::fprintf(stderr, "screen_tour: no choice %s\n", qPrintable(text));
+        return;
+    }
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Home);
+    for (int step = 0; step < combo->count() && combo->currentText() != text; ++step) {
+        QTest::keyClick(combo, Qt::Key_Down);
+    }
+}
+
 void click(QWidget* widget)
 {
     if (widget && widget->isEnabled()) {
@@ -84,6 +99,12 @@ void close_modal()
 QWidget* screen(const char* name)
 {
     return g_window->findChild<QWidget*>(name);
+}
+
+QWidget* proposal_editor()
+{
+    QWidget* proposals = screen("proposals");
+    return proposals ? proposals->findChild<QWidget*>("editor") : nullptr;
 }
 
 void settings_page(int index)
@@ -116,16 +137,21 @@ int main(int argc, char** argv)
 
     const std::vector<std::function<void()>> steps = {
         [&] {
+            // A typical order: a known kind of customer, a mug printed on two sides, a pen.
             QWidget* editor = app_widget->new_order;
             type_into(find<QLineEdit>("customer_name_entry", editor), "Иван Петров");
             type_into(find<QLineEdit>("customer_phone_entry", editor), "+7 (912) 555-12-34");
-            const QStringList sizes[] = {{"80", "50"}, {"200", "150"}, {"60", "60"}};
-            for (const QStringList& size : sizes) {
-                type_into(find<QLineEdit>("width_entry", editor), size[0]);
-                type_into(find<QLineEdit>("height_entry", editor), size[1]);
-                type_into(find<QLineEdit>("quantity_entry", editor), "25");
-                click(find<QPushButton>("add_item_button", editor));
-            }
+            choose(find<QComboBox>("catalog_combo", editor), "Прямая УФ - кружка");
+            type_into(find<QLineEdit>("zone_width_entry", editor), "80");
+            type_into(find<QLineEdit>("zone_height_entry", editor), "60");
+            click(find<QPushButton>("add_zone_button", editor));
+            type_into(find<QLineEdit>("quantity_entry", editor), "25");
+            choose(find<QComboBox>("white_combo", editor), "сплошная");
+            click(find<QPushButton>("add_item_button", editor));
+            choose(find<QComboBox>("catalog_combo", editor), "Прямая УФ - ручка");
+            type_into(find<QLineEdit>("quantity_entry", editor), "100");
+            click(find<QPushButton>("add_item_button", editor));
+            choose(find<QComboBox>("catalog_combo", editor), "Прямая УФ - кружка");
         },
         [&] { shoot("editor"); },
         [&] { click(find<QPushButton>("mockup_button", app_widget->new_order)); },
@@ -145,10 +171,20 @@ int main(int argc, char** argv)
         [&] { shoot("orders_list"); },
         [&] { app_widget->notebook()->setCurrentIndex(2); },
         [&] {
-            QWidget* proposals = screen("proposals");
-            QWidget* editor = proposals ? proposals->findChild<QWidget*>("editor") : nullptr;
-            if (editor) {
+            // One proposal saved, so that the list has a row, and a second one begun.
+            if (QWidget* editor = proposal_editor()) {
+                type_into(find<QLineEdit>("customer_name_entry", editor), "Ольга Смирнова");
+                type_into(find<QLineEdit>("customer_phone_entry", editor), "+7 (900) 123-45-67");
+                click(find<QPushButton>("add_item_button", editor));
+                click(find<QPushButton>("save_button", editor));
+            }
+        },
+        [&] { close_modal(); },
+        [&] {
+            if (QWidget* editor = proposal_editor()) {
                 type_into(find<QLineEdit>("customer_name_entry", editor), "ООО «Ромашка»");
+                choose(find<QComboBox>("catalog_combo", editor), "Прямая УФ - кружка");
+                click(find<QPushButton>("add_zone_button", editor));
                 click(find<QPushButton>("add_item_button", editor));
                 click(find<QPushButton>("add_item_button", editor));
             }

@@ -77,7 +77,8 @@ TEST_F(EditorTest, TheLastCustomersItemNotesDoNotGoOntoTheNextOrder)
     }
 }
 
-// A save keeps a status the order reached elsewhere while it was open; a status chosen here wins.
+// A status the list set while the order was open refuses the save, which loses nothing; reopened,
+// the order shows the status reached, and a status chosen here wins.
 TEST_F(EditorTest, ASaveKeepsAStatusTheOrderReachedElsewhere)
 {
     make_editor();
@@ -95,13 +96,23 @@ TEST_F(EditorTest, ASaveKeepsAStatusTheOrderReachedElsewhere)
     database::set_order_status(order_id, "в работе");
     retype(find<QLineEdit>("comment_entry"), "позвонить");
     real_input::click(find<QPushButton>("save_button"));
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages.front().text,
+              "Заказ UV-2026-0001 изменён на другом рабочем месте. Откройте его заново.");
+    m_messages.clear();
+    EXPECT_EQ(stored_status(), "в работе");
+    EXPECT_EQ(rows("SELECT comment FROM orders").first().value("comment").toString(), "");
+    EXPECT_EQ(find<QLineEdit>("comment_entry")->text(), "позвонить");
+
+    ASSERT_TRUE(m_editor->load_order_for_edit(order_id));
+    EXPECT_EQ(find<QComboBox>("status_combo")->currentText(), "в работе");
+    retype(find<QLineEdit>("comment_entry"), "позвонить");
+    real_input::click(find<QPushButton>("save_button"));
     ASSERT_TRUE(m_messages.empty()) << m_messages.front().text.toStdString();
     EXPECT_EQ(stored_status(), "в работе");
     EXPECT_EQ(rows("SELECT comment FROM orders").first().value("comment").toString(), "позвонить");
 
     ASSERT_TRUE(m_editor->load_order_for_edit(order_id));
-    EXPECT_EQ(find<QComboBox>("status_combo")->currentText(), "в работе");
-    database::set_order_status(order_id, "ожидает согласования");
     choose_with_keys(find<QComboBox>("status_combo"), "новый");
     real_input::click(find<QPushButton>("save_button"));
     EXPECT_EQ(stored_status(), "новый");

@@ -131,13 +131,15 @@ void expect_no_sideways_scrolling(QWidget* editor)
     EXPECT_LE(left->widget()->width(), left->viewport()->width());
 }
 
-// The divider stands where the ratio puts it, not pushed by the left part's needs (at the
-// smallest window it yields to the items table's headings instead).
-void expect_divider_at(QWidget* editor, double ratio)
+// The divider is not pushed by the left part's needs: it stands at the ratio or left of it,
+// where the items table gets room for its work names, and the form keeps most of the pane
+// (at the smallest window it yields to the items table's headings instead).
+void expect_divider_between(QWidget* editor, double least, double most)
 {
     auto* pane = editor->findChild<QSplitter*>("pane");
     ASSERT_NE(pane, nullptr);
-    EXPECT_NEAR(pane->sizes().value(0), pane->width() * ratio, 3.0);
+    EXPECT_GE(pane->sizes().value(0), pane->width() * least);
+    EXPECT_LE(pane->sizes().value(0), pane->width() * most + 3.0);
 }
 
 void expect_labels_fit(QWidget* root)
@@ -169,7 +171,7 @@ TEST_F(LaptopLayoutTest, EditorFitsALaptopScreenWithoutSidewaysScrolling)
         open_at(row.size);
         expect_no_sideways_scrolling(m_editor);
         if (row.laptop) {
-            expect_divider_at(m_editor, 2.0 / 3.0);
+            expect_divider_between(m_editor, 0.45, 2.0 / 3.0);
         }
         auto* items = find<QTableView>("items_view");
         expect_columns_readable(items->horizontalHeader(), items->model(), {"Кол-во", "Макет", "Цена"});

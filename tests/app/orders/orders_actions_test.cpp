@@ -6,10 +6,14 @@
 #include "documents/pdf_export.h"
 #include "store/database.h"
 #include "tests/app/orders/orders_fixture.h"
+#include "tests/test_support/real_input.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -113,6 +117,56 @@ TEST_F(OrdersActionsTest, StatusOfAVanishedOrderIsRefusedWithoutHistory)
     }
     EXPECT_ANY_THROW(m_frame->set_selected_status("выдан"));
     EXPECT_TRUE(rows("SELECT id FROM order_history").isEmpty());
+}
+
+// The other counter saves the order after the list read it: the status change is refused with
+// nothing written, and the list read again lets it through.
+TEST_F(OrdersActionsTest, StatusOfAnOrderChangedAtAnotherCounterIsRefusedUntilTheListIsReadAgain)
+{
+    select_row(0);
+    {
+        database::sql::Connection other = database::connect();
+        database::execute(other,
+                          "UPDATE orders SET comment = 'звонили', row_version = row_version + 1 WHERE id = ?",
+                          {m_in_work});
+    }
+    click("issued_button");
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].title, "Статус");
+    EXPECT_EQ(m_messages[0].text, "Заказ UV-2026-0007 изменён на другом рабочем месте. Откройте его заново.");
+    EXPECT_EQ(stored_status(m_in_work), "в работе");
+    EXPECT_TRUE(history(m_in_work).isEmpty());
+
+    select_row(0);
+    click("issued_button");
+    EXPECT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(stored_status(m_in_work), "выдан");
+}
+
+TEST_F(OrdersActionsTest, AStatusChangedAtThisCounterLeavesTheOpenOrderSavable)
+{
+    select_row(0);
+    click("edit_button");
+    ASSERT_EQ(m_app->new_order->editing_order_id(), std::optional<qint64>(m_in_work));
+    m_app->notebook()->setCurrentWidget(m_app->orders);
+    select_row(0);
+    click("ready_button");
+    ASSERT_EQ(stored_status(m_in_work), "готов");
+
+    m_app->notebook()->setCurrentWidget(m_app->new_order);
+    NewOrderFrame* editor = m_app->new_order;
+    real_input::choose_with_keys(editor->findChild<QComboBox*>("catalog_combo"), "Прямая УФ - по площади");
+    real_input::retype(editor->findChild<QLineEdit*>("width_entry"), "100");
+    real_input::retype(editor->findChild<QLineEdit*>("height_entry"), "100");
+    real_input::click(editor->findChild<QPushButton*>("add_item_button"));
+    real_input::retype(editor->findChild<QLineEdit*>("comment_entry"), "позвонить");
+    real_input::click(editor->findChild<QPushButton*>("save_button"));
+    EXPECT_TRUE(m_messages.empty()) << m_messages.front().text.toStdString();
+    database::sql::Connection db = database::connect();
+    const database::Row stored =
+        database::query_rows(db, "SELECT status, comment FROM orders WHERE id = ?", {m_in_work}).value(0);
+    EXPECT_EQ(stored.value("comment").toString(), "позвонить");
+    EXPECT_EQ(stored.value("status").toString(), "готов") << "the status reached here stays";
 }
 
 TEST_F(OrdersActionsTest, EditingAReadyOrderIsRefused)
