@@ -77,6 +77,15 @@ void choose(QComboBox* combo, const QString& text)
     }
 }
 
+// A click on the first row of a list, as the user picks it.
+void click_first_row(QAbstractItemView* view)
+{
+    if (view && view->model() && view->model()->rowCount() > 0) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(0, 1)).center());
+    }
+}
+
 void click(QWidget* widget)
 {
     if (widget && widget->isEnabled()) {
@@ -169,6 +178,14 @@ int main(int argc, char** argv)
         [&] { close_modal(); },
         [&] { app_widget->notebook()->setCurrentIndex(1); },
         [&] { shoot("orders_list"); },
+        // Two status buttons one after the other: the order stays selected between them.
+        [&] {
+            QWidget* orders = app_widget->notebook()->currentWidget();
+            click_first_row(find<QAbstractItemView>("orders_view", orders));
+            click(find<QPushButton>("in_work_button", orders));
+            click(find<QPushButton>("ready_button", orders));
+        },
+        [&] { shoot("orders_after_status"); },
         [&] { app_widget->notebook()->setCurrentIndex(2); },
         [&] {
             // One proposal saved, so that the list has a row, and a second one begun.
@@ -194,6 +211,8 @@ int main(int argc, char** argv)
         [&] { shoot("customers"); },
         [&] { app_widget->notebook()->setCurrentIndex(4); },
         [&] { shoot("price_list"); },
+        [&] { click_first_row(find<QAbstractItemView>("table", app_widget->notebook()->currentWidget())); },
+        [&] { shoot("price_list_rule"); },
         [&] { app_widget->notebook()->setCurrentIndex(5); },
         [&] { shoot("settings_form"); },
         [&] { settings_page(1); },
