@@ -77,6 +77,10 @@ void BesideOrBelow::update()
 bool BesideOrBelow::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    // Other events also come while the grid is being torn down, when it may no longer be asked.
+    if (type != QEvent::Resize && type != QEvent::Show) {
+        return QObject::eventFilter(watched, event);
+    }
     const bool own_box = watched == m_grid->parentWidget();
     if ((!own_box && type == QEvent::Resize) || (own_box && type == QEvent::Show)) {
         update();
