@@ -95,10 +95,6 @@ void NewOrderFrame::_connect_change_tracking()
         if (answer == app::Answer::Cancel) {
             return;
         }
-        if (answer == app::Answer::No) {
-            // Dropped with the rest of the document: no second question about it.
-            m_state->pending_mockups.clear();
-        }
         const QString saved_note = answer == app::Answer::Yes ? m_ui->saved_label->text() : QString();
         if (start_new_order() && !saved_note.isEmpty()) {
             m_ui->saved_label->setText(saved_note);
@@ -118,7 +114,11 @@ app::Answer NewOrderFrame::settle_unsaved_changes(const QString& question)
             answer = app::Answer::Yes;
             return save();
         },
-        [&answer] { answer = app::Answer::No; });
+        [this, &answer] {
+            answer = app::Answer::No;
+            // Dropped with the rest of the document: no second question about it.
+            m_state->pending_mockups.clear();
+        });
     return go_on ? answer : app::Answer::Cancel;
 }
 

@@ -246,6 +246,27 @@ TEST_F(UnsavedReplaceTest, EveryScreenAsksBeforeReplacingAnEditorsTypedWork)
     EXPECT_EQ(rows("SELECT id FROM proposals").size(), 1);
 }
 
+// Нет drops the whole document, a placed mockup no item carries included: one question, not two.
+TEST_F(UnsavedReplaceTest, NoAlsoDropsAPlacedMockupWithoutAskingAgain)
+{
+    type_comment(order_editor(), 0);
+    order_editor()->_apply_item_mockups(
+        {QVariantMap{{"name", "Зона 1"}, {"width_mm", 50.0}, {"height_mm", 50.0}}},
+        {QVariantMap{{"zone_sort_order", 1}, {"zone_name", "Зона 1"}, {"view_name", "Лицевая сторона"}}});
+    ASSERT_FALSE(order_editor()->pending_mockups().isEmpty());
+    click_tab(notebook(), ORDERS_TAB);
+    m_questions.clear();
+    m_save_answer = Answer::No;
+
+    click_row(view(m_app->orders, "orders_view"), order_row(m_second_order));
+    click_button(m_app->orders, "edit_button");
+
+    ASSERT_EQ(m_questions.size(), 1u);
+    EXPECT_EQ(m_questions[0].text, ORDER_QUESTION);
+    EXPECT_EQ(order_editor()->editing_order_id(), m_second_order);
+    EXPECT_TRUE(order_editor()->pending_mockups().isEmpty());
+}
+
 TEST_F(UnsavedReplaceTest, NothingTypedMeansNoQuestion)
 {
     click_tab(notebook(), CUSTOMERS_TAB);
