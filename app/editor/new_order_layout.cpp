@@ -686,7 +686,9 @@ void new_order::_build_layout(QWidget* editor, NewOrderWidgets& w, bool proposal
     left_layout->setSpacing(proposal_mode ? 4 : 5);
     left_layout->addWidget(build_document_box(w, proposal_mode, left));
     left_layout->addWidget(build_customer_box(w, proposal_mode, left));
-    left_layout->addWidget(build_item_box(w, proposal_mode, left), 1);
+    left_layout->addWidget(build_item_box(w, proposal_mode, left));
+    // Spare height goes below, so the item's price (added under the form) stays right under it.
+    left_layout->addStretch(1);
 
     auto* left_scroll = new VerticalScrollArea(left, w.pane);
     left_scroll->setObjectName("left_scroll");
