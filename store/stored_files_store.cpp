@@ -3,6 +3,8 @@
 #include "base/log.h"
 #include "base/stored_paths.h"
 #include "store/database.h"
+#include "store/path_migration.h"
+#include "store/sql/transaction.h"
 #include "store/sql_values.h"
 
 #include <QCryptographicHash>
@@ -13,6 +15,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QSaveFile>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -179,6 +182,41 @@ bool _fetch_stored_file(sql::Connection& connection, const QString& path)
     }
     write_whole_file(app_paths::from_stored_path(key), bytes);
     return true;
+}
+
+int _store_referenced_files(sql::Connection& connection)
+{
+    if (connection.backend() != sql::Backend::PostgreSQL) {
+        return 0;
+    }
+    QStringList selects;
+    for (const PathColumn& target : _path_columns()) {
+        // Table and column names are constants of the store, never outside input.
+        selects.append(QStringLiteral("SELECT %1 AS path FROM %2").arg(target.column, target.table));
+    }
+    const QList<Row> missing =
+        query_rows(connection,
+                   QStringLiteral("SELECT path FROM (%1) referred WHERE path LIKE ? AND NOT EXISTS (SELECT 1 "
+                                  "FROM stored_files s WHERE s.path = referred.path) ORDER BY path")
+                       .arg(selects.join(QStringLiteral(" UNION "))),
+                   {QString::fromLatin1(STORED_FILES_FOLDER) + QLatin1Char('%')});
+    int stored = 0;
+    for (const Row& row : missing) {
+        const QString path = row.value("path").toString();
+        if (!QFileInfo(app_paths::from_stored_path(path)).isFile()) {
+            continue;
+        }
+        try {
+            sql::Transaction transaction(connection);
+            _put_stored_file(connection, path);
+            transaction.commit();
+            ++stored;
+        } catch (const std::exception&) {
+            // One unreadable file must not keep the counter from starting; the next start tries again.
+            app_logging::log_exception(QStringLiteral("store.file_store.failed"));
+        }
+    }
+    return stored;
 }
 
 QList<StoredFileInfo> list_stored_files()

@@ -47,6 +47,11 @@ bool _has_stored_file(sql::Connection& connection, const QString& path);
 // the file cannot be written.
 bool _fetch_stored_file(sql::Connection& connection, const QString& path);
 
+// PostgreSQL: stores every file under assets/ that a row refers to, the server lacks and this counter
+// has (rows of older versions, a database copied onto the server), each in a transaction of its own.
+// A file that cannot be stored is logged and left for the next start. Returns how many were stored.
+int _store_referenced_files(sql::Connection& connection);
+
 // The server's files, by path, without their bytes; empty on SQLite.
 QList<StoredFileInfo> list_stored_files();
 

@@ -193,6 +193,26 @@ TEST_P(StoredFilesTest, SavingARowThatRefersToAFileStoresTheFileWithIt)
     EXPECT_EQ(paths, on_postgres() ? QStringList({artwork, photo, render}) : QStringList());
 }
 
+// Views an older version wrote, or a database copied onto the server: a start sends what it has.
+TEST_P(StoredFilesTest, AStartStoresTheFilesRowsReferToThatTheServerLacks)
+{
+    const QString kept = "assets/mockups/products/product_old.jpg";
+    const QString gone = "assets/mockups/products/product_gone.jpg";
+    test_support::write_file(data_file(kept), image_bytes(8));
+    const qint64 item_id = scalar(*m_db, "SELECT id FROM catalog_items ORDER BY id LIMIT 1").toLongLong();
+    for (const QString& path : {kept, gone}) {
+        database::execute(*m_db,
+                          "INSERT INTO catalog_mockup_views (catalog_item_id, name, image_path) VALUES "
+                          "(?, 'Старый', ?)",
+                          {item_id, path});
+    }
+    database::init_db();
+    const QString stored_bytes = "SELECT bytes FROM stored_files WHERE path = ?";
+    EXPECT_EQ(scalar(*m_db, stored_bytes, {kept}).toByteArray(),
+              on_postgres() ? image_bytes(8) : QByteArray());
+    EXPECT_TRUE(scalar(*m_db, stored_bytes, {gone}).isNull());
+}
+
 UV_INSTANTIATE_STORE_BACKENDS(StoredFilesTest);
 
 // The rows of the views and the files, which a second start must leave as they are.
