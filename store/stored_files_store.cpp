@@ -8,6 +8,7 @@
 #include "store/sql_values.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -99,6 +100,45 @@ MissBook& misses()
     return book;
 }
 
+// Checksums of the files read so far, by path, size and modification time. A document save checks
+// every image of its mockups each time, and the program never rewrites a file under assets/ in place,
+// so a file whose size and time are unchanged is not read again only to learn that the server has it.
+class DigestBook
+{
+public:
+    QString find(const QString& path, const QFileInfo& info)
+    {
+        const QMutexLocker lock(&m_mutex);
+        const auto found = m_digests.constFind(path);
+        if (found == m_digests.constEnd() || found->size != info.size() ||
+            found->modified != info.lastModified()) {
+            return QString();
+        }
+        return found->sha256;
+    }
+    void note(const QString& path, const QFileInfo& info, const QString& sha256)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_digests.insert(path, {info.size(), info.lastModified(), sha256});
+    }
+
+private:
+    struct Digest
+    {
+        qint64 size = 0;
+        QDateTime modified;
+        QString sha256;
+    };
+    QMutex m_mutex;
+    QHash<QString, Digest> m_digests;
+};
+
+DigestBook& digests()
+{
+    static DigestBook book;
+    return book;
+}
+
 } // namespace
 
 QString _sha256_hex(const QByteArray& bytes)
@@ -130,14 +170,24 @@ void _put_stored_file(sql::Connection& connection, const QString& path)
         return;
     }
     const QString file = app_paths::from_stored_path(key);
-    if (!QFileInfo(file).isFile()) {
+    const QFileInfo info(file);
+    if (!info.isFile()) {
         return;
     }
-    const QByteArray bytes = read_whole_file(file);
-    const QString sha256 = _sha256_hex(bytes);
+    QByteArray bytes;
+    QString sha256 = digests().find(file, info);
+    if (sha256.isEmpty()) {
+        bytes = read_whole_file(file);
+        sha256 = _sha256_hex(bytes);
+        digests().note(file, info, sha256);
+    }
     const QList<Row> known = query_rows(connection, "SELECT sha256 FROM stored_files WHERE path = ?", {key});
     if (!known.isEmpty() && known.first().value("sha256").toString() == sha256) {
         return;
+    }
+    if (bytes.isNull()) {
+        bytes = read_whole_file(file);
+        sha256 = _sha256_hex(bytes);
     }
     execute(connection,
             "INSERT INTO stored_files (path, sha256, size, bytes) VALUES (?, ?, ?, ?) ON CONFLICT (path) DO "

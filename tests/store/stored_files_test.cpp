@@ -105,7 +105,9 @@ TEST_P(StoredFilesTest, OnlyFilesUnderAssetsAreKeptAndTheSameBytesAreNotSentAgai
     database::put_stored_file(data_file(stored));
     EXPECT_EQ(scalar(*m_db, "SELECT stored_at FROM stored_files").toString(), "2000-01-01 00:00:00");
 
+    // A rewrite changes the modification time (set here, as two writes may share a millisecond).
     test_support::write_file(data_file(stored), image_bytes(2));
+    store_test::set_file_time(data_file(stored), store_test::shipped_file_time());
     database::put_stored_file(data_file(stored));
     EXPECT_EQ(count_rows(*m_db, "stored_files"), 1);
     EXPECT_EQ(scalar(*m_db, "SELECT sha256 FROM stored_files").toString(),
