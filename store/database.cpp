@@ -167,7 +167,7 @@ void init_postgres(sql::Connection& connection)
     }
     // After the lock: many files of a database copied onto the server would keep another counter
     // waiting at its start for as long as they take to send.
-    _store_referenced_files(connection);
+    _store_referenced_files_once(connection);
 }
 
 } // namespace

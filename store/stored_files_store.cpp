@@ -1,5 +1,6 @@
 #include "store/stored_files_store.h"
 
+#include "base/app_paths.h"
 #include "base/log.h"
 #include "base/stored_paths.h"
 #include "store/database.h"
@@ -234,10 +235,10 @@ bool _fetch_stored_file(sql::Connection& connection, const QString& path)
     return true;
 }
 
-int _store_referenced_files(sql::Connection& connection)
+bool _store_referenced_files(sql::Connection& connection)
 {
     if (connection.backend() != sql::Backend::PostgreSQL) {
-        return 0;
+        return true;
     }
     QStringList selects;
     for (const PathColumn& target : _path_columns()) {
@@ -246,11 +247,11 @@ int _store_referenced_files(sql::Connection& connection)
     }
     const QList<Row> missing =
         query_rows(connection,
-                   QStringLiteral("SELECT path FROM (%1) referred WHERE path LIKE ? AND NOT EXISTS (SELECT 1 "
-                                  "FROM stored_files s WHERE s.path = referred.path) ORDER BY path")
-                       .arg(selects.join(QStringLiteral(" UNION "))),
+                   QStringLiteral("SELECT DISTINCT path FROM (%1) referred WHERE path LIKE ? AND NOT EXISTS "
+                                  "(SELECT 1 FROM stored_files s WHERE s.path = referred.path)")
+                       .arg(selects.join(QStringLiteral(" UNION ALL "))),
                    {QString::fromLatin1(STORED_FILES_FOLDER) + QLatin1Char('%')});
-    int stored = 0;
+    bool complete = true;
     for (const Row& row : missing) {
         const QString path = row.value("path").toString();
         if (!QFileInfo(app_paths::from_stored_path(path)).isFile()) {
@@ -260,13 +261,48 @@ int _store_referenced_files(sql::Connection& connection)
             sql::Transaction transaction(connection);
             _put_stored_file(connection, path);
             transaction.commit();
-            ++stored;
         } catch (const std::exception&) {
-            // One unreadable file must not keep the counter from starting; the next start tries again.
             app_logging::log_exception(QStringLiteral("store.file_store.failed"));
+            complete = false;
         }
     }
-    return stored;
+    return complete;
+}
+
+QString _stored_files_sent_path()
+{
+    return QDir(app_paths::DATA_DIR()).filePath(QStringLiteral("stored_files_sent.txt"));
+}
+
+void _store_referenced_files_once(sql::Connection& connection)
+{
+    if (connection.backend() != sql::Backend::PostgreSQL) {
+        return;
+    }
+    // The scan reads every path of every mockup (a tenth of a second and more in a big shop), and
+    // after it each file goes to the server with the row that refers to it; so a counter makes it once
+    // for each database, and again only after a start that could not send everything.
+    const QString marker = _stored_files_sent_path();
+    const QString database = connection.description();
+    QFile file(marker);
+    QStringList done;
+    if (file.open(QIODevice::ReadOnly)) {
+        done = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        file.close();
+    }
+    if (done.contains(database)) {
+        return;
+    }
+    try {
+        if (!_store_referenced_files(connection)) {
+            return;
+        }
+        done.append(database);
+        write_whole_file(marker, (done.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    } catch (const std::exception&) {
+        // The counter starts all the same; the next start tries again.
+        app_logging::log_exception(QStringLiteral("store.file_store.failed"));
+    }
 }
 
 QList<StoredFileInfo> list_stored_files()

@@ -49,8 +49,13 @@ bool _fetch_stored_file(sql::Connection& connection, const QString& path);
 
 // PostgreSQL: stores every file under assets/ that a row refers to, the server lacks and this counter
 // has (rows of older versions, a database copied onto the server), each in a transaction of its own.
-// A file that cannot be stored is logged and left for the next start. Returns how many were stored.
-int _store_referenced_files(sql::Connection& connection);
+// A file that cannot be stored is logged and skipped; false when any was.
+bool _store_referenced_files(sql::Connection& connection);
+// The file in the data folder that names the databases this counter has sent its files to.
+QString _stored_files_sent_path();
+// _store_referenced_files once for each database this counter uses, until it has sent everything.
+// Never raises: a failure is logged and the next start tries again.
+void _store_referenced_files_once(sql::Connection& connection);
 
 // The server's files, by path, without their bytes; empty on SQLite.
 QList<StoredFileInfo> list_stored_files();

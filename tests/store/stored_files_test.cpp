@@ -195,24 +195,40 @@ TEST_P(StoredFilesTest, SavingARowThatRefersToAFileStoresTheFileWithIt)
     EXPECT_EQ(paths, on_postgres() ? QStringList({artwork, photo, render}) : QStringList());
 }
 
-// Views an older version wrote, or a database copied onto the server: a start sends what it has.
-TEST_P(StoredFilesTest, AStartStoresTheFilesRowsReferToThatTheServerLacks)
+// Views an older version wrote, or a database copied onto the server: the first start of a counter
+// sends the files it has and the server lacks; later ones leave that to the saves.
+TEST_P(StoredFilesTest, ACountersFirstStartStoresTheFilesRowsReferToThatTheServerLacks)
 {
     const QString kept = "assets/mockups/products/product_old.jpg";
     const QString gone = "assets/mockups/products/product_gone.jpg";
-    test_support::write_file(data_file(kept), image_bytes(8));
+    const QString later = "assets/mockups/products/product_later.jpg";
     const qint64 item_id = scalar(*m_db, "SELECT id FROM catalog_items ORDER BY id LIMIT 1").toLongLong();
-    for (const QString& path : {kept, gone}) {
+    const auto add_view = [&](const QString& path) {
         database::execute(*m_db,
                           "INSERT INTO catalog_mockup_views (catalog_item_id, name, image_path) VALUES "
                           "(?, 'Старый', ?)",
                           {item_id, path});
+    };
+    add_view(kept);
+    add_view(gone);
+
+    test_support::ScopedDataRoot older_counter;
+    test_support::write_file(data_file(kept), image_bytes(8));
+    test_support::write_file(data_file(later), image_bytes(9));
+    if (!on_postgres()) {
+        return; // its SQLite file is another database
     }
     database::init_db();
     const QString stored_bytes = "SELECT bytes FROM stored_files WHERE path = ?";
-    EXPECT_EQ(scalar(*m_db, stored_bytes, {kept}).toByteArray(),
-              on_postgres() ? image_bytes(8) : QByteArray());
+    EXPECT_EQ(scalar(*m_db, stored_bytes, {kept}).toByteArray(), image_bytes(8));
     EXPECT_TRUE(scalar(*m_db, stored_bytes, {gone}).isNull());
+
+    add_view(later);
+    database::init_db();
+    EXPECT_TRUE(scalar(*m_db, stored_bytes, {later}).isNull());
+    QFile::remove(database::_stored_files_sent_path());
+    database::init_db();
+    EXPECT_EQ(scalar(*m_db, stored_bytes, {later}).toByteArray(), image_bytes(9));
 }
 
 UV_INSTANTIATE_STORE_BACKENDS(StoredFilesTest);
