@@ -1,5 +1,7 @@
 #include "documents/form_sections.h"
 
+#include "store/stored_files_store.h"
+
 #include <QFileInfo>
 #include <QStringList>
 
@@ -224,7 +226,7 @@ FormPage _mockups_html(const QList<pricing_engine::ItemRecord>& items)
         for (const QVariant& entry : item.value(QStringLiteral("mockups")).toList()) {
             const QVariantMap mockup = entry.toMap();
             const QString path = _text(mockup.value(QStringLiteral("rendered_image_path")));
-            if (path.isEmpty() || !QFileInfo(path).isFile()) {
+            if (!database::ensure_local_file(path)) {
                 continue;
             }
             QString zone = _text(mockup.value(QStringLiteral("zone_name"))).trimmed();

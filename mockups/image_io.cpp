@@ -1,6 +1,7 @@
 #include "mockups/image_io.h"
 
 #include "mockups/png_writer.h"
+#include "store/stored_files_store.h"
 
 #include <QDir>
 #include <QFile>
@@ -128,7 +129,8 @@ void _ensure_vips()
 VImage _open_image(const QString& path, bool sequential, int jpeg_shrink)
 {
     _ensure_vips();
-    if (!QFileInfo(path).isFile()) {
+    // A photo, artwork or render another counter wrote is fetched from the server on first use.
+    if (!database::ensure_local_file(path)) {
         throw FileNotFoundError(
             QStringLiteral("Файл не найден: %1").arg(QDir::toNativeSeparators(path)).toStdString());
     }

@@ -1,6 +1,6 @@
 #include "mockups/mockup_geometry.h"
 
-#include <QFileInfo>
+#include "store/stored_files_store.h"
 
 #include <cmath>
 #include <numbers>
@@ -12,7 +12,7 @@ namespace {
 bool is_existing_file(const QVariant& path)
 {
     const QString text = path.toString();
-    return !text.isEmpty() && QFileInfo(text).isFile();
+    return database::ensure_local_file(text);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "mockups/image_io.h"
 #include "mockups/mockup_compose.h"
+#include "store/stored_files_store.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -100,7 +101,7 @@ void draw_outline(QPainter& painter, const ComposeLayout& layout, double scale_x
 
 QSize MockupPreview::photo_size(const QString& path)
 {
-    if (!QFileInfo(path).isFile()) {
+    if (!database::ensure_local_file(path)) {
         return image_size(path); // throws the file-not-found error
     }
     const QString key = file_key(path);

@@ -3,6 +3,7 @@
 #include "base/stored_paths.h"
 #include "store/sql/transaction.h"
 #include "store/store_helpers.h"
+#include "store/stored_files_store.h"
 
 #include <stdexcept>
 
@@ -49,6 +50,7 @@ qint64 save_catalog_mockup_view(const Row& record)
 
     sql::Connection connection = connect();
     sql::Transaction transaction(connection);
+    _put_stored_file(connection, values.at(2).toString());
     const std::optional<qint64> id = _optional_id(record.value("id"));
     qint64 view_id = 0;
     if (id) {

@@ -15,6 +15,7 @@
 #include "store/sql/transaction.h"
 #include "store/sql_values.h"
 #include "store/store_errors.h"
+#include "store/stored_files_store.h"
 
 #include <QDir>
 
@@ -152,16 +153,21 @@ void init_sqlite(sql::Connection& connection)
 void init_postgres(sql::Connection& connection)
 {
     connection.set_busy_timeout(INIT_WAIT_MS);
-    // Two counters starting at once on an empty server: the second waits here until the first has
-    // committed, and then finds the tables and the defaults in place.
-    sql::SessionLock lock(connection, INIT_LOCK_KEY);
-    sql::Transaction transaction(connection);
-    check_schema_version(connection);
-    _create_postgres_tables(connection);
-    // The one every-start step of the migrations that concerns a database this program wrote.
-    _ensure_catalog_tree(connection);
-    finish_init(connection);
-    transaction.commit();
+    {
+        // Two counters starting at once on an empty server: the second waits here until the first has
+        // committed, and then finds the tables and the defaults in place.
+        sql::SessionLock lock(connection, INIT_LOCK_KEY);
+        sql::Transaction transaction(connection);
+        check_schema_version(connection);
+        _create_postgres_tables(connection);
+        // The one every-start step of the migrations that concerns a database this program wrote.
+        _ensure_catalog_tree(connection);
+        finish_init(connection);
+        transaction.commit();
+    }
+    // After the lock: many files of a database copied onto the server would keep another counter
+    // waiting at its start for as long as they take to send.
+    _store_referenced_files_once(connection);
 }
 
 } // namespace

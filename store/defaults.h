@@ -65,7 +65,9 @@ QString _shipped_mockup_dir();
 
 // Inserts the default rows that are missing, refreshes `app_version` and the starter mockups.
 void _seed_defaults(sql::Connection& connection);
-// Copies the shipped photos and placeholder that are missing and gives starter items their views.
+// Copies the shipped photos and placeholder that are missing and gives starter items their views. On a
+// server the photos are also stored in stored_files, once per database: a database that holds them is
+// not given this counter's shipped ones.
 void _seed_starter_mockups(sql::Connection& connection);
 // 0 or 1: whether a line of this catalog entry may have several zones. Reads `name`, `print_type`,
 // `price_rule_code` and `calc_method` (absent counts as empty).

@@ -2,6 +2,7 @@
 #include "base/stored_paths.h"
 #include "store/backups.h"
 #include "store/defaults.h"
+#include "store/stored_files_store.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -56,7 +57,7 @@ bool any_view_file_exists(sql::Connection& connection, qlonglong item_id)
         connection, "SELECT image_path FROM catalog_mockup_views WHERE catalog_item_id = ?", {item_id});
     for (const Row& view : views) {
         const QString path = app_paths::from_stored_path(view.value("image_path").toString());
-        if (!path.isEmpty() && QFileInfo::exists(path)) {
+        if (!path.isEmpty() && (QFileInfo::exists(path) || _has_stored_file(connection, path))) {
             return true;
         }
     }
@@ -93,13 +94,19 @@ void _seed_starter_mockups(sql::Connection& connection)
     for (const StarterMockup& starter : STARTER_MOCKUPS) {
         const QString shipped_photo = join(shipped_dir, starter.photo_file);
         const QString photo = QFileInfo(join(product_dir, starter.photo_file)).absoluteFilePath();
-        if (QFileInfo(shipped_photo).isFile() && !QFileInfo::exists(photo)) {
-            _copy_file_keeping_times(shipped_photo, photo);
+        // On a server the photos are seeded once for every counter: one that finds them there leaves
+        // the shipped ones alone and fetches the server's on first use.
+        const bool on_server = _has_stored_file(connection, photo);
+        if (!on_server) {
+            if (QFileInfo(shipped_photo).isFile() && !QFileInfo::exists(photo)) {
+                _copy_file_keeping_times(shipped_photo, photo);
+            }
+            _put_stored_file(connection, photo);
         }
         const QList<Row> items = query_rows(
             connection, "SELECT id FROM catalog_items WHERE price_rule_code = ? ORDER BY id LIMIT 1",
             {QString::fromUtf8(starter.price_rule_code)});
-        if (items.isEmpty() || !QFileInfo::exists(photo)) {
+        if (items.isEmpty() || !(on_server || QFileInfo::exists(photo))) {
             continue;
         }
         const qlonglong item_id = items.first().value("id").toLongLong();

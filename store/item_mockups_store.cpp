@@ -1,7 +1,9 @@
 #include "store/item_mockups_store.h"
 
 #include "base/stored_paths.h"
+#include "store/stored_files_store.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -82,6 +84,17 @@ void insert_item_mockups(sql::Connection& connection, const QString& document_ki
     const QString sql = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)")
                             .arg(QLatin1String(target.table), QLatin1String(target.owner), columns.join(", "),
                                  marks.join(", "));
+    // In the document's own transaction, so another counter never sees a mockup without its images.
+    QSet<QString> files;
+    for (const Row& mockup : mockups) {
+        for (const char* column : MOCKUP_PATH_COLUMNS) {
+            const QString path = mockup.value(column).toString();
+            if (!path.isEmpty() && !files.contains(path)) {
+                files.insert(path);
+                _put_stored_file(connection, path);
+            }
+        }
+    }
     sql::Statement statement(connection, sql.toStdString());
     for (const Row& mockup : mockups) {
         statement.reset();

@@ -22,7 +22,7 @@ inline constexpr std::array<const char*, 3> MOCKUP_PATH_COLUMNS = {"product_imag
 
 // Writes the item's mockup records in list order on the caller's connection. `document_kind`
 // "proposal" means proposal items; any other kind means order items. Keys outside MOCKUP_COLUMNS
-// are ignored.
+// are ignored. On a server their image files go into stored_files on the same connection.
 void insert_item_mockups(sql::Connection& connection, const QString& document_kind, qint64 item_id,
                          const QList<Row>& mockups);
 // The item's records with exactly the MOCKUP_COLUMNS fields, by zone, then in the order written.

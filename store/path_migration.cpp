@@ -12,23 +12,6 @@ namespace database {
 
 namespace {
 
-struct PathColumn
-{
-    QString table;
-    QString column;
-};
-
-QList<PathColumn> path_columns()
-{
-    QList<PathColumn> columns = {{"catalog_mockup_views", "image_path"}};
-    for (const char* table : {"order_item_mockups", "proposal_item_mockups"}) {
-        for (const char* column : MOCKUP_PATH_COLUMNS) {
-            columns.append(PathColumn{table, column});
-        }
-    }
-    return columns;
-}
-
 // Only absolute paths can need a rewrite; this keeps the scan at every start to the few rows that are (a
 // relative path never begins with a separator or a drive letter). The exact test is made in C++.
 QString absolute_candidate(const QString& column)
@@ -55,10 +38,21 @@ void collect(sql::Connection& connection, const QString& table, const QString& c
 
 } // namespace
 
+QList<PathColumn> _path_columns()
+{
+    QList<PathColumn> columns = {{"catalog_mockup_views", "image_path"}};
+    for (const char* table : {"order_item_mockups", "proposal_item_mockups"}) {
+        for (const char* column : MOCKUP_PATH_COLUMNS) {
+            columns.append(PathColumn{table, column});
+        }
+    }
+    return columns;
+}
+
 QList<PathRewrite> _absolute_paths_under_root(sql::Connection& connection)
 {
     QList<PathRewrite> rewrites;
-    for (const PathColumn& target : path_columns()) {
+    for (const PathColumn& target : _path_columns()) {
         // Table and column names are constants of this file, never outside input.
         collect(connection, target.table, target.column,
                 QStringLiteral("SELECT id, %1 AS path FROM %2 WHERE %3")

@@ -16,6 +16,16 @@ struct PathRewrite
     QString stored;
 };
 
+// A column that holds file paths.
+struct PathColumn
+{
+    QString table;
+    QString column;
+};
+
+// Every column of the mockup tables that holds a file path (settings keep theirs in PATH_SETTING_KEYS).
+QList<PathColumn> _path_columns();
+
 // The absolute paths under the current data root in every column and setting that holds a file path, as
 // older versions wrote them; paths outside the root are left out, they stay as they are.
 QList<PathRewrite> _absolute_paths_under_root(sql::Connection& connection);

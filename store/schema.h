@@ -2,7 +2,9 @@
 
 namespace database {
 
-// CREATE TABLE IF NOT EXISTS for the sixteen tables, in creation order.
+// CREATE TABLE IF NOT EXISTS for the sixteen tables and stored_files, in creation order. stored_files
+// holds the files under assets/ for the other counters of a server; a SQLite file keeps it empty (its
+// data folder is the only copy), so that both backends have the same tables to copy between them.
 extern const char* const SCHEMA_SQL;
 // The same tables for PostgreSQL, created whole: no older database there needs migrating.
 extern const char* const POSTGRES_SCHEMA_SQL;

@@ -1,8 +1,8 @@
 #include "app/mockup_windows/mockup_placement.h"
 
 #include "mockups/mockup_files.h"
+#include "store/stored_files_store.h"
 
-#include <QFileInfo>
 #include <QMap>
 
 #include <algorithm>
@@ -21,7 +21,7 @@ QList<database::Row> usable_views(const QList<database::Row>& views)
     QList<database::Row> usable;
     for (const database::Row& view : views) {
         const QString path = view.value("image_path").toString();
-        if (!path.isEmpty() && QFileInfo(path).isFile()) {
+        if (database::ensure_local_file(path)) {
             usable.append(view);
         }
     }

@@ -12,9 +12,9 @@
 #include "mockups/mockup_preview.h"
 #include "store/catalog_views_store.h"
 #include "store/store_errors.h"
+#include "store/stored_files_store.h"
 #include "store/text_limits.h"
 
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -48,7 +48,7 @@ MockupPreview& preview()
 
 bool file_exists(const QString& path)
 {
-    return !path.isEmpty() && QFileInfo(path).isFile();
+    return database::ensure_local_file(path);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "store/defaults.h"
+#include "store/stored_files_store.h"
 #include "tests/store/store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -442,6 +443,11 @@ TEST_P(DefaultsTest, MissingProductPhotoIsCopiedAgainFromTheShippedFolder)
     database::init_db();
     ASSERT_TRUE(QFile::remove(product_photo("pen.jpg")));
     database::init_db();
+    if (on_postgres()) {
+        // A server holds the photo for every counter: it comes back from there when it is first used.
+        EXPECT_FALSE(QFileInfo::exists(product_photo("pen.jpg")));
+        EXPECT_TRUE(database::ensure_local_file(product_photo("pen.jpg")));
+    }
     EXPECT_EQ(test_support::read_file(product_photo("pen.jpg")), test_support::read_file(shipped("pen.jpg")));
     database::sql::Connection db = database::connect();
     EXPECT_EQ(count_rows(db, "catalog_mockup_views"), 15);

@@ -184,6 +184,12 @@ std::vector<TableSpec> expected_tables()
         {"schema_migrations",
          {{"version", "TEXT", true, nullptr, true},
           {"applied_at", "TEXT", true, "CURRENT_TIMESTAMP", false}}},
+        {"stored_files",
+         {{"path", "TEXT", true, nullptr, true},
+          {"sha256", "TEXT", true, nullptr, false},
+          {"size", "INTEGER", true, nullptr, false},
+          {"bytes", "BLOB", true, nullptr, false},
+          {"stored_at", "TEXT", true, "CURRENT_TIMESTAMP", false}}},
         {"schema_info",
          {{"id", "INTEGER", false, nullptr, true}, {"version", "INTEGER", true, nullptr, false}}},
         {"catalog_items",
@@ -245,6 +251,7 @@ QList<database::Row> table_columns(database::sql::Connection& connection, const 
         const QString type = column["data_type"].toString();
         column["type"] = type == "bigint" || type == "integer"                          ? "INTEGER"
                          : type == "double precision"                                   ? "REAL"
+                         : type == "bytea"                                              ? "BLOB"
                          : type == "text" && column["collation_name"].toString() == "C" ? "TEXT"
                                                                                         : type;
         QString fallback = column["dflt_value"].toString();
