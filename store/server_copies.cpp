@@ -5,6 +5,7 @@
 #include "store/data_version.h"
 #include "store/database.h"
 #include "store/dialect.h"
+#include "store/schema.h"
 #include "store/sql/statement.h"
 #include "store/sql/transaction.h"
 #include "store/store_errors.h"
@@ -38,8 +39,21 @@ QString native(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-// A copy of a checked database file in a temporary folder, brought to the current schema as the
-// next start would bring the file itself, so that its tables and columns are the server's.
+// The layout version a database file says it has; 0 for a file older than the version table.
+qint64 file_schema_version(const QString& path)
+{
+    sql::Connection file(sql::ConnectionOptions::sqlite_file(path, sql::OPEN_READONLY));
+    if (!file.table_exists(QStringLiteral("schema_info"))) {
+        return 0;
+    }
+    sql::Statement version(file, "SELECT MAX(version) FROM schema_info");
+    return version.execute_step() ? version.column_int64(0) : 0;
+}
+
+// A copy of a checked database file in a temporary folder, so that a safety copy written under the
+// same name within the same second cannot change what is being restored. A file of an older layout
+// is brought to the current one as the next start would bring it; a current one is copied as it
+// is, without the rewrites of a start.
 class UpToDateCopy
 {
 public:
@@ -55,8 +69,11 @@ public:
         // A copy of a read-only file is read-only too, and the upgrade writes.
         QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         try {
-            sql::Connection copy(sql::ConnectionOptions::sqlite_file(m_path));
-            _init_database(copy);
+            if (file_schema_version(m_path) != SCHEMA_VERSION) {
+                sql::Connection copy(sql::ConnectionOptions::sqlite_file(m_path));
+                // A newer layout is refused here.
+                _init_database(copy);
+            }
         } catch (const std::exception& error) {
             throw BackupFileRejectedError(QStringLiteral("Файл «%1» нельзя восстановить: %2")
                                               .arg(native(source), QString::fromUtf8(error.what()))

@@ -60,15 +60,10 @@ protected:
         return ConnectionOptions::postgres_server(test_support::postgres_test_url(m_database));
     }
 
-    // Then a start, as the program has opened every file it would move: the start's own rewrites
-    // (catalog folders, phone keys) are not what a copy is to be judged by.
     static void fill_local()
     {
-        {
-            Connection local = database::connect();
-            fill_every_table(local);
-        }
-        database::init_db();
+        Connection local = database::connect();
+        fill_every_table(local);
     }
 
     QStringList server_dump() const
