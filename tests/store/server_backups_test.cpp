@@ -9,7 +9,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace {
+// Named, not anonymous: the unity build puts the test files of a module into one unit.
+namespace server_backups_test {
 
 using namespace store_test;
 using database::sql::Connection;
@@ -198,4 +199,4 @@ TEST_F(ServerBackupsTest, RestoreWhileAnotherCounterHoldsALockIsRefusedWithoutAC
     EXPECT_EQ(server_rows(), before);
 }
 
-} // namespace
+} // namespace server_backups_test

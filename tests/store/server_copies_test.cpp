@@ -8,7 +8,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace {
+// Named, not anonymous: the unity build puts the test files of a module into one unit.
+namespace server_copies_test {
 
 using namespace store_test;
 using database::sql::Connection;
@@ -207,4 +208,4 @@ TEST_F(ServerCopiesTest, MoveRefusesAFileThatIsNotADatabaseOfThisProgram)
     }
 }
 
-} // namespace
+} // namespace server_copies_test

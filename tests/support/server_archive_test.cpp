@@ -13,7 +13,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+// Named, not anonymous: the unity build puts the test files of a module into one unit.
+namespace server_archive_test {
 
 using database::sql::Connection;
 using database::sql::ConnectionOptions;
@@ -74,4 +75,4 @@ TEST_F(ServerArchiveTest, ServerDataGoesInAsAnSQLiteCopyAndThePasswordNowhere)
     EXPECT_TRUE(names.contains("data/uv_vestra.sqlite3")) << names.join(", ").toStdString();
 }
 
-} // namespace
+} // namespace server_archive_test

@@ -20,7 +20,8 @@
 #include <gtest/gtest.h>
 
 namespace settings_gui {
-namespace {
+// Named, not anonymous: the unity build puts the test files of a module into one unit.
+namespace server_data_buttons {
 
 using database::sql::Connection;
 using database::sql::ConnectionOptions;
@@ -225,5 +226,5 @@ TEST_F(ServerDataButtonsTest, UnreachableServerIsNamedInTheFailure)
     EXPECT_FALSE(QFile::exists(m_save_answer));
 }
 
-} // namespace
+} // namespace server_data_buttons
 } // namespace settings_gui
