@@ -11,7 +11,8 @@ namespace store_test {
 
 // A row in every table of the program, with what a copy tends to lose: NULLs, fractions, numbers
 // beyond a double's exact range, quotes, backslashes, line breaks and letters outside Latin, and a
-// catalog entry that sits in a folder made after it (so its row refers to a larger id).
+// catalog entry that sits in a folder made after it (so its row refers to a larger id), with so many
+// entries between them that they reach a server in different statements.
 inline void fill_every_table(database::sql::Connection& db)
 {
     db.exec(R"SQL(
@@ -26,7 +27,11 @@ INSERT INTO catalog_items (id, name, print_type, is_folder) VALUES (900, 'Пап
 INSERT INTO catalog_items (id, name, print_type, parent_id, fixed_price, calc_method)
     VALUES (901, 'Значок в папке', 'сувенир', 900, 1e-9, 'Фиксированная цена');
 INSERT INTO catalog_items (id, name, print_type, is_folder) VALUES (950, 'Папка новая', 'сувенир', 1);
-UPDATE catalog_items SET parent_id = 950 WHERE id = 901;
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600)
+    INSERT INTO catalog_items (name, print_type, sort_order) SELECT 'Позиция ' || i, 'сувенир', i FROM n;
+INSERT INTO catalog_items (id, name, print_type, is_folder) VALUES (5000, 'Папка последняя', 'сувенир', 1);
+UPDATE catalog_items SET parent_id = 5000 WHERE id = 901;
+UPDATE catalog_items SET parent_id = 950 WHERE name = 'Позиция 1';
 INSERT INTO catalog_mockup_views (id, catalog_item_id, name, image_path, area_x_mm)
     VALUES (60, 901, 'Спереди', 'assets/mockups/products/pen.jpg', -0.75);
 INSERT INTO orders (id, order_number, order_date, due_date, status, employee_id, customer_id, prepayment,
