@@ -5,6 +5,7 @@
 #include "base/stored_paths.h"
 #include "store/data_version.h"
 #include "store/database.h"
+#include "store/server_copies.h"
 #include "store/sql/error.h"
 #include "store/sql/statement.h"
 #include "store/sql/transaction.h"
@@ -63,9 +64,25 @@ void record_backup(const QString& path)
                                       .toStdString());
 }
 
+QString backup_path(const QString& reason)
+{
+    const QString folder = app_paths::BACKUPS_DIR();
+    QDir().mkpath(folder);
+    const QString stamp = app_clock::now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    return QDir(folder).filePath(
+        QStringLiteral("uv_vestra_%1_%2.sqlite3").arg(stamp, _clean_backup_reason(reason)));
+}
+
+bool on_server()
+{
+    return connection_options().backend == sql::Backend::PostgreSQL;
+}
+
+} // namespace
+
 // Opens the candidate read-only, so a refused file is never changed, and looks for what makes it a
-// database of this program. The live file is not touched until this has passed.
-void check_restorable(const QString& source)
+// database of this program. The live database is not touched until this has passed.
+void _check_restorable(const QString& source)
 {
     if (QFileInfo(source).size() == 0) {
         reject(source, QStringLiteral("файл пуст."));
@@ -103,7 +120,17 @@ void check_restorable(const QString& source)
     }
 }
 
-} // namespace
+void _record_restore(sql::Connection& connection, const QString& source)
+{
+    put_setting(connection, QStringLiteral("last_restore_at"), record_time());
+    put_setting(connection, QStringLiteral("last_restore_path"), app_paths::to_stored_path(source));
+}
+
+bool _is_live_database_file(const sql::Connection& connection)
+{
+    return connection.backend() == sql::Backend::SQLite &&
+           QFileInfo(connection.description()) == QFileInfo(app_paths::DB_PATH());
+}
 
 QString _clean_backup_reason(const QString& reason)
 {
@@ -164,16 +191,18 @@ void _copy_file_keeping_times(const QString& source, const QString& target)
 
 QString _copy_db_backup_file(const QString& reason)
 {
+    if (on_server()) {
+        // The server's data as an SQLite file of the same kind, so a copy opens and restores anywhere.
+        const QString path = backup_path(reason);
+        sql::Connection server = connect();
+        _write_server_copy(server, path);
+        return path;
+    }
     const QString db_path = app_paths::DB_PATH();
-    // A server's data is the server's to keep; a file left from before would be the wrong copy.
-    if (connection_options().backend != sql::Backend::SQLite || !QFileInfo(db_path).isFile()) {
+    if (!QFileInfo(db_path).isFile()) {
         return QString();
     }
-    const QString folder = app_paths::BACKUPS_DIR();
-    QDir().mkpath(folder);
-    const QString stamp = app_clock::now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
-    const QString path = QDir(folder).filePath(
-        QStringLiteral("uv_vestra_%1_%2.sqlite3").arg(stamp, _clean_backup_reason(reason)));
+    const QString path = backup_path(reason);
     _copy_file_keeping_times(db_path, path);
     return path;
 }
@@ -195,7 +224,10 @@ QString restore_backup_file(const QString& source)
                                           .arg(QDir::toNativeSeparators(source))
                                           .toStdString());
     }
-    check_restorable(source);
+    _check_restorable(source);
+    if (on_server()) {
+        return _restore_server_from_file(source, backup_path(QStringLiteral("before_restore")));
+    }
     const QString safety_copy = _copy_db_backup_file(QStringLiteral("before_restore"));
     if (!safety_copy.isEmpty()) {
         // Recording the copy is the first write: a database another program holds fails here, and the
@@ -214,8 +246,9 @@ QString restore_backup_file(const QString& source)
     // The file changed under every cached list without a commit of ours.
     _note_data_changed();
     sql::Connection connection = connect();
-    put_settings(connection, {{QStringLiteral("last_restore_at"), record_time()},
-                              {QStringLiteral("last_restore_path"), app_paths::to_stored_path(source)}});
+    sql::Transaction transaction(connection);
+    _record_restore(connection, source);
+    transaction.commit();
     return safety_copy;
 }
 

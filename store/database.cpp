@@ -136,8 +136,10 @@ void finish_init(sql::Connection& connection)
 
 void init_sqlite(sql::Connection& connection)
 {
-    // Taken before anything is written, so the copy is the file as the older version left it.
-    if (_table_exists(connection, "order_items") && !_table_exists(connection, "order_item_zones")) {
+    // Taken before anything is written, so the copy is the file as the older version left it. A
+    // temporary copy being brought up to date is a copy already.
+    if (_is_live_database_file(connection) && _table_exists(connection, "order_items") &&
+        !_table_exists(connection, "order_item_zones")) {
         _copy_db_backup_file("before_migration_order_item_zones");
     }
     InitTransaction transaction(connection);
@@ -179,14 +181,19 @@ void _create_postgres_tables(sql::Connection& connection)
     connection.exec(SCHEMA_INFO_SQL);
 }
 
-void init_db()
+void _init_database(sql::Connection& connection)
 {
-    sql::Connection connection = connect();
     if (connection.backend() == sql::Backend::SQLite) {
         init_sqlite(connection);
     } else {
         init_postgres(connection);
     }
+}
+
+void init_db()
+{
+    sql::Connection connection = connect();
+    _init_database(connection);
 }
 
 } // namespace database

@@ -20,6 +20,10 @@ sql::Connection connect();
 // Brings the database to the current schema and seeds the default rows. Raises on failure.
 void init_db();
 
+// init_db on an open connection of either backend, such as a temporary copy of a file or a server
+// that is not the store's own; the migrations copy nothing but the live database file.
+void _init_database(sql::Connection& connection);
+
 // The tables and indexes on a PostgreSQL server that lacks them, without any row.
 void _create_postgres_tables(sql::Connection& connection);
 

@@ -39,6 +39,10 @@ void record_version(sql::Connection& connection, const char* version)
 // guarded by its presence test, so a failure after such a commit leaves a file the next start completes.
 void backup_before_step(sql::Connection& connection, const char* reason)
 {
+    // A temporary copy being brought up to date is a copy already.
+    if (!_is_live_database_file(connection)) {
+        return;
+    }
     const bool in_transaction = connection.in_transaction();
     if (in_transaction) {
         connection.exec("COMMIT");

@@ -3,12 +3,15 @@
 #include "base/app_paths.h"
 #include "base/clock.h"
 #include "store/connection_settings.h"
+#include "store/database.h"
+#include "store/server_copies.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <stdexcept>
@@ -119,6 +122,31 @@ QString runtime_line()
     return "Runtime: Qt " + QString::fromUtf8(qVersion()) + ", built with " + compiler;
 }
 
+const QString DATABASE_MEMBER = QStringLiteral("data/uv_vestra.sqlite3");
+
+// The server's data as the file a local installation would have sent. A server that cannot be
+// reached is often why support is asked, so the archive goes without the copy and says why.
+void add_server_copy(ZipWriter& archive, const QTemporaryDir& folder)
+{
+    QString failure;
+    if (folder.isValid()) {
+        const QString copy = folder.filePath(QStringLiteral("uv_vestra.sqlite3"));
+        try {
+            database::sql::Connection server = database::connect();
+            database::_write_server_copy(server, copy);
+            archive.add_file(DATABASE_MEMBER, copy);
+            return;
+        } catch (const std::exception& error) {
+            // The store's texts never hold the password.
+            failure = QString::fromUtf8(error.what());
+        }
+    } else {
+        failure = folder.errorString();
+    }
+    archive.add_text(QStringLiteral("data/server_copy_failed.txt"),
+                     ("Не удалось скопировать данные с сервера: " + failure).toUtf8());
+}
+
 } // namespace
 
 QByteArray _connection_settings_for_archive(const QByteArray& ini)
@@ -181,10 +209,14 @@ QString create_support_archive()
     const QString name = "uv_vestra_support_" + app_clock::now().toString("yyyy-MM-dd_HH-mm-ss") + ".zip";
     const QString path = QDir(folder).filePath(name);
 
+    // Outlives the archive: libzip reads the copy when the archive is closed.
+    QTemporaryDir server_copy_folder;
     ZipWriter archive(path);
     archive.add_text("support_info.txt", _support_info_text().toUtf8());
-    if (QFileInfo(app_paths::DB_PATH()).isFile()) {
-        archive.add_file("data/uv_vestra.sqlite3", app_paths::DB_PATH());
+    if (database::connection_options().backend == database::sql::Backend::PostgreSQL) {
+        add_server_copy(archive, server_copy_folder);
+    } else if (QFileInfo(app_paths::DB_PATH()).isFile()) {
+        archive.add_file(DATABASE_MEMBER, app_paths::DB_PATH());
     }
     // Which database the installation uses, without the password; the secret file never goes.
     if (QFile ini(database::connection_settings_path()); ini.open(QIODevice::ReadOnly)) {

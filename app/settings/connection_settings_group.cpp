@@ -1,11 +1,12 @@
 #include "app/settings/connection_settings_group.h"
 
+#include "app/settings/server_data_actions.h"
 #include "app/widgets/form_helpers.h"
 #include "app/widgets/message_boxes.h"
+#include "app/widgets/wait_cursor.h"
 #include "base/log.h"
 #include "store/store_errors.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,16 +21,6 @@
 namespace {
 
 const QString TITLE = QStringLiteral("База данных");
-
-// Restores the cursor however the check ends.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 QLineEdit* add_field(QGridLayout* grid, int row, const QString& label, const char* name, QWidget* parent)
 {
@@ -92,10 +83,25 @@ ConnectionSettingsGroup::ConnectionSettingsGroup(QWidget* parent) : QGroupBox(TI
     buttons->addStretch(1);
     grid->addLayout(buttons, 7, 0, 1, 2);
 
+    m_transfer_button =
+        app::_named_button(QStringLiteral("Перенести данные на сервер"), "transfer_button", this);
+    m_server_copy_button =
+        app::_named_button(QStringLiteral("Сохранить копию с сервера в файл"), "server_copy_button", this);
+    auto* data_buttons = new QHBoxLayout;
+    data_buttons->addWidget(m_transfer_button);
+    data_buttons->addWidget(m_server_copy_button);
+    data_buttons->addStretch(1);
+    grid->addLayout(data_buttons, 8, 0, 1, 2);
+
     _show(database::read_connection_settings());
     connect(m_server_choice, &QRadioButton::toggled, this, [this] { _update_enabled(); });
     connect(m_check_button, &QPushButton::clicked, this, &ConnectionSettingsGroup::check_connection);
     connect(m_save_button, &QPushButton::clicked, this, &ConnectionSettingsGroup::save_settings);
+    connect(m_transfer_button, &QPushButton::clicked, this, &ConnectionSettingsGroup::move_data_to_server);
+    connect(m_server_copy_button, &QPushButton::clicked, this, &ConnectionSettingsGroup::save_server_copy);
+    for (QLineEdit* field : {m_host, m_database, m_user}) {
+        connect(field, &QLineEdit::textChanged, this, [this] { _update_enabled(); });
+    }
 }
 
 database::ConnectionSettings ConnectionSettingsGroup::typed_settings() const
@@ -123,7 +129,7 @@ void ConnectionSettingsGroup::check_connection()
     const database::ConnectionSettings settings = typed_settings();
     app_logging::log_action("settings.connection.check", described(settings));
     try {
-        const WaitCursor wait;
+        const app::WaitCursor wait;
         database::check_connection(settings);
     } catch (const std::exception& error) {
         // The store's texts never quote the password.
@@ -156,6 +162,16 @@ bool ConnectionSettingsGroup::save_settings()
     return true;
 }
 
+void ConnectionSettingsGroup::move_data_to_server()
+{
+    ::move_data_to_server(this, typed_settings());
+}
+
+void ConnectionSettingsGroup::save_server_copy()
+{
+    save_server_copy_to_file(this, typed_settings());
+}
+
 void ConnectionSettingsGroup::_show(const database::ConnectionSettings& settings)
 {
     (settings.use_server ? m_server_choice : m_local_choice)->setChecked(true);
@@ -176,6 +192,11 @@ void ConnectionSettingsGroup::_update_enabled()
          std::initializer_list<QWidget*>{m_host, m_port, m_database, m_user, m_password, m_ssl_mode}) {
         field->setEnabled(server);
     }
+    // Whether the server answers is found out when a button is pressed: asking it here would hold the
+    // page up at every keystroke.
+    const bool complete = server && _missing_fields().isEmpty();
+    m_transfer_button->setEnabled(complete);
+    m_server_copy_button->setEnabled(complete);
 }
 
 QString ConnectionSettingsGroup::_missing_fields() const

@@ -23,6 +23,10 @@ public:
 
 public Q_SLOTS:
     void check_connection();
+    // "Перенести данные на сервер" and "Сохранить копию с сервера в файл", for the server the fields
+    // name; enabled while the server fields are complete.
+    void move_data_to_server();
+    void save_server_copy();
     // False when the fields are incomplete or the files could not be written (after saying why).
     bool save_settings();
 
@@ -42,4 +46,6 @@ private:
     QComboBox* m_ssl_mode = nullptr;
     QPushButton* m_check_button = nullptr;
     QPushButton* m_save_button = nullptr;
+    QPushButton* m_transfer_button = nullptr;
+    QPushButton* m_server_copy_button = nullptr;
 };

@@ -448,7 +448,17 @@ void SettingsFrame::delete_employee()
 
 void SettingsFrame::make_backup()
 {
-    const QString path = database::create_backup(QStringLiteral("manual"));
+    QString path;
+    try {
+        path = database::create_backup(QStringLiteral("manual"));
+    } catch (const std::exception& error) {
+        // On a server the copy is read over the network, which can fail like any other step.
+        app_logging::log_exception("backup.manual.failed");
+        app::show_message(
+            this, app::MessageKind::Error, QStringLiteral("Бэкап"),
+            QStringLiteral("Не удалось создать резервную копию:\n%1").arg(database::user_message(error)));
+        return;
+    }
     if (path.isEmpty()) {
         app_logging::log_action("backup.manual.no_database");
         app::show_message(this, app::MessageKind::Warning, QStringLiteral("Бэкап"),

@@ -343,14 +343,13 @@ TEST_P(CatalogStoreTest, DeletingTakesBackupFirst)
     const qint64 item = save_item("Кружка", FIXED, 450);
     const QString backup = database::delete_catalog_item_safely(item);
     EXPECT_TRUE(rows("SELECT id FROM catalog_items WHERE id = ?", {item}).isEmpty());
-    if (on_postgres()) {
-        // A server's data has no file to copy.
-        EXPECT_TRUE(backup.isEmpty());
-        return;
-    }
+    // A server's data is copied as a file of the same kind.
     ASSERT_FALSE(backup.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(backup));
     EXPECT_TRUE(QFileInfo(backup).fileName().contains("before_catalog_item_delete"));
+    database::sql::Connection copy(
+        database::sql::ConnectionOptions::sqlite_file(backup, database::sql::OPEN_READONLY));
+    EXPECT_EQ(database::query_rows(copy, "SELECT name FROM catalog_items WHERE id = ?", {item}).size(), 1);
 }
 
 TEST_P(CatalogStoreTest, ProductViewsSaveUpdateAndDelete)

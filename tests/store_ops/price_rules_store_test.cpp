@@ -129,11 +129,7 @@ TEST_P(PriceRulesStoreTest, ApplyTakesBackupBeforeWriting)
     const QStringList before = backups();
     bool backup_made = false;
     EXPECT_EQ(database::apply_price_rule_changes({{{"code", "pen"}, {"new_value", 60}}}, &backup_made), 1);
-    EXPECT_EQ(backup_made, !on_postgres()) << "a server's data has no file to copy";
-    if (on_postgres()) {
-        EXPECT_EQ(backups(), before);
-        return;
-    }
+    EXPECT_TRUE(backup_made);
     QStringList taken = backups();
     for (const QString& name : before) {
         taken.removeAll(name);

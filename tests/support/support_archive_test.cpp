@@ -2,6 +2,7 @@
 #include "base/clock.h"
 #include "store/connection_settings.h"
 #include "support/support.h"
+#include "tests/support/archive_members.h"
 #include "tests/test_support/data_root.h"
 
 #include <QDateTime>
@@ -15,45 +16,9 @@
 
 namespace {
 
-struct Member
-{
-    QString name;
-    QByteArray content;
-    int method = -1;
-};
-
-std::vector<Member> read_members(const QString& path)
-{
-    std::vector<Member> members;
-    int error = 0;
-    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-    if (archive == nullptr) {
-        ADD_FAILURE() << "cannot open " << path.toStdString();
-        return members;
-    }
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    for (zip_int64_t index = 0; index < count; ++index) {
-        zip_stat_t stat;
-        zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat);
-        Member member{QString::fromUtf8(stat.name), QByteArray(static_cast<qsizetype>(stat.size), '\0'),
-                      stat.comp_method};
-        zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
-        zip_fread(file, member.content.data(), stat.size);
-        zip_fclose(file);
-        members.push_back(member);
-    }
-    zip_discard(archive);
-    return members;
-}
-
-QStringList member_names(const std::vector<Member>& members)
-{
-    QStringList names;
-    for (const Member& member : members) {
-        names << member.name;
-    }
-    return names;
-}
+using support_test::Member;
+using support_test::member_names;
+using support_test::read_members;
 
 // Writes a file whose modification time is minutes_ago before a fixed moment.
 void write_aged(const QString& path, int minutes_ago, const QByteArray& content = "x")
@@ -120,7 +85,9 @@ TEST_F(SupportArchiveTest, ConnectionSettingsGoInWithoutThePassword)
 {
     database::ConnectionSettings settings;
     settings.use_server = true;
-    settings.host = "db.shop.local";
+    // Nothing listens there: the archive goes without the server's data and says why.
+    settings.host = "127.0.0.1";
+    settings.port = 1;
     settings.database = "uv_vestra";
     settings.user = "vestra";
     settings.password = "Kp4-archive-secret";
@@ -135,12 +102,14 @@ TEST_F(SupportArchiveTest, ConnectionSettingsGoInWithoutThePassword)
     const QStringList names = member_names(members);
     EXPECT_TRUE(names.contains("connection.ini")) << names.join(", ").toStdString();
     EXPECT_FALSE(names.contains("connection.secret"));
+    EXPECT_TRUE(names.contains("data/server_copy_failed.txt")) << names.join(", ").toStdString();
+    EXPECT_FALSE(names.contains("data/uv_vestra.sqlite3"));
     for (const Member& member : members) {
         SCOPED_TRACE(member.name.toStdString());
         EXPECT_FALSE(member.content.contains("Kp4-archive-secret"));
         EXPECT_FALSE(member.content.contains("Hand-typed-secret"));
         if (member.name == "connection.ini") {
-            EXPECT_TRUE(member.content.contains("host=db.shop.local")) << member.content.toStdString();
+            EXPECT_TRUE(member.content.contains("host=127.0.0.1")) << member.content.toStdString();
             EXPECT_TRUE(member.content.contains("user=vestra"));
         }
     }
