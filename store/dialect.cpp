@@ -34,6 +34,11 @@ QString _contains(const sql::Connection& connection, const QString& haystack, co
     return QStringLiteral("%1(%2, %3) > 0").arg(on_sqlite(connection) ? "instr" : "strpos", haystack, needle);
 }
 
+QString _for_update(const sql::Connection& connection)
+{
+    return on_sqlite(connection) ? QString() : QStringLiteral(" FOR UPDATE");
+}
+
 void _sqlite_setting(sql::Connection& connection, const char* statement)
 {
     if (on_sqlite(connection)) {

@@ -14,6 +14,10 @@ namespace database {
 QString _like(const sql::Connection& connection, const QString& text, const QString& pattern);
 // True (1) when `needle` occurs in `haystack`; NULL when either is NULL.
 QString _contains(const sql::Connection& connection, const QString& haystack, const QString& needle);
+// The clause that locks the rows a SELECT reads until the transaction ends: " FOR UPDATE" on
+// PostgreSQL; empty on SQLite, where a TransactionBehavior::Immediate transaction already holds the
+// file's one write lock.
+QString _for_update(const sql::Connection& connection);
 // Runs a setting that only SQLite has (a PRAGMA); on PostgreSQL there is nothing to set.
 void _sqlite_setting(sql::Connection& connection, const char* statement);
 // Makes the transaction just begun read one state of the database throughout, as SQLite's does.
