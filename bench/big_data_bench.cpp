@@ -198,6 +198,9 @@ Result reports_memory_job()
     layout->addWidget(chart_warm_up);
     window.show();
     settle(&window);
+    // So is the database client's own start: the program has connected once (init_db) before any
+    // tab is shown; on a server that is libpq's, OpenSSL's and Kerberos' set-up.
+    database::connect();
     const double before = bench_child::rss_mb();
     QElapsedTimer timer;
     timer.start();
