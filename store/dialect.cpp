@@ -46,6 +46,13 @@ void _sqlite_setting(sql::Connection& connection, const char* statement)
     }
 }
 
+void _server_setting(sql::Connection& connection, const char* statement)
+{
+    if (!on_sqlite(connection)) {
+        connection.exec(statement);
+    }
+}
+
 void _read_one_state(sql::Connection& connection)
 {
     // PostgreSQL's default gives each statement a snapshot of its own.

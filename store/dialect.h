@@ -20,6 +20,8 @@ QString _contains(const sql::Connection& connection, const QString& haystack, co
 QString _for_update(const sql::Connection& connection);
 // Runs a setting that only SQLite has (a PRAGMA); on PostgreSQL there is nothing to set.
 void _sqlite_setting(sql::Connection& connection, const char* statement);
+// Runs a session setting that only PostgreSQL has (a SET); on SQLite there is nothing to set.
+void _server_setting(sql::Connection& connection, const char* statement);
 // Makes the transaction just begun read one state of the database throughout, as SQLite's does.
 void _read_one_state(sql::Connection& connection);
 // A value that changes whenever another connection commits a change: SQLite's data version of this
