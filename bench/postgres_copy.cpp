@@ -176,7 +176,9 @@ QString copy_database(const Server& server, const QString& sqlite_path, const QS
     follow_largest_ids(target);
     transaction.commit();
     target.exec("RESET session_replication_role");
-    target.exec("ANALYZE");
+    // A shop's database has long been vacuumed by the time it holds ten years: the visibility map
+    // lets index-only scans skip the table, and the statistics are there.
+    target.exec("VACUUM (ANALYZE)");
     return url;
 }
 
