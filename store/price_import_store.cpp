@@ -120,12 +120,18 @@ PriceRuleApplyResult apply_price_rule_changes(const QList<Row>& changes)
     // the check and the write: SQLite's one write lock taken at BEGIN, PostgreSQL's row lock.
     sql::Transaction transaction(connection, sql::TransactionBehavior::Immediate);
     const QString read_rule = "SELECT value, note FROM price_rules WHERE code = ?" + _for_update(connection);
+    // Each rule as it stood before this apply wrote to it: a sheet may hold a code twice, and both
+    // rows were previewed against the same stored rule.
+    QHash<QString, QList<Row>> before_apply;
     for (const Row& change : changes) {
         const QString code = _trimmed_text(change.value("code"));
         const bool previewed = change.contains("old_value") || change.contains("old_note");
         if (previewed) {
-            const QList<Row> stored = query_rows(connection, read_rule, {code});
-            if (!stored_as_previewed(stored, change)) {
+            auto stored = before_apply.find(code);
+            if (stored == before_apply.end()) {
+                stored = before_apply.insert(code, query_rows(connection, read_rule, {code}));
+            }
+            if (!stored_as_previewed(*stored, change)) {
                 ++result.changed_since_preview;
                 continue;
             }

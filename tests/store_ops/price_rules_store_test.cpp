@@ -229,6 +229,20 @@ TEST_P(PriceRulesStoreTest, RulesChangedByAnotherCounterSincePreviewAreSkippedAn
     }
 }
 
+TEST_P(PriceRulesStoreTest, ACodeTwiceInTheSheetIsNoChangeSincePreview)
+{
+    const QList<Row> changes = database::preview_price_rule_updates(
+                                   {{{"code", "pen"}, {"value", "60"}}, {{"code", "pen"}, {"value", "70"}}})
+                                   .changes;
+    ASSERT_EQ(changes.size(), 2);
+
+    const database::PriceRuleApplyResult result = database::apply_price_rule_changes(changes);
+
+    EXPECT_EQ(result.updated, 2);
+    EXPECT_EQ(result.changed_since_preview, 0);
+    EXPECT_DOUBLE_EQ(value_of("pen"), 70); // the later row wins, as without the check
+}
+
 // The other counter's change is still open when the apply begins: the apply must wait for it and
 // then see it, not check the old values and write over the change once it is committed.
 TEST_P(PriceRulesStoreTest, ApplyWaitsForAnOpenChangeOfAnotherCounterAndSkipsIt)
