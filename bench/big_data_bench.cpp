@@ -1,7 +1,10 @@
 // Ten years of a shop's data, generated through the store, and what a user waits on with it: the two
 // list tabs, the reports tab, search, suggestions, start-up, a big save, render and opening a big order, each
 // the median of several runs printed against its goal. Steps whose memory counts run in a fresh process each.
-// Arguments: [customers] [orders] [runs] (50000 50000 7); the database is cached (see README).
+// Arguments: [--backends] [customers] [orders] [runs] (50000 50000 7); the database is cached (see README).
+// --backends measures the figures set for both backends on SQLite, then on a PostgreSQL server holding a copy
+// of the same rows (UV_BENCH_POSTGRES_URL, else a throwaway server the run starts), and prints them side by
+// side.
 #include "app/app.h"
 #include "app/customers/customers_frame.h"
 #include "app/editor/new_order_frame.h"
@@ -16,6 +19,8 @@
 #include "bench/child_runs.h"
 #include "bench/data_cache.h"
 #include "bench/data_generator.h"
+#include "bench/postgres_copy.h"
+#include "bench/postgres_server.h"
 #include "bench/render_scene.h"
 #include "documents/order_form.h"
 #include "store/customers_store.h"
@@ -193,6 +198,9 @@ Result reports_memory_job()
     layout->addWidget(chart_warm_up);
     window.show();
     settle(&window);
+    // So is the database client's own start: the program has connected once (init_db) before any
+    // tab is shown; on a server that is libpq's, OpenSSL's and Kerberos' set-up.
+    database::connect();
     const double before = bench_child::rss_mb();
     QElapsedTimer timer;
     timer.start();
@@ -245,30 +253,67 @@ Result run_job(const QStringList& job)
 
 // ---- Steps measured here ----
 
-void measure_orders_list(int runs)
+// A new orders tab shown with nothing read ahead: the first read, the model and the paint.
+double orders_first_showing_ms()
 {
-    {
-        QElapsedTimer timer;
-        timer.start();
-        OrdersFrame unread(nullptr, nullptr);
-        unread.resize(1366, 768);
-        unread.show();
-        settle(&unread);
-        note("\"Список заказов\": first showing, nothing read ahead (read, model, paint)",
-             QString::number(elapsed_ms(timer), 'f', 1) + " ms");
-    }
-    // As the window does it: the orders are read ahead once it is up, and the user opens the tab
-    // after that.
-    OrdersFrame orders(nullptr, nullptr);
-    orders.resize(1366, 768);
+    QElapsedTimer timer;
+    timer.start();
+    OrdersFrame unread(nullptr, nullptr);
+    unread.resize(1366, 768);
+    unread.show();
+    settle(&unread);
+    return elapsed_ms(timer);
+}
+
+// As the window does it: the orders are read ahead once it is up, and the user opens the tab after.
+double orders_read_ahead_ms(OrdersFrame& orders)
+{
     QElapsedTimer ahead;
     ahead.start();
     orders.read_ahead();
     if (!QTest::qWaitFor([&] { return !orders.reading_ahead(); }, 60000)) {
         std::printf("the read ahead did not finish\n");
     }
+    return elapsed_ms(ahead);
+}
+
+struct PeriodTimes
+{
+    double chosen_ms = -1;
+    double refresh_ms = -1;
+};
+
+// `period` chosen with one Down from `above` in the period box, as a user's key press makes it, then
+// "Обновить"; both painted.
+PeriodTimes reports_period(ReportsFrame& reports, const char* above, int runs)
+{
+    auto* combo = reports.findChild<QComboBox*>("period_combo");
+    auto* refresh = reports.findChild<QPushButton*>("refresh_button");
+    PeriodTimes times;
+    times.chosen_ms = median_ms(runs, [&] {
+        combo->setCurrentIndex(combo->findText(QString::fromUtf8(above)));
+        QTest::keyClick(combo, Qt::Key_Down);
+        settle(&reports);
+    });
+    times.refresh_ms = median_ms(runs, [&] {
+        QTest::mouseClick(refresh, Qt::LeftButton);
+        settle(&reports);
+    });
+    return times;
+}
+
+// The periods the goals name, each with the one above it in the box.
+constexpr const char* THIS_YEAR_ABOVE = "Этот квартал";
+constexpr const char* ALL_TIME_ABOVE = "Прошлый год";
+
+void measure_orders_list(int runs)
+{
+    note("\"Список заказов\": first showing, nothing read ahead (read, model, paint)",
+         QString::number(orders_first_showing_ms(), 'f', 1) + " ms");
+    OrdersFrame orders(nullptr, nullptr);
+    orders.resize(1366, 768);
     note("\"Список заказов\": read ahead on its own thread, done after",
-         QString::number(elapsed_ms(ahead), 'f', 1) + " ms");
+         QString::number(orders_read_ahead_ms(orders), 'f', 1) + " ms");
     QElapsedTimer timer;
     timer.start();
     orders.show();
@@ -386,37 +431,21 @@ void measure_reports(int runs)
     settle(&reports);
     row_ms("\"Отчёты\": first showing (\"Этот месяц\": read, figures, charts, tables, paint)",
            elapsed_ms(first), 100);
-    auto* combo = reports.findChild<QComboBox*>("period_combo");
-    auto* refresh = reports.findChild<QPushButton*>("refresh_button");
-    // Each period with the one above it in the box, from which one Down chooses it.
     const struct
     {
         const char* above;
         const char* label;
         const char* refresh_label;
     } periods[] = {
-        {"Этот квартал", "\"Отчёты\": \"Этот год\" chosen (Down in the period box, painted)",
+        {THIS_YEAR_ABOVE, "\"Отчёты\": \"Этот год\" chosen (Down in the period box, painted)",
          "\"Отчёты\": \"Этот год\", \"Обновить\" (read again, painted)"},
-        {"Прошлый год", "\"Отчёты\": \"Весь период\" chosen (Down in the period box, painted)",
+        {ALL_TIME_ABOVE, "\"Отчёты\": \"Весь период\" chosen (Down in the period box, painted)",
          "\"Отчёты\": \"Весь период\", \"Обновить\" (read again, painted)"},
     };
     for (const auto& period : periods) {
-        // One choice, as a user's key press makes it.
-        row_ms(period.label,
-               median_ms(runs,
-                         [&] {
-                             combo->setCurrentIndex(combo->findText(QString::fromUtf8(period.above)));
-                             QTest::keyClick(combo, Qt::Key_Down);
-                             settle(&reports);
-                         }),
-               100);
-        row_ms(period.refresh_label,
-               median_ms(runs,
-                         [&] {
-                             QTest::mouseClick(refresh, Qt::LeftButton);
-                             settle(&reports);
-                         }),
-               100);
+        const PeriodTimes times = reports_period(reports, period.above, runs);
+        row_ms(period.label, times.chosen_ms, 100);
+        row_ms(period.refresh_label, times.refresh_ms, 100);
     }
     note("\"Отчёты\": sums read by stored date text (read_report_source)",
          QString::number(median_ms(runs, [] { database::read_report_source(); }), 'f', 1) + " ms");
@@ -505,6 +534,133 @@ void measure_render(const QDir& scene, int runs)
     }
 }
 
+// ---- The same figures on SQLite and on a PostgreSQL server ----
+
+struct BackendFigures
+{
+    double orders_first_ms = -1;
+    double orders_ahead_ms = -1;
+    double reports_first_ms = -1;
+    PeriodTimes this_year;
+    PeriodTimes all_time;
+    Result save;
+    Result reports_memory;
+};
+
+double median_of(int runs, const std::function<double()>& measure)
+{
+    std::vector<double> values;
+    for (int run = 0; run < runs; ++run) {
+        values.push_back(measure());
+    }
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// On whichever database the store is pointed at now.
+BackendFigures measure_backend(int runs, int child_runs, const QString& mockup)
+{
+    BackendFigures figures;
+    figures.orders_first_ms = median_of(runs, orders_first_showing_ms);
+    figures.orders_ahead_ms = median_of(runs, [] {
+        OrdersFrame orders(nullptr, nullptr);
+        orders.resize(1366, 768);
+        return orders_read_ahead_ms(orders);
+    });
+    use_the_datas_last_year();
+    {
+        ReportsFrame reports(nullptr, nullptr);
+        reports.resize(1366, 768);
+        QElapsedTimer first;
+        first.start();
+        reports.show();
+        settle(&reports);
+        figures.reports_first_ms = elapsed_ms(first);
+        figures.this_year = reports_period(reports, THIS_YEAR_ABOVE, runs);
+        figures.all_time = reports_period(reports, ALL_TIME_ABOVE, runs);
+    }
+    app_clock::set_now_function({});
+    figures.save = bench_child::median({"save", mockup}, child_runs);
+    figures.reports_memory = bench_child::median({"reports_memory"}, child_runs);
+    return figures;
+}
+
+QString ms_text(double ms)
+{
+    return QString::number(ms, 'f', 1) + " ms";
+}
+
+void side_by_side(const char* what, const QString& sqlite, const QString& postgres, const QString& goal,
+                  const QString& met)
+{
+    std::printf("%s %12s %12s   %-28s %s\n", label(what).constData(), qPrintable(sqlite),
+                qPrintable(postgres), qPrintable(goal), qPrintable(met));
+    std::fflush(stdout);
+}
+
+QString met_text(bool met)
+{
+    return met ? QStringLiteral("met") : QStringLiteral("NOT MET");
+}
+
+// The server's figure against twice SQLite's.
+void within_twice(const char* what, double sqlite, double postgres)
+{
+    side_by_side(what, ms_text(sqlite), ms_text(postgres), QStringLiteral("PostgreSQL < 2x SQLite"),
+                 met_text(sqlite >= 0 && postgres >= 0 && postgres < 2 * sqlite) +
+                     QStringLiteral(" (%1x)").arg(postgres / sqlite, 0, 'f', 2));
+}
+
+// Each backend against a goal of its own.
+void each_under(const char* what, double sqlite, double postgres, double sqlite_goal, double postgres_goal,
+                const char* unit)
+{
+    const auto text = [unit](double figure) { return QString::number(figure, 'f', 1) + ' ' + unit; };
+    const bool same_goal = sqlite_goal == postgres_goal;
+    const QString goal = same_goal
+                             ? QStringLiteral("< %1 %2 on both").arg(sqlite_goal).arg(unit)
+                             : QStringLiteral("< %1 / < %2 %3").arg(sqlite_goal).arg(postgres_goal).arg(unit);
+    side_by_side(what, text(sqlite), text(postgres), goal,
+                 met_text(sqlite >= 0 && sqlite < sqlite_goal) + " / " +
+                     met_text(postgres >= 0 && postgres < postgres_goal));
+}
+
+void compare_backends(const QString& sqlite_file, int runs, int child_runs, const QString& mockup)
+{
+    const BackendFigures sqlite = measure_backend(runs, child_runs, mockup);
+
+    QElapsedTimer loading;
+    loading.start();
+    const bench_postgres::Server server;
+    const QString url = bench_postgres::copy_database(server, sqlite_file, QStringLiteral("uv_bench"));
+    std::printf("copied into PostgreSQL (%s server) in %.1f s\n\n",
+                server.throwaway() ? "throwaway" : "given", static_cast<double>(loading.elapsed()) / 1000.0);
+    qputenv(database::DATABASE_URL_VARIABLE, url.toUtf8());
+    const BackendFigures postgres = measure_backend(runs, child_runs, mockup);
+    qunsetenv(database::DATABASE_URL_VARIABLE);
+
+    side_by_side("", QStringLiteral("SQLite"), QStringLiteral("PostgreSQL"), QStringLiteral("goal"),
+                 QStringLiteral("SQLite / PostgreSQL"));
+    within_twice("\"Список заказов\": first showing, nothing read ahead (read, paint)",
+                 sqlite.orders_first_ms, postgres.orders_first_ms);
+    within_twice("\"Список заказов\": read ahead on its own thread", sqlite.orders_ahead_ms,
+                 postgres.orders_ahead_ms);
+    each_under("\"Отчёты\": first showing (\"Этот месяц\", painted)", sqlite.reports_first_ms,
+               postgres.reports_first_ms, 100, 200, "ms");
+    each_under("\"Отчёты\": \"Этот год\" chosen (painted)", sqlite.this_year.chosen_ms,
+               postgres.this_year.chosen_ms, 100, 200, "ms");
+    each_under("\"Отчёты\": \"Этот год\", \"Обновить\"", sqlite.this_year.refresh_ms,
+               postgres.this_year.refresh_ms, 100, 200, "ms");
+    each_under("\"Отчёты\": \"Весь период\" chosen (painted)", sqlite.all_time.chosen_ms,
+               postgres.all_time.chosen_ms, 100, 200, "ms");
+    each_under("\"Отчёты\": \"Весь период\", \"Обновить\"", sqlite.all_time.refresh_ms,
+               postgres.all_time.refresh_ms, 100, 200, "ms");
+    each_under("memory of the reports tab (all time shown)", sqlite.reports_memory.memory_mb,
+               postgres.reports_memory.memory_mb, 20, 20, "MB");
+    each_under("order save, 20 items, 4 mockups, form written", sqlite.save.ms, postgres.save.ms, 100, 100,
+               "ms");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -526,11 +682,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "message: %s: %s\n", qPrintable(request.title), qPrintable(request.text));
         return app::Answer::Ok;
     });
-    const QStringList args = QCoreApplication::arguments();
+    QStringList args = QCoreApplication::arguments();
     const int child_status = bench_child::serve_if_child(args, run_job);
     if (child_status >= 0) {
         return child_status;
     }
+    // --backends: only the figures the goals set for both backends, SQLite beside PostgreSQL.
+    const bool backends = args.removeAll(QStringLiteral("--backends")) > 0;
     bench_data::GeneratorOptions options;
     options.customers = std::max(1, args.value(1, "50000").toInt());
     options.orders = std::max(1, args.value(2, "50000").toInt());
@@ -565,6 +723,11 @@ int main(int argc, char** argv)
     std::printf("Medians of %d runs here, %d fresh processes each for start-up, save, memory and render.\n\n",
                 runs, child_runs);
 
+    if (backends) {
+        compare_backends(app_paths::DB_PATH(), runs, child_runs, mockup);
+        std::printf("\nwhole run %.1f s\n", static_cast<double>(whole.elapsed()) / 1000.0);
+        return 0;
+    }
     measure_orders_list(runs);
     measure_reports(runs);
     measure_customers(runs);

@@ -1,8 +1,12 @@
 // Refresh, sort and search times of the list tabs on 50,000 generated orders and customers.
-// Not a test: prints medians of several runs.
+// Not a test: prints medians of several runs. With --backends, SQLite's beside a PostgreSQL server's
+// (UV_BENCH_POSTGRES_URL, else a throwaway server the run starts) holding a copy of the same rows.
 #include "app/customers/customers_frame.h"
 #include "app/orders/orders_frame.h"
 #include "app/orders/orders_list_rules.h"
+#include "base/app_paths.h"
+#include "bench/postgres_copy.h"
+#include "bench/postgres_server.h"
 #include "store/customers_store.h"
 #include "store/database.h"
 #include "store/orders_list_store.h"
@@ -91,56 +95,65 @@ double median_ms(const std::function<void()>& step)
     return times[times.size() / 2];
 }
 
-void report(const char* what, double ms)
+struct Figure
 {
-    std::printf("%-58s %9.2f ms\n", what, ms);
-    std::fflush(stdout);
+    QByteArray label;
+    double ms;
+};
+using Figures = std::vector<Figure>;
+
+// Padded by characters, not bytes: the labels are partly Cyrillic.
+QByteArray padded(const QByteArray& label)
+{
+    return QString::fromUtf8(label).leftJustified(58).toUtf8();
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+void report(Figures& figures, const char* what, double ms)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir root;
-    qputenv("LOCALAPPDATA", root.path().toUtf8());
-    QApplication application(argc, argv);
-    generate();
+    figures.push_back({what, ms});
+}
+
+// Every figure on the database the store is pointed at now.
+Figures measure_lists()
+{
+    Figures figures;
     {
         QElapsedTimer timer;
         timer.start();
         OrdersFrame orders(nullptr, nullptr);
-        report("orders: build the tab (not shown)", static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        report(figures, "orders: build the tab (not shown)", static_cast<double>(timer.nsecsElapsed()) / 1e6);
         orders.resize(1366, 768);
         timer.restart();
         orders.show();
         QApplication::processEvents();
-        report("orders: first showing", static_cast<double>(timer.nsecsElapsed()) / 1e6);
-        report("orders: refresh, nothing changed (tab shown again)", median_ms([&] { orders.refresh(); }));
+        report(figures, "orders: first showing", static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        report(figures, "orders: refresh, nothing changed (tab shown again)",
+               median_ms([&] { orders.refresh(); }));
         const char* const headings[] = {"total", "number", "customer", "due", "date"};
         for (const char* column : headings) {
             const QByteArray label = QByteArray("orders: heading click (sort by ") + column + ")";
-            report(label.constData(), median_ms([&] { orders.sort_by_column(column); }));
+            report(figures, label.constData(), median_ms([&] { orders.sort_by_column(column); }));
         }
-        report("orders: status change, then refresh", median_ms([&] {
+        report(figures, "orders: status change, then refresh", median_ms([&] {
                    database::set_order_status(orders.row_ids().value(0, 1), "готов");
                    orders.refresh();
                }));
         // As the status buttons do it: the selected order's status, then its row alone read again.
         auto* view = orders.findChild<QTreeView*>("orders_view");
-        report("orders: status button on the selected order", median_ms([&] {
+        report(figures, "orders: status button on the selected order", median_ms([&] {
                    view->selectionModel()->select(view->model()->index(0, 0),
                                                   QItemSelectionModel::ClearAndSelect |
                                                       QItemSelectionModel::Rows);
                    orders.set_selected_status("готов");
                }));
         orders.findChild<QLineEdit*>("search_entry")->setText("смирн");
-        report("orders: search \"смирн\" applied", median_ms([&] { orders.refresh(); }));
+        report(figures, "orders: search \"смирн\" applied", median_ms([&] { orders.refresh(); }));
     }
-    report("orders: the query alone (list_order_rows)", median_ms([] { database::list_order_rows(); }));
+    report(figures, "orders: the query alone (list_order_rows)",
+           median_ms([] { database::list_order_rows(); }));
     {
         const QList<database::OrderListRow> rows = database::list_order_rows();
-        report("orders: sort keys of every row (_order_list_entries)",
+        report(figures, "orders: sort keys of every row (_order_list_entries)",
                median_ms([&] { app::_order_list_entries(rows); }));
     }
     {
@@ -150,12 +163,12 @@ int main(int argc, char** argv)
         for (const char* column : columns) {
             const QByteArray ranked = QByteArray("orders: filter and sort alone, ranked, by ") + column;
             bool descending = false;
-            report(ranked.constData(), median_ms([&] {
+            report(figures, ranked.constData(), median_ms([&] {
                        QList<int> shown = app::_filter_order_entries(entries, {});
                        app::_sort_order_entries(entries, shown, column, descending = !descending, &ranks);
                    }));
             const QByteArray label = QByteArray("orders: filter and sort alone, by ") + column;
-            report(label.constData(), median_ms([&] {
+            report(figures, label.constData(), median_ms([&] {
                        QList<int> shown = app::_filter_order_entries(entries, {});
                        app::_sort_order_entries(entries, shown, column, true);
                    }));
@@ -171,13 +184,47 @@ int main(int argc, char** argv)
         for (const char* query : queries) {
             search->setText(QString::fromUtf8(query));
             const QByteArray label = QByteArray("customers tab: search \"") + query + "\"";
-            report(label.constData(), median_ms([&] { customers.refresh(); }));
+            report(figures, label.constData(), median_ms([&] { customers.refresh(); }));
         }
     }
     const char* const suggestions[] = {"смирн", "Щукин", "912 3"};
     for (const char* query : suggestions) {
         const QByteArray label = QByteArray("suggest_customers(\"") + query + "\")";
-        report(label.constData(), median_ms([&] { database::suggest_customers(QString::fromUtf8(query)); }));
+        report(figures, label.constData(),
+               median_ms([&] { database::suggest_customers(QString::fromUtf8(query)); }));
+    }
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir root;
+    qputenv("LOCALAPPDATA", root.path().toUtf8());
+    QApplication application(argc, argv);
+    // --backends: the same figures on a PostgreSQL server holding a copy of the rows, beside SQLite's.
+    const bool backends = QCoreApplication::arguments().contains(QStringLiteral("--backends"));
+    generate();
+    if (!backends) {
+        for (const Figure& figure : measure_lists()) {
+            std::printf("%s %9.2f ms\n", padded(figure.label).constData(), figure.ms);
+        }
+        return 0;
+    }
+    // Copied before SQLite is measured: the status steps change orders.
+    const bench_postgres::Server server;
+    const QString url =
+        bench_postgres::copy_database(server, app_paths::DB_PATH(), QStringLiteral("uv_lists_bench"));
+    const Figures sqlite = measure_lists();
+    qputenv(database::DATABASE_URL_VARIABLE, url.toUtf8());
+    const Figures postgres = measure_lists();
+    qunsetenv(database::DATABASE_URL_VARIABLE);
+    std::printf("%s %12s %12s %8s\n", padded("").constData(), "SQLite", "PostgreSQL", "ratio");
+    for (std::size_t index = 0; index < sqlite.size() && index < postgres.size(); ++index) {
+        std::printf("%s %9.2f ms %9.2f ms %7.2fx\n", padded(sqlite[index].label).constData(),
+                    sqlite[index].ms, postgres[index].ms, postgres[index].ms / sqlite[index].ms);
     }
     return 0;
 }

@@ -1,3 +1,6 @@
+#include "base/app_paths.h"
+#include "bench/postgres_copy.h"
+#include "bench/postgres_server.h"
 #include "store/customers_store.h"
 #include "store/database.h"
 #include "store/sql/transaction.h"
@@ -48,53 +51,100 @@ private:
     QTemporaryDir m_dir;
 };
 
-// Bases are built once per size and kept for the whole run; each benchmark points the
-// data root at the one it measures.
-void use_base(int count)
+// The PostgreSQL server of the run, started when a benchmark first asks for it.
+std::unique_ptr<bench_postgres::Server>& server()
 {
+    static std::unique_ptr<bench_postgres::Server> server;
+    if (!server) {
+        server = std::make_unique<bench_postgres::Server>();
+    }
+    return server;
+}
+
+constexpr int64_t SQLITE = 0;
+constexpr int64_t POSTGRES = 1;
+
+// Bases are built once per size and backend and kept for the whole run; each benchmark points the
+// data root (and, on the server, the store) at the one it measures. A server base is a copy of the
+// SQLite base of the same size.
+void use_base(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const bool on_server = state.range(1) == POSTGRES;
     static std::map<int, std::unique_ptr<CustomerBase>> bases;
+    static std::map<int, QString> server_bases;
     auto& base = bases[count];
+    qunsetenv(database::DATABASE_URL_VARIABLE);
     if (!base) {
         base = std::make_unique<CustomerBase>(count);
     }
     base->select();
+    if (on_server) {
+        QString& url = server_bases[count];
+        if (url.isEmpty()) {
+            url = bench_postgres::copy_database(*server(), app_paths::DB_PATH(),
+                                                QStringLiteral("uv_store_bench_%1").arg(count));
+        }
+        qputenv(database::DATABASE_URL_VARIABLE, url.toUtf8());
+    }
+    state.SetLabel(on_server ? "PostgreSQL" : "SQLite");
 }
 
 // The autocomplete walks the 1000 newest customers; a query that matches nothing walks them all.
-// The argument is the number of customers in the table.
+// The arguments are the number of customers in the table and the backend (0 SQLite, 1 PostgreSQL).
 void BM_suggest_customers(benchmark::State& state, const char* query)
 {
-    use_base(static_cast<int>(state.range(0)));
+    use_base(state);
     const QString text = QString::fromUtf8(query);
     for (auto _ : state) {
         benchmark::DoNotOptimize(database::suggest_customers(text));
     }
 }
 BENCHMARK_CAPTURE(BM_suggest_customers, no_match, "Щукин")
-    ->Arg(1000)
-    ->Arg(50000)
+    ->Args({1000, SQLITE})
+    ->Args({50000, SQLITE})
+    ->Args({50000, POSTGRES})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_suggest_customers, name_match, "смирн")
-    ->Arg(1000)
-    ->Arg(50000)
+    ->Args({1000, SQLITE})
+    ->Args({50000, SQLITE})
+    ->Args({50000, POSTGRES})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_suggest_customers, phone_digits, "912 3")
-    ->Arg(1000)
-    ->Arg(50000)
+    ->Args({1000, SQLITE})
+    ->Args({50000, SQLITE})
+    ->Args({50000, POSTGRES})
     ->Unit(benchmark::kMillisecond);
 
 // The search scans every customer with LIKE.
 void BM_search_customers(benchmark::State& state, const char* query)
 {
-    use_base(static_cast<int>(state.range(0)));
+    use_base(state);
     const QString text = QString::fromUtf8(query);
     for (auto _ : state) {
         benchmark::DoNotOptimize(database::search_customers(text));
     }
 }
-BENCHMARK_CAPTURE(BM_search_customers, no_match, "Щукин")->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_search_customers, name_match, "Смирнова")->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_search_customers, no_match, "Щукин")
+    ->Args({50000, SQLITE})
+    ->Args({50000, POSTGRES})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_search_customers, name_match, "Смирнова")
+    ->Args({50000, SQLITE})
+    ->Args({50000, POSTGRES})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    // A throwaway server is stopped here, not in the static clean-up after main.
+    server().reset();
+    benchmark::Shutdown();
+    return 0;
+}

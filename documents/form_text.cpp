@@ -1,16 +1,17 @@
 #include "documents/form_text.h"
 
+#include "base/date_text.h"
 #include "base/variant_types.h"
 
 #include <QCryptographicHash>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace order_form {
@@ -168,35 +169,9 @@ QString _plain_decimal(double value)
 
 QString _format_date(const QVariant& value)
 {
-    QString text = _text(value).trimmed();
-    if (text.isEmpty()) {
-        return QString();
-    }
-    struct Pattern
-    {
-        QRegularExpression expression;
-        int day;
-        int month;
-        int year;
-    };
-    static const std::array<Pattern, 4> patterns = {{
-        {QRegularExpression("^([0-9]{1,2})-([0-9]{1,2})-([0-9]{4})$"), 1, 2, 3},
-        {QRegularExpression("^([0-9]{4})-([0-9]{1,2})-([0-9]{1,2})$"), 3, 2, 1},
-        {QRegularExpression("^([0-9]{1,2})\\.([0-9]{1,2})\\.([0-9]{4})$"), 1, 2, 3},
-        {QRegularExpression("^([0-9]{1,2})/([0-9]{1,2})/([0-9]{4})$"), 1, 2, 3},
-    }};
-    for (const Pattern& pattern : patterns) {
-        const QRegularExpressionMatch match = pattern.expression.match(text);
-        if (!match.hasMatch()) {
-            continue;
-        }
-        const QDate date(match.captured(pattern.year).toInt(), match.captured(pattern.month).toInt(),
-                         match.captured(pattern.day).toInt());
-        if (date.isValid()) {
-            return date.toString(QStringLiteral("dd-MM-yyyy"));
-        }
-    }
-    return text;
+    const QString text = _text(value).trimmed();
+    const std::optional<QDate> date = date_text::parse(text);
+    return date ? date->toString(QStringLiteral("dd-MM-yyyy")) : text;
 }
 
 bool _enabled(const Settings& settings, const QString& key)

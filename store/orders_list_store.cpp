@@ -54,6 +54,9 @@ QList<OrderListRow> list_order_rows(ReadStamp* stamp)
     // Pages mapped rather than copied in one by one: a fresh connection starts with an empty page
     // cache, and ten years of orders and customers are thousands of pages.
     _sqlite_setting(connection, "PRAGMA mmap_size = 268435456");
+    // The server sorts the whole list by creation; within its default 4 MB of sort memory ten years
+    // of orders (some 12 MB) spill to disk and the sort takes three times as long.
+    _server_setting(connection, "SET work_mem = '32MB'");
     std::optional<sql::Transaction> reading;
     ReadStamp read_stamp;
     if (stamp != nullptr) {

@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "store/backups.h"
+#include "store/dialect.h"
 #include "store/sql/transaction.h"
 #include "store/store_helpers.h"
 
@@ -47,6 +48,22 @@ QString note_text(const QVariant& value)
     return value.isNull() ? QString() : value.toString();
 }
 
+// True when the rule read under the lock still holds what the preview showed as "Было"; a rule
+// deleted since then does not.
+bool stored_as_previewed(const QList<Row>& stored, const Row& change)
+{
+    if (stored.isEmpty()) {
+        return false;
+    }
+    const Row& rule = stored.first();
+    if (change.contains("old_value") &&
+        rule.value("value").toDouble() != change.value("old_value").toDouble()) {
+        return false;
+    }
+    return !change.contains("old_note") ||
+           note_text(rule.value("note")) == note_text(change.value("old_note"));
+}
+
 } // namespace
 
 PriceRulePreview preview_price_rule_updates(const QList<Row>& rows)
@@ -83,13 +100,11 @@ PriceRulePreview preview_price_rule_updates(const QList<Row>& rows)
     return preview;
 }
 
-int apply_price_rule_changes(const QList<Row>& changes, bool* backup_made)
+PriceRuleApplyResult apply_price_rule_changes(const QList<Row>& changes)
 {
-    if (backup_made != nullptr) {
-        *backup_made = false;
-    }
+    PriceRuleApplyResult result;
     if (changes.isEmpty()) {
-        return 0;
+        return result;
     }
     QString backup_path;
     try {
@@ -98,20 +113,35 @@ int apply_price_rule_changes(const QList<Row>& changes, bool* backup_made)
         // The import goes on without a backup; the failure is on record.
         app_logging::log_exception(QStringLiteral("import.prices.backup_failed"));
     }
-    if (backup_made != nullptr) {
-        *backup_made = !backup_path.isEmpty();
-    }
+    result.backup_made = !backup_path.isEmpty();
 
     sql::Connection connection = connect();
-    sql::Transaction transaction(connection);
-    int updated = 0;
+    // The rules are compared and written under a lock, so no other counter's change can land between
+    // the check and the write: SQLite's one write lock taken at BEGIN, PostgreSQL's row lock.
+    sql::Transaction transaction(connection, sql::TransactionBehavior::Immediate);
+    const QString read_rule = "SELECT value, note FROM price_rules WHERE code = ?" + _for_update(connection);
+    // Each rule as it stood before this apply wrote to it: a sheet may hold a code twice, and both
+    // rows were previewed against the same stored rule.
+    QHash<QString, QList<Row>> before_apply;
     for (const Row& change : changes) {
-        updated += execute(connection, "UPDATE price_rules SET value = ?, note = ? WHERE code = ?",
-                           {_number(change.value("new_value"), 0.0), note_text(change.value("new_note")),
-                            _trimmed_text(change.value("code"))});
+        const QString code = _trimmed_text(change.value("code"));
+        const bool previewed = change.contains("old_value") || change.contains("old_note");
+        if (previewed) {
+            auto stored = before_apply.find(code);
+            if (stored == before_apply.end()) {
+                stored = before_apply.insert(code, query_rows(connection, read_rule, {code}));
+            }
+            if (!stored_as_previewed(*stored, change)) {
+                ++result.changed_since_preview;
+                continue;
+            }
+        }
+        result.updated +=
+            execute(connection, "UPDATE price_rules SET value = ?, note = ? WHERE code = ?",
+                    {_number(change.value("new_value"), 0.0), note_text(change.value("new_note")), code});
     }
     transaction.commit();
-    return updated;
+    return result;
 }
 
 PriceRuleUpdateCounts update_price_rules_from_rows(const QList<Row>& rows)

@@ -18,6 +18,7 @@
 
 #include <iterator>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -144,10 +145,9 @@ void PriceImportPreview::apply()
     const qsizetype count = m_changes.size();
     app_logging::log_action("import.prices.apply.begin",
                             app_logging::format_details({{"changes", count}, {"skipped", m_skipped}}));
-    int updated = 0;
-    bool backup_made = false;
+    database::PriceRuleApplyResult result;
     try {
-        updated = database::apply_price_rule_changes(m_changes, &backup_made);
+        result = database::apply_price_rule_changes(m_changes);
     } catch (const std::exception& error) {
         app_logging::log_exception("import.prices.apply_failed");
         app::show_message(this, app::MessageKind::Error, "Импорт",
@@ -155,15 +155,25 @@ void PriceImportPreview::apply()
         return;
     }
 
-    // Never claim a copy that could not be made.
-    const QString text = QString(backup_made ? "Обновлено правил: %1. Бэкап создан."
-                                             : "Обновлено правил: %1. Бэкап не создан.")
-                             .arg(updated);
+    const int updated = result.updated;
+    const int changed = result.changed_since_preview;
+    // Never claim a copy that could not be made. Rules another counter changed since the preview
+    // are what the user must hear about then, so that text stands alone.
+    const QString text = changed > 0
+                             ? QString("Обновлено правил: %1. Пропущено (изменены после просмотра): %2.")
+                                   .arg(updated)
+                                   .arg(changed)
+                             : QString(result.backup_made ? "Обновлено правил: %1. Бэкап создан."
+                                                          : "Обновлено правил: %1. Бэкап не создан.")
+                                   .arg(updated);
     if (m_track) {
         m_track("price_import", {{"changes_count", updated}});
     }
-    app_logging::log_action("import.prices.apply.success",
-                            app_logging::format_details({{"updated", updated}, {"changes", count}}));
+    std::vector<app_logging::Detail> details = {{"updated", updated}, {"changes", count}};
+    if (changed > 0) {
+        details.emplace_back("changed_since_preview", changed);
+    }
+    app_logging::log_action("import.prices.apply.success", app_logging::format_details(details));
     if (m_status) {
         m_status->setText(text);
     }

@@ -6,7 +6,10 @@
 
 #include <QDir>
 
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -32,6 +35,20 @@ protected:
         return scalar("SELECT note FROM price_rules WHERE code = ?", {code});
     }
     static QStringList backups() { return QDir(app_paths::BACKUPS_DIR()).entryList(QDir::Files); }
+    // Until another connection waits for a lock on the server, or `done`. SQLite shows no waiter:
+    // there a short pause lets the other thread reach the file's write lock.
+    void wait_until_blocked(const std::atomic<bool>& done) const
+    {
+        if (!on_postgres()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            return;
+        }
+        while (!done && scalar("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                               "AND wait_event_type = 'Lock'")
+                                .toInt() == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
 };
 
 TEST_P(PriceRulesStoreTest, ReadersOrderAndMap)
@@ -100,7 +117,7 @@ TEST_P(PriceRulesStoreTest, EmptyNoteColumnClearsEveryStoredNote)
     EXPECT_EQ(preview.changes.at(0).value("old_note").toString(), "за лист");
     EXPECT_EQ(preview.changes.at(1).value("code").toString(), "sheet_a3");
 
-    EXPECT_EQ(database::apply_price_rule_changes(preview.changes), 2);
+    EXPECT_EQ(database::apply_price_rule_changes(preview.changes).updated, 2);
     EXPECT_EQ(note_of("sheet_a4").toString(), "");
     EXPECT_DOUBLE_EQ(value_of("sheet_a3"), 1300);
 }
@@ -110,26 +127,162 @@ TEST_P(PriceRulesStoreTest, ApplyCountsOnlyRulesThatExist)
     const QList<Row> changes = {{{"code", "pen"}, {"new_value", 55.5}, {"new_note", "шт"}},
                                 {{"code", "sheet_a3"}, {"new_value", 1250}},
                                 {{"code", "gone"}, {"new_value", 1}}};
-    EXPECT_EQ(database::apply_price_rule_changes(changes), 2);
+    const database::PriceRuleApplyResult result = database::apply_price_rule_changes(changes);
+    EXPECT_EQ(result.updated, 2);
+    EXPECT_EQ(result.changed_since_preview, 0); // without previewed values nothing is compared
     EXPECT_DOUBLE_EQ(value_of("pen"), 55.5);
     EXPECT_EQ(note_of("pen").toString(), "шт");
     EXPECT_EQ(note_of("sheet_a3").toString(), ""); // absent new note is written as empty text
     EXPECT_FALSE(note_of("sheet_a3").isNull());
 }
 
+// The import as previewed: a new value for sheet_a4, a new value for sheet_a3 (NULL note), a new
+// note for pen.
+QList<Row> previewed_changes()
+{
+    return database::preview_price_rule_updates({{{"code", "sheet_a4"}, {"value", "150"}},
+                                                 {{"code", "sheet_a3"}, {"value", "1300"}},
+                                                 {{"code", "pen"}, {"value", "50"}, {"note", "шт"}}})
+        .changes;
+}
+
+TEST_P(PriceRulesStoreTest, RulesChangedByAnotherCounterSincePreviewAreSkippedAndCounted)
+{
+    struct Rule
+    {
+        double value;
+        const char* note;
+    };
+    const struct
+    {
+        const char* name;
+        const char* other_counter;
+        int updated;
+        int changed;
+        Rule a4, a3, pen;
+    } cases[] = {
+        {"value changed",
+         "UPDATE price_rules SET value = 110 WHERE code = 'sheet_a4'",
+         2,
+         1,
+         {110, "за лист"},
+         {1300, ""},
+         {50, "шт"}},
+        {"note changed",
+         "UPDATE price_rules SET note = 'опт' WHERE code = 'pen'",
+         2,
+         1,
+         {150, "за лист"},
+         {1300, ""},
+         {50, "опт"}},
+        {"value and note of two rules",
+         "UPDATE price_rules SET value = value + 1, note = 'x' WHERE code <> 'sheet_a4'",
+         1,
+         2,
+         {150, "за лист"},
+         {1201, "x"},
+         {51, "x"}},
+        {"rule deleted",
+         "DELETE FROM price_rules WHERE code = 'sheet_a3'",
+         2,
+         1,
+         {150, "за лист"},
+         {-1, ""},
+         {50, "шт"}},
+        // The preview reads a NULL note as empty text, so this is no change to the import.
+        {"NULL note made empty",
+         "UPDATE price_rules SET note = '' WHERE code = 'sheet_a3'",
+         3,
+         0,
+         {150, "за лист"},
+         {1300, ""},
+         {50, "шт"}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        run("DELETE FROM price_rules");
+        add_rule("sheet_a4", 100, "за лист", 20, "Лист А4");
+        add_rule("sheet_a3", 1200, QVariant(), 10, "Лист А3");
+        add_rule("pen", 50, "", 10, "Ручка");
+        const QList<Row> changes = previewed_changes();
+        ASSERT_EQ(changes.size(), 3);
+        {
+            database::sql::Connection other = database::connect();
+            database::execute(other, row.other_counter);
+        }
+
+        const database::PriceRuleApplyResult result = database::apply_price_rule_changes(changes);
+
+        EXPECT_EQ(result.updated, row.updated);
+        EXPECT_EQ(result.changed_since_preview, row.changed);
+        const std::pair<const char*, Rule> expected[] = {
+            {"sheet_a4", row.a4}, {"sheet_a3", row.a3}, {"pen", row.pen}};
+        for (const auto& [code, rule] : expected) {
+            SCOPED_TRACE(code);
+            if (rule.value < 0) {
+                EXPECT_EQ(scalar("SELECT count(*) FROM price_rules WHERE code = ?", {code}).toInt(), 0);
+                continue;
+            }
+            EXPECT_DOUBLE_EQ(value_of(code), rule.value);
+            EXPECT_EQ(note_of(code).toString(), rule.note);
+        }
+    }
+}
+
+TEST_P(PriceRulesStoreTest, ACodeTwiceInTheSheetIsNoChangeSincePreview)
+{
+    const QList<Row> changes = database::preview_price_rule_updates(
+                                   {{{"code", "pen"}, {"value", "60"}}, {{"code", "pen"}, {"value", "70"}}})
+                                   .changes;
+    ASSERT_EQ(changes.size(), 2);
+
+    const database::PriceRuleApplyResult result = database::apply_price_rule_changes(changes);
+
+    EXPECT_EQ(result.updated, 2);
+    EXPECT_EQ(result.changed_since_preview, 0);
+    EXPECT_DOUBLE_EQ(value_of("pen"), 70); // the later row wins, as without the check
+}
+
+// The other counter's change is still open when the apply begins: the apply must wait for it and
+// then see it, not check the old values and write over the change once it is committed.
+TEST_P(PriceRulesStoreTest, ApplyWaitsForAnOpenChangeOfAnotherCounterAndSkipsIt)
+{
+    const QList<Row> changes = previewed_changes();
+    database::sql::Connection other = database::connect();
+    database::sql::Transaction open_change(other, database::sql::TransactionBehavior::Immediate);
+    database::execute(other, "UPDATE price_rules SET value = 170 WHERE code = 'sheet_a4'");
+
+    std::atomic<bool> applied{false};
+    database::PriceRuleApplyResult result;
+    std::thread counter([&] {
+        result = database::apply_price_rule_changes(changes);
+        applied = true;
+    });
+    wait_until_blocked(applied);
+    EXPECT_FALSE(applied) << "the apply went ahead of an open change";
+    open_change.commit();
+    counter.join();
+
+    EXPECT_EQ(result.updated, 2);
+    EXPECT_EQ(result.changed_since_preview, 1);
+    EXPECT_DOUBLE_EQ(value_of("sheet_a4"), 170);
+    EXPECT_DOUBLE_EQ(value_of("sheet_a3"), 1300);
+}
+
 TEST_P(PriceRulesStoreTest, EmptyChangeListTakesNoBackup)
 {
     const QStringList before = backups();
-    EXPECT_EQ(database::apply_price_rule_changes({}), 0);
+    EXPECT_EQ(database::apply_price_rule_changes({}).updated, 0);
     EXPECT_EQ(backups(), before);
 }
 
 TEST_P(PriceRulesStoreTest, ApplyTakesBackupBeforeWriting)
 {
     const QStringList before = backups();
-    bool backup_made = false;
-    EXPECT_EQ(database::apply_price_rule_changes({{{"code", "pen"}, {"new_value", 60}}}, &backup_made), 1);
-    EXPECT_TRUE(backup_made);
+    const database::PriceRuleApplyResult result =
+        database::apply_price_rule_changes({{{"code", "pen"}, {"new_value", 60}}});
+    EXPECT_EQ(result.updated, 1);
+    EXPECT_TRUE(result.backup_made);
     QStringList taken = backups();
     for (const QString& name : before) {
         taken.removeAll(name);

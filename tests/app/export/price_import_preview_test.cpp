@@ -139,6 +139,34 @@ TEST_F(PreviewTest, ApplyTakesABackupWritesTheRulesAndCloses)
     EXPECT_EQ(open_preview(), nullptr);
 }
 
+TEST_F(PreviewTest, ARuleChangedAtAnotherCounterAfterThePreviewIsSkippedAndCounted)
+{
+    {
+        database::sql::Connection other = database::connect();
+        database::execute(other, "UPDATE price_rules SET value = value + 1 WHERE code = ?", {m_codes[0]});
+    }
+
+    press("apply_button");
+
+    QVariantMap expected_values = m_values;
+    expected_values[m_codes[0]] = m_values.value(m_codes[0]).toDouble() + 1; // the other counter's value
+    QVariantMap expected_notes = m_notes;
+    expected_notes[m_codes[1]] = "новое примечание";
+    EXPECT_EQ(stored_values(), expected_values);
+    EXPECT_EQ(stored_notes(), expected_notes);
+    const QString text = "Обновлено правил: 1. Пропущено (изменены после просмотра): 1.";
+    EXPECT_EQ(status(), text);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].kind, app::MessageKind::Information);
+    EXPECT_EQ(m_messages[0].title, "Импорт прайса");
+    EXPECT_EQ(m_messages[0].text, text);
+    ASSERT_EQ(m_events.size(), 1u);
+    EXPECT_EQ(m_events[0].payload, (usage_telemetry::Payload{{"changes_count", 1}}));
+    EXPECT_TRUE(
+        log_text().contains("import.prices.apply.success | updated=1 changes=2 changed_since_preview=1"));
+    EXPECT_EQ(open_preview(), nullptr);
+}
+
 TEST_F(PreviewTest, ApplyWithoutPossibleBackupSaysSo)
 {
     // A file where the backups folder belongs makes every copy fail.
