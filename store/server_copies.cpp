@@ -1,6 +1,7 @@
 #include "store/server_copies.h"
 
 #include "base/app_paths.h"
+#include "base/log.h"
 #include "store/backups.h"
 #include "store/data_version.h"
 #include "store/database.h"
@@ -9,6 +10,7 @@
 #include "store/sql/statement.h"
 #include "store/sql/transaction.h"
 #include "store/store_errors.h"
+#include "store/stored_files_store.h"
 #include "store/table_copy.h"
 
 #include <QDir>
@@ -118,6 +120,18 @@ void lock_server(sql::Connection& server)
     _lock_tables(server, _database_tables(server));
 }
 
+// The rows just put on the server refer to files under assets/ that only this counter may have; a
+// database already marked as sent would otherwise never get them.
+void send_files_of_new_rows(sql::Connection& server)
+{
+    try {
+        _store_referenced_files(server);
+    } catch (const std::exception&) {
+        // The data is in place; a file not sent stays on this counter and is logged.
+        app_logging::log_exception(QStringLiteral("store.file_store.failed"));
+    }
+}
+
 void move_into_place(const QString& from, const QString& to)
 {
     std::error_code error;
@@ -200,6 +214,7 @@ void transfer_to_server(const sql::ConnectionOptions& server)
     transaction.commit();
     // The server may be this store's own.
     _note_data_changed();
+    send_files_of_new_rows(connection);
 }
 
 QString _restore_server_from_file(const QString& source, const QString& safety_path)
@@ -213,6 +228,7 @@ QString _restore_server_from_file(const QString& source, const QString& safety_p
     replace_server_data(server, copy.path());
     _record_restore(server, source);
     transaction.commit();
+    send_files_of_new_rows(server);
     return safety_path;
 }
 

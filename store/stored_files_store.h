@@ -12,6 +12,7 @@
 // first use. On SQLite none of this does anything: the data folder is the only copy.
 namespace database {
 
+inline constexpr const char* STORED_FILES_TABLE = "stored_files";
 // The folder, relative to the data root, whose files the server keeps.
 inline constexpr const char* STORED_FILES_FOLDER = "assets/";
 // A file the server did not have (or could not be asked for) is asked for again after this long.

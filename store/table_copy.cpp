@@ -2,6 +2,7 @@
 
 #include "store/sql/statement.h"
 #include "store/sql_values.h"
+#include "store/stored_files_store.h"
 
 #include <QHash>
 #include <QSet>
@@ -268,7 +269,9 @@ QStringList _shared_tables(sql::Connection& source, sql::Connection& target)
     const QStringList source_tables = _database_tables(source);
     QStringList shared;
     for (const QString& table : _database_tables(target)) {
-        if (source_tables.contains(table)) {
+        // The files' bytes stay with the server (and each data folder): a backup would otherwise
+        // carry every photo, and a restore would wipe the files of every counter.
+        if (source_tables.contains(table) && table != QLatin1String(STORED_FILES_TABLE)) {
             shared.append(table);
         }
     }

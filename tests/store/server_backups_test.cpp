@@ -94,9 +94,13 @@ TEST_F(ServerBackupsTest, RestoreReplacesTheServerDataForEveryCounter)
     Connection other = database::connect();
     const QVariant other_marker = database::_commit_marker(other);
     const QStringList before_restore = server_rows();
+    const QVariant files_before = scalar(other, "SELECT count(*) FROM stored_files");
+    ASSERT_GT(files_before.toLongLong(), 0) << "the starter photos";
 
     use_fixed_clock(T2);
     const QString safety = database::restore_backup_file(chosen);
+    EXPECT_EQ(scalar(other, "SELECT count(*) FROM stored_files"), files_before)
+        << "every counter's files stay";
     EXPECT_EQ(QFileInfo(safety).fileName(), "uv_vestra_2026-07-12_18-30-00_before_restore.sqlite3");
     EXPECT_EQ(rows_only(dump_file(safety)), before_restore);
     EXPECT_EQ(server_rows({"last_restore_at", "last_restore_path"}), rows_only(dump_file(chosen)));

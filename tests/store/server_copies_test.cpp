@@ -1,3 +1,4 @@
+#include "base/stored_paths.h"
 #include "store/backups.h"
 #include "store/server_copies.h"
 #include "store/sql/error.h"
@@ -93,6 +94,33 @@ TEST_F(ServerCopiesTest, RoundTripThroughTheServerKeepsEveryRowOfEveryColumn)
     // Schema lines included: the copy is a file of this version as a local one is.
     EXPECT_EQ(dump_file(copy), local);
     EXPECT_EQ(QDir(QFileInfo(copy).absolutePath()).entryList(QDir::Files), QStringList{"copy.sqlite3"});
+}
+
+// The server's own start before the move finds nothing to send; the moved rows' photos go after it.
+TEST_F(ServerCopiesTest, MovedRowsBringTheirFilesToTheServer)
+{
+    fill_local();
+    const QString stored = QStringLiteral("assets/products/moved_photo.png");
+    QDir().mkpath(QFileInfo(app_paths::from_stored_path(stored)).absolutePath());
+    QFile photo(app_paths::from_stored_path(stored));
+    ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
+    photo.write("photo bytes");
+    photo.close();
+    {
+        Connection local = database::connect();
+        database::execute(local, "UPDATE catalog_mockup_views SET image_path = ?", {stored});
+    }
+
+    database::transfer_to_server(server());
+
+    Connection db(server());
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM stored_files WHERE path = ?", {stored}).toLongLong(), 1);
+
+    // A copy of the server's data carries the rows, not every photo's bytes.
+    const QString copy = QDir(m_root->base()).filePath("from_server/copy.sqlite3");
+    database::save_server_copy(server(), copy);
+    Connection file(ConnectionOptions::sqlite_file(copy));
+    EXPECT_EQ(scalar(file, "SELECT count(*) FROM stored_files").toLongLong(), 0);
 }
 
 TEST_F(ServerCopiesTest, IdentitiesGoOnAfterTheLargestCopiedId)

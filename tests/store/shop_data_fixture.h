@@ -2,6 +2,7 @@
 
 #include "store/sql/connection.h"
 #include "store/sql_values.h"
+#include "store/stored_files_store.h"
 #include "store/table_copy.h"
 #include "tests/store/store_fixture.h"
 
@@ -64,12 +65,14 @@ INSERT INTO schema_migrations (version, applied_at) VALUES ('9999_test_step', '2
 )SQL");
 }
 
-// The rows of dump_database without the schema lines, which are written differently by each backend.
+// The rows of dump_database without the schema lines, which are written differently by each backend,
+// and without the server's files, which copies leave where they are.
 inline QStringList rows_only(const QStringList& dump)
 {
     QStringList rows;
+    const QString files = QLatin1String(database::STORED_FILES_TABLE) + QLatin1Char(':');
     for (const QString& line : dump) {
-        if (!line.startsWith(QLatin1String("schema "))) {
+        if (!line.startsWith(QLatin1String("schema ")) && !line.startsWith(files)) {
             rows.append(line);
         }
     }
@@ -82,7 +85,8 @@ inline QStringList empty_tables(database::sql::Connection& db)
 {
     QStringList empty;
     for (const QString& table : database::_database_tables(db)) {
-        if (count_rows(db, table) == 0) {
+        // The files' table is no shop data: copies leave it alone.
+        if (table != QLatin1String(database::STORED_FILES_TABLE) && count_rows(db, table) == 0) {
             empty.append(table);
         }
     }
