@@ -1,0 +1,149 @@
+#include "store/change_watcher.h"
+
+#include "store/data_version.h"
+#include "store/database.h"
+#include "store/sql/error.h"
+
+#include <QFile>
+#include <QSocketNotifier>
+#include <QUuid>
+
+#include <utility>
+
+namespace database {
+
+namespace {
+
+// SQLite's file header keeps a counter that every commit in rollback-journal mode moves (bytes 24 to
+// 27). Read from the file rather than through a connection held open, which on Windows would stop a
+// restored copy from being put in place of the database.
+constexpr qint64 FILE_COUNTER_OFFSET = 24;
+constexpr qint64 FILE_COUNTER_SIZE = 4;
+
+QByteArray file_counter(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(FILE_COUNTER_OFFSET)) {
+        return QByteArray("");
+    }
+    return file.read(FILE_COUNTER_SIZE);
+}
+
+bool same_database(const sql::ConnectionOptions& one, const sql::ConnectionOptions& other)
+{
+    return one.backend == other.backend && one.path == other.path && one.conninfo == other.conninfo &&
+           one.database == other.database;
+}
+
+} // namespace
+
+QString _this_counter_name()
+{
+    static const QString name = QStringLiteral("uv-vestra-") + QUuid::createUuid().toString(QUuid::Id128);
+    return name;
+}
+
+ChangeWatcher::ChangeWatcher()
+{
+    QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { check(); });
+    m_timer.start(CHANGE_CHECK_INTERVAL_MS);
+    check();
+}
+
+ChangeWatcher::~ChangeWatcher() = default;
+
+void ChangeWatcher::check()
+{
+    sql::ConnectionOptions options;
+    try {
+        options = connection_options();
+    } catch (const std::exception&) {
+        // Settings that cannot be read now are read again on the next tick.
+        return;
+    }
+    if (!m_opened || !same_database(options, m_options)) {
+        _open(options);
+    } else if (m_options.backend == sql::Backend::PostgreSQL && m_listener == nullptr) {
+        _open(options);
+    }
+    if (m_options.backend == sql::Backend::SQLite) {
+        _compare_file_counter();
+    } else {
+        _read_notifications();
+    }
+}
+
+void ChangeWatcher::_open(const sql::ConnectionOptions& options)
+{
+    const bool switched = m_opened && !same_database(options, m_options);
+    _close();
+    m_options = options;
+    m_opened = true;
+    if (switched) {
+        // Another database: whatever the lists hold came from the old one.
+        _note_data_changed();
+    }
+    if (options.backend == sql::Backend::SQLite) {
+        m_file_counter = file_counter(options.path);
+        m_own_version = data_version();
+        return;
+    }
+    try {
+        auto listener = std::make_unique<sql::Connection>(options);
+        listener->listen(DATA_CHANGED_CHANNEL);
+        m_notifier = std::make_unique<QSocketNotifier>(listener->notification_socket(), QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(),
+                         [this] { _read_notifications(); });
+        m_listener = std::move(listener);
+    } catch (const sql::Error&) {
+        // The server is away; the next tick tries again. The screens say so when they read.
+        m_notifier.reset();
+        return;
+    }
+    if (std::exchange(m_lost, false)) {
+        // What was committed while no connection listened is not known.
+        _note_data_changed();
+    }
+}
+
+void ChangeWatcher::_close()
+{
+    m_notifier.reset();
+    m_listener.reset();
+}
+
+void ChangeWatcher::_read_notifications()
+{
+    if (m_listener == nullptr) {
+        return;
+    }
+    QList<sql::Notification> received;
+    try {
+        received = m_listener->poll_notifications();
+    } catch (const sql::Error&) {
+        _close();
+        m_lost = true;
+        return;
+    }
+    // This program's own commits were counted as they went through.
+    for (const sql::Notification& notification : received) {
+        if (notification.payload != _this_counter_name()) {
+            _note_data_changed();
+            return;
+        }
+    }
+}
+
+void ChangeWatcher::_compare_file_counter()
+{
+    const QByteArray counter = file_counter(m_options.path);
+    // When this program committed too since the last look, the change is taken for its own: the
+    // counter says that the file changed, not how often.
+    if (counter != m_file_counter && data_version() == m_own_version) {
+        _note_data_changed();
+    }
+    m_file_counter = counter;
+    m_own_version = data_version();
+}
+
+} // namespace database

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "store/sql/connection.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+
+class QSocketNotifier;
+
+namespace database {
+
+// The application_name this program's connections give the server, one per process.
+QString _this_counter_name();
+
+// The PostgreSQL channel the triggers notify on every committed write.
+inline constexpr const char* DATA_CHANGED_CHANNEL = "uv_data_changed";
+// How often the watcher looks by itself (SQLite), and replaces a lost server connection.
+inline constexpr int CHANGE_CHECK_INTERVAL_MS = 500;
+
+// Makes the commits of other programs on the database count in data_version(), so that the lists
+// read again on their next showing, as after this program's own saves, and never without a commit.
+// Lives on a thread with an event loop (the main one).
+class ChangeWatcher
+{
+public:
+    ChangeWatcher();
+    ~ChangeWatcher();
+    ChangeWatcher(const ChangeWatcher&) = delete;
+    ChangeWatcher& operator=(const ChangeWatcher&) = delete;
+
+    // Looks now, as the timer and the server connection's socket make it look.
+    void check();
+
+private:
+    void _open(const sql::ConnectionOptions& options);
+    void _close();
+    void _read_notifications();
+    void _compare_file_counter();
+
+    QTimer m_timer;
+    sql::ConnectionOptions m_options;
+    bool m_opened = false;
+    // PostgreSQL: the listening connection; null until it could be made.
+    std::unique_ptr<sql::Connection> m_listener;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    // A listening connection was lost: its replacement counts as a change.
+    bool m_lost = false;
+    // SQLite: the file's change counter and this program's version when last looked at.
+    QByteArray m_file_counter;
+    quint64 m_own_version = 0;
+};
+
+} // namespace database
