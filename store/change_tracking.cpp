@@ -17,10 +17,11 @@ const char* const SQLITE_TABLES_SQL = R"SQL(
 CREATE TABLE IF NOT EXISTS change_counter (id INTEGER PRIMARY KEY, seq INTEGER NOT NULL);
 INSERT OR IGNORE INTO change_counter (id, seq) VALUES (1, 0);
 CREATE TABLE IF NOT EXISTS deleted_rows (
-    seq INTEGER PRIMARY KEY,
+    seq INTEGER NOT NULL,
     table_name TEXT NOT NULL,
     row_id INTEGER NOT NULL
 );
+CREATE INDEX IF NOT EXISTS idx_deleted_rows_seq ON deleted_rows(seq);
 )SQL";
 
 const char* const SQLITE_TRIGGERS_SQL = R"SQL(
@@ -39,35 +40,41 @@ CREATE TRIGGER IF NOT EXISTS @_change_delete AFTER DELETE ON @ BEGIN
 END;
 )SQL";
 
-// PostgreSQL hands out sequence numbers in statement order, not commit order: a transaction that took
-// 10 could commit after one that took 11, and a list that had read 11 would never ask for 10. So a
-// writer of these tables first locks the counter row that every write moves anyway, and holds it to
-// its commit; the next writer's numbers all come after.
+// On PostgreSQL two writers run at once, so numbers from a sequence would come in statement order, not
+// commit order: a transaction that took 10 could commit after one that took 11, and a list that had
+// read 11 would never ask for 10. The number is therefore the counter that every write moves anyway,
+// moved and locked by the statement before its rows are written; the lock is held to the commit, so
+// the next writer's numbers all come after. (A sequence would also change what lastval() gives the
+// writer for its new id.)
 const char* const POSTGRES_TABLES_SQL = R"SQL(
-CREATE SEQUENCE IF NOT EXISTS uv_change_seq;
 CREATE TABLE IF NOT EXISTS deleted_rows (
-    seq bigint PRIMARY KEY,
+    seq bigint NOT NULL,
     table_name text COLLATE "C" NOT NULL,
     row_id bigint NOT NULL
 );
-CREATE OR REPLACE FUNCTION uv_lock_changes() RETURNS trigger LANGUAGE plpgsql AS $lock$
+CREATE OR REPLACE FUNCTION uv_number_changes() RETURNS trigger LANGUAGE plpgsql AS $number$
+DECLARE
+    number bigint;
 BEGIN
-    PERFORM 1 FROM data_changes WHERE id = 1 FOR UPDATE;
+    UPDATE data_changes SET counter = counter + 1 WHERE id = 1 RETURNING counter INTO number;
+    PERFORM set_config('uv.change_seq', number::text, true);
     RETURN NULL;
 END
-$lock$;
+$number$;
 CREATE OR REPLACE FUNCTION uv_stamp_change() RETURNS trigger LANGUAGE plpgsql AS $stamp$
 BEGIN
-    NEW.change_seq := nextval('uv_change_seq');
+    NEW.change_seq := current_setting('uv.change_seq')::bigint;
     RETURN NEW;
 END
 $stamp$;
 CREATE OR REPLACE FUNCTION uv_log_deletion() RETURNS trigger LANGUAGE plpgsql AS $log$
 BEGIN
-    INSERT INTO deleted_rows (seq, table_name, row_id) VALUES (nextval('uv_change_seq'), TG_TABLE_NAME, OLD.id);
+    INSERT INTO deleted_rows (seq, table_name, row_id)
+        VALUES (current_setting('uv.change_seq')::bigint, TG_TABLE_NAME, OLD.id);
     RETURN NULL;
 END
 $log$;
+CREATE INDEX IF NOT EXISTS idx_deleted_rows_seq ON deleted_rows(seq);
 )SQL";
 
 // Asked first, as CREATE TRIGGER takes a lock that would wait for the other counters' transactions.
@@ -75,9 +82,9 @@ const char* const POSTGRES_TRIGGERS_SQL = R"SQL(
 CREATE INDEX IF NOT EXISTS idx_@_change_seq ON @(change_seq);
 DO $triggers$
 BEGIN
-    IF NOT EXISTS (SELECT 1 FROM pg_trigger WHERE tgname = 'uv_lock_changes' AND tgrelid = '@'::regclass) THEN
-        CREATE TRIGGER uv_lock_changes BEFORE INSERT OR UPDATE OR DELETE ON @
-            FOR EACH STATEMENT EXECUTE FUNCTION uv_lock_changes();
+    IF NOT EXISTS (SELECT 1 FROM pg_trigger WHERE tgname = 'uv_number_changes' AND tgrelid = '@'::regclass) THEN
+        CREATE TRIGGER uv_number_changes BEFORE INSERT OR UPDATE OR DELETE ON @
+            FOR EACH STATEMENT EXECUTE FUNCTION uv_number_changes();
     END IF;
     IF NOT EXISTS (SELECT 1 FROM pg_trigger WHERE tgname = 'uv_stamp_change' AND tgrelid = '@'::regclass) THEN
         CREATE TRIGGER uv_stamp_change BEFORE INSERT OR UPDATE ON @

@@ -3,9 +3,9 @@
 #include "store/sql/connection.h"
 
 // Which rows of the orders and customers changed since a list last read them: every insert and update
-// gives the row the next number of one database-wide change sequence, and every delete logs the
-// deleted id under such a number. Kept by triggers, so that another program writing the same tables
-// is seen too.
+// gives the row a number of one database-wide change sequence that grows in commit order (SQLite: per
+// row, PostgreSQL: per statement), and every delete logs the deleted id under such a number. Kept by
+// triggers, so that another program writing the same tables is seen too.
 namespace database {
 
 // The tables, indexes and triggers, where missing; the change_seq columns must exist.

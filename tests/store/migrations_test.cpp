@@ -235,7 +235,8 @@ TEST_F(MigrationsTest, OldFileReachesTheCurrentSchemaWithItsBackupsAndVersions)
                                 "2026_07_10_catalog_allow_mockup", "2026_07_14_catalog_parent_id",
                                 "2026_07_14_catalog_is_folder", "2026_06_30_manual_adjustment_reason",
                                 "2026_06_30_urgency_level", "2026_09_01_customer_phone_key",
-                                "2027_01_03_order_row_version"}));
+                                "2027_01_03_order_row_version", "2027_01_03_order_change_seq",
+                                "2027_01_03_customer_change_seq"}));
 
     // Same columns as a new file, in whatever order.
     database::sql::Connection fresh(database::sql::ConnectionOptions::sqlite_file(
