@@ -45,7 +45,7 @@ QString _this_counter_name()
 
 ChangeWatcher::ChangeWatcher()
 {
-    QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { check(); });
+    QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { _tick(); });
     m_timer.start(CHANGE_CHECK_INTERVAL_MS);
     check();
 }
@@ -58,13 +58,21 @@ void ChangeWatcher::check()
     try {
         options = connection_options();
     } catch (const std::exception&) {
-        // Settings that cannot be read now are read again on the next tick.
+        // Settings that cannot be read now are read again next time.
         return;
     }
-    if (!m_opened || !same_database(options, m_options)) {
+    const bool reconnect = m_options.backend == sql::Backend::PostgreSQL && m_listener == nullptr &&
+                           (!m_since_failure.isValid() || m_since_failure.hasExpired(RECONNECT_PAUSE_MS));
+    if (!m_opened || !same_database(options, m_options) || reconnect) {
         _open(options);
-    } else if (m_options.backend == sql::Backend::PostgreSQL && m_listener == nullptr) {
-        _open(options);
+    }
+    _tick();
+}
+
+void ChangeWatcher::_tick()
+{
+    if (!m_opened) {
+        return;
     }
     if (m_options.backend == sql::Backend::SQLite) {
         _compare_file_counter();
@@ -91,13 +99,16 @@ void ChangeWatcher::_open(const sql::ConnectionOptions& options)
     try {
         auto listener = std::make_unique<sql::Connection>(options);
         listener->listen(DATA_CHANGED_CHANNEL);
-        m_notifier = std::make_unique<QSocketNotifier>(listener->notification_socket(), QSocketNotifier::Read);
+        m_notifier =
+            std::make_unique<QSocketNotifier>(listener->notification_socket(), QSocketNotifier::Read);
         QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(),
                          [this] { _read_notifications(); });
         m_listener = std::move(listener);
     } catch (const sql::Error&) {
-        // The server is away; the next tick tries again. The screens say so when they read.
+        // The server is away; the next showing of a screen tries again, and the screen says why.
         m_notifier.reset();
+        m_lost = true;
+        m_since_failure.start();
         return;
     }
     if (std::exchange(m_lost, false)) {
@@ -122,7 +133,10 @@ void ChangeWatcher::_read_notifications()
         received = m_listener->poll_notifications();
     } catch (const sql::Error&) {
         _close();
-        m_lost = true;
+        // Whatever the lists hold may be old now: their next showing reads, and says why it fails.
+        if (!std::exchange(m_lost, true)) {
+            _note_data_changed();
+        }
         return;
     }
     // This program's own commits were counted as they went through.

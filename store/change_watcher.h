@@ -3,6 +3,7 @@
 #include "store/sql/connection.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 #include <QTimer>
 
@@ -17,8 +18,10 @@ QString _this_counter_name();
 
 // The PostgreSQL channel the triggers notify on every committed write.
 inline constexpr const char* DATA_CHANGED_CHANNEL = "uv_data_changed";
-// How often the watcher looks by itself (SQLite), and replaces a lost server connection.
+// How often the watcher looks by itself (the SQLite file; the server's socket wakes it at once).
 inline constexpr int CHANGE_CHECK_INTERVAL_MS = 500;
+// How long a failed connect keeps the watcher from trying again.
+inline constexpr int RECONNECT_PAUSE_MS = 3000;
 
 // Makes the commits of other programs on the database count in data_version(), so that the lists
 // read again on their next showing, as after this program's own saves, and never without a commit.
@@ -31,10 +34,14 @@ public:
     ChangeWatcher(const ChangeWatcher&) = delete;
     ChangeWatcher& operator=(const ChangeWatcher&) = delete;
 
-    // Looks now, as the timer and the server connection's socket make it look.
+    // Looks now, as a screen about to be shown asks; a lost server connection is made again here,
+    // where the screen is about to need the server anyway, never from the timer, which would hold
+    // the window up for the connect time-out while the server is away.
     void check();
 
 private:
+    // The timer's look: nothing that may wait for the network.
+    void _tick();
     void _open(const sql::ConnectionOptions& options);
     void _close();
     void _read_notifications();
@@ -48,6 +55,8 @@ private:
     std::unique_ptr<QSocketNotifier> m_notifier;
     // A listening connection was lost: its replacement counts as a change.
     bool m_lost = false;
+    // Since the last failed attempt to connect, so that a server away is not asked at every showing.
+    QElapsedTimer m_since_failure;
     // SQLite: the file's change counter and this program's version when last looked at.
     QByteArray m_file_counter;
     quint64 m_own_version = 0;

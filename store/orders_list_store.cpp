@@ -25,9 +25,10 @@ namespace {
 
 const char* const LIST_ORDER = "ORDER BY o.created_at DESC, o.id DESC";
 
-const char* const ORDER_ROW_COLUMNS = "SELECT o.id, o.order_number, o.order_date, o.due_date, o.status, "
-                                      "c.name, c.phone, o.total, o.prepayment, o.customer_id, o.row_version, o.created_at "
-                                      "FROM orders o JOIN customers c ON c.id = o.customer_id ";
+const char* const ORDER_ROW_COLUMNS =
+    "SELECT o.id, o.order_number, o.order_date, o.due_date, o.status, "
+    "c.name, c.phone, o.total, o.prepayment, o.customer_id, o.row_version, o.created_at "
+    "FROM orders o JOIN customers c ON c.id = o.customer_id ";
 
 OrderListRow order_row_from(const sql::Statement& query)
 {
@@ -75,8 +76,7 @@ QList<OrderListRow> list_order_rows(ReadStamp* stamp, qint64* change_seq)
     count.execute_step();
     QList<OrderListRow> rows;
     rows.reserve(count.column_int64(0));
-    sql::Statement query(connection,
-                         std::string(ORDER_ROW_COLUMNS) + LIST_ORDER);
+    sql::Statement query(connection, std::string(ORDER_ROW_COLUMNS) + LIST_ORDER);
     // A customer's name and phone are kept once for all of their orders.
     QHash<qint64, std::pair<QString, QString>> customers;
     while (query.execute_step()) {
@@ -116,8 +116,8 @@ OrderRowChanges list_order_changes(qint64 since)
     while (query.execute_step()) {
         changes.rows.append(order_row_from(query));
     }
-    sql::Statement deleted(connection,
-                           "SELECT row_id FROM deleted_rows WHERE seq > ? AND table_name = 'orders' ORDER BY seq");
+    sql::Statement deleted(
+        connection, "SELECT row_id FROM deleted_rows WHERE seq > ? AND table_name = 'orders' ORDER BY seq");
     deleted.bind(1, since);
     while (deleted.execute_step()) {
         changes.deleted_ids.append(deleted.column_int64(0));

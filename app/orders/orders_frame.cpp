@@ -19,17 +19,17 @@
 #include "store/text_limits.h"
 
 #include <QComboBox>
-#include <QHash>
-#include <QSet>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QShowEvent>
 #include <QTreeView>
 #include <QVBoxLayout>

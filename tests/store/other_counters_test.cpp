@@ -79,7 +79,8 @@ protected:
     {
         QStringList lines;
         for (const OrderListRow& row : rows) {
-            lines.append(QString("%1 %2 %3 %4").arg(row.order_number, row.status, row.customer_name).arg(row.total));
+            lines.append(
+                QString("%1 %2 %3 %4").arg(row.order_number, row.status, row.customer_name).arg(row.total));
         }
         return lines;
     }
@@ -184,10 +185,11 @@ TEST_P(OtherCountersTest, AReadOfTheChangesHoldsExactlyTheChangedOrdersAndTheDel
     {
         Connection other = other_counter();
         database::sql::Transaction saving(other);
-        database::execute(other, "UPDATE orders SET status = 'готов', total = 250 WHERE order_number = 'UV-2'");
         database::execute(other,
-                          "INSERT INTO orders (order_number, order_date, status, customer_id, total, created_at) "
-                          "VALUES ('UV-5', '02-12-2026', 'новый', 2, 500, '2026-12-02 09:00:00')");
+                          "UPDATE orders SET status = 'готов', total = 250 WHERE order_number = 'UV-2'");
+        database::execute(
+            other, "INSERT INTO orders (order_number, order_date, status, customer_id, total, created_at) "
+                   "VALUES ('UV-5', '02-12-2026', 'новый', 2, 500, '2026-12-02 09:00:00')");
         database::execute(other, "DELETE FROM orders WHERE id = ?", {deleted});
         // Вера's orders (UV-3, deleted, and none else) and Анна's (UV-1, UV-4) show her name.
         database::execute(other, "UPDATE customers SET name = 'Анна Петровна' WHERE name = 'Анна'");
@@ -248,8 +250,9 @@ TEST_P(OtherCountersTest, AWriterCommittingBeforeAnEarlierOneHidesNothingFromThe
     second.join();
     const database::OrderRowChanges next = database::list_order_changes(between.change_seq);
     QList<OrderListRow> seen = between.rows + next.rows;
-    std::sort(seen.begin(), seen.end(),
-              [](const OrderListRow& one, const OrderListRow& other) { return one.order_number < other.order_number; });
+    std::sort(seen.begin(), seen.end(), [](const OrderListRow& one, const OrderListRow& other) {
+        return one.order_number < other.order_number;
+    });
     // UV-4 may show twice (in the read between and after), never UV-1 not at all.
     QStringList lines = described(seen);
     lines.removeDuplicates();

@@ -188,7 +188,9 @@ inline QStringList dump_database(database::sql::Connection& connection, const QS
                       // changes nothing
         }
         lines.append("schema " + table.value("sql").toString());
-        const QString order = name == "schema_migrations" ? "version" : name == "deleted_rows" ? "seq, table_name, row_id" : "id";
+        const QString order = name == "schema_migrations" ? "version"
+                              : name == "deleted_rows"    ? "seq, table_name, row_id"
+                                                          : "id";
         for (const database::Row& row :
              database::query_rows(connection, QString("SELECT * FROM %1 ORDER BY %2").arg(name, order))) {
             if (name == "settings" && skip_settings.contains(row.value("key").toString())) {

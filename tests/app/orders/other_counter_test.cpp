@@ -138,8 +138,9 @@ TEST_P(OtherCounterListTest, AnotherCountersSaveShowsOnTheNextShowingReadingOnly
     ASSERT_TRUE(heard_since(version));
     show_orders_again();
     EXPECT_EQ(database::_list_reads(), reads + 1) << "one read, of the changed orders";
-    EXPECT_EQ(shown_rows(), (QStringList{"UV-2026-0004 | новый | Иванов", "UV-2026-0003 | в работе | Петрова",
-                                         "UV-2026-0002 | готов | Иванов", "UV-2026-0001 | в работе | Петрова"}));
+    EXPECT_EQ(shown_rows(),
+              (QStringList{"UV-2026-0004 | новый | Иванов", "UV-2026-0003 | в работе | Петрова",
+                           "UV-2026-0002 | готов | Иванов", "UV-2026-0001 | в работе | Петрова"}));
     reads = database::_list_reads();
     show_orders_again();
     EXPECT_EQ(database::_list_reads(), reads) << "nothing was committed since";
