@@ -312,21 +312,33 @@ void OrdersFrame::_read_if_changed(bool always)
         return;
     }
     // Another save, here or at another counter, changed only a few orders: those are read.
-    if (!always && m_entries != nullptr && _merge_changes()) {
-        m_read_version = version;
-        return;
+    if (!always && m_entries != nullptr) {
+        try {
+            if (_merge_changes()) {
+                m_read_version = version;
+                return;
+            }
+        } catch (...) {
+            _clear_cache();
+            throw;
+        }
     }
     // Cleared first: a failed read leaves an empty table rather than stale rows.
-    m_model->clear();
-    m_row_ids.clear();
-    m_entries.reset();
-    m_entries_shapes.clear();
-    m_keys.clear();
+    _clear_cache();
     qint64 change_seq = 0;
     m_entries = std::make_shared<QList<app::OrderListEntry>>(
         app::_order_list_entries(database::list_order_rows(nullptr, &change_seq)));
     m_read_version = version;
     m_change_seq = change_seq;
+}
+
+void OrdersFrame::_clear_cache()
+{
+    m_model->clear();
+    m_row_ids.clear();
+    m_entries.reset();
+    m_entries_shapes.clear();
+    m_keys.clear();
 }
 
 void OrdersFrame::_present()

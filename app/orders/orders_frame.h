@@ -80,6 +80,7 @@ protected:
 
 private:
     void _read_if_changed(bool always);
+    void _clear_cache();
     // Waits for the read made ahead and keeps its orders unless something was read since.
     void _take_read_ahead();
     // Puts the order as stored now in place of its cached entry (at `position` in the cache).

@@ -228,11 +228,10 @@ TEST_P(OtherCountersTest, AReadOfTheChangesHoldsExactlyTheChangedOrdersAndTheDel
     EXPECT_TRUE(rolled.deleted_ids.isEmpty());
 }
 
-TEST_P(OtherCountersTest, AWriterCommittingBeforeAnEarlierOneHidesNothingFromTheNextRead)
+TEST_P(OtherCountersTest, TwoWritersAtOnceHideNothingFromTheReadsMadeBetweenAndAfter)
 {
-    // Two counters writing at once: the first is still open when the second writes and a read is made.
-    // Had the second been numbered after the first yet committed before it, the read would hold the
-    // second's number and the next read would never ask for the first's.
+    // The first writer is still open when the second writes and a read is made between: whatever
+    // each read holds, the next read from its change number brings the rest.
     qint64 seq = 0;
     database::list_order_rows(nullptr, &seq);
     Connection first = other_counter();
