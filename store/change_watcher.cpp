@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSocketNotifier>
 #include <QUuid>
+#include <QtEndian>
 
 #include <utility>
 
@@ -14,19 +15,22 @@ namespace database {
 
 namespace {
 
-// SQLite's file header keeps a counter that every commit in rollback-journal mode moves (bytes 24 to
-// 27). Read from the file rather than through a connection held open, which on Windows would stop a
-// restored copy from being put in place of the database.
+// SQLite's file header keeps a counter that every committed write transaction in rollback-journal
+// mode moves by one (bytes 24 to 27, big-endian). Read from the file rather than through a connection
+// held open, which on Windows would stop a restored copy from being put in place of the database.
 constexpr qint64 FILE_COUNTER_OFFSET = 24;
-constexpr qint64 FILE_COUNTER_SIZE = 4;
 
-QByteArray file_counter(const QString& path)
+std::optional<quint32> file_counter(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || !file.seek(FILE_COUNTER_OFFSET)) {
-        return QByteArray("");
+        return std::nullopt;
     }
-    return file.read(FILE_COUNTER_SIZE);
+    const QByteArray bytes = file.read(4);
+    if (bytes.size() != 4) {
+        return std::nullopt;
+    }
+    return qFromBigEndian<quint32>(bytes.constData());
 }
 
 bool same_database(const sql::ConnectionOptions& one, const sql::ConnectionOptions& other)
@@ -93,6 +97,7 @@ void ChangeWatcher::_open(const sql::ConnectionOptions& options)
     }
     if (options.backend == sql::Backend::SQLite) {
         m_file_counter = file_counter(options.path);
+        m_own_commits = _own_commits();
         m_own_version = data_version();
         return;
     }
@@ -150,13 +155,20 @@ void ChangeWatcher::_read_notifications()
 
 void ChangeWatcher::_compare_file_counter()
 {
-    const QByteArray counter = file_counter(m_options.path);
-    // When this program committed too since the last look, the change is taken for its own: the
-    // counter says that the file changed, not how often.
-    if (counter != m_file_counter && data_version() == m_own_version) {
-        _note_data_changed();
+    const std::optional<quint32> counter = file_counter(m_options.path);
+    const quint64 commits = _own_commits() - m_own_commits;
+    // A file put in place of the database was counted when it was; its counter says nothing then.
+    const bool noted = data_version() - m_own_version > commits;
+    if (counter && m_file_counter && !noted) {
+        // More commits than this program's own: another program's. A commit of ours that wrote no
+        // page moves no counter and may hide one of theirs until their next.
+        const quint32 file_commits = *counter - *m_file_counter;
+        if (file_commits > commits) {
+            _note_data_changed();
+        }
     }
     m_file_counter = counter;
+    m_own_commits = _own_commits();
     m_own_version = data_version();
 }
 

@@ -2,12 +2,12 @@
 
 #include "store/sql/connection.h"
 
-#include <QByteArray>
 #include <QElapsedTimer>
 #include <QString>
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 class QSocketNotifier;
 
@@ -57,8 +57,9 @@ private:
     bool m_lost = false;
     // Since the last failed attempt to connect, so that a server away is not asked at every showing.
     QElapsedTimer m_since_failure;
-    // SQLite: the file's change counter and this program's version when last looked at.
-    QByteArray m_file_counter;
+    // SQLite: the file's change counter, this program's commits and version when last looked at.
+    std::optional<quint32> m_file_counter;
+    quint64 m_own_commits = 0;
     quint64 m_own_version = 0;
 };
 

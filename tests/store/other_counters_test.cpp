@@ -168,6 +168,18 @@ TEST_P(OtherCountersTest, TheWatcherCountsAnotherCountersCommitButNotARollbackNo
     QCoreApplication::processEvents();
     watcher.check();
     EXPECT_EQ(database::data_version(), version) << "one commit counts once";
+
+    // This program's commit and another's between two looks: the other's is not taken for ours.
+    {
+        Connection own = database::connect();
+        database::execute(own, "UPDATE orders SET status = 'выдан' WHERE order_number = 'UV-3'");
+    }
+    database::execute(other, "UPDATE orders SET status = 'готов' WHERE order_number = 'UV-4'");
+    ASSERT_TRUE(wait_until([&] { return database::data_version() == version + 2; }));
+    QThread::msleep(50);
+    QCoreApplication::processEvents();
+    watcher.check();
+    EXPECT_EQ(database::data_version(), version + 2);
 }
 
 TEST_P(OtherCountersTest, AReadOfTheChangesHoldsExactlyTheChangedOrdersAndTheDeletedIds)
