@@ -4,11 +4,11 @@
 #include "store/database.h"
 #include "store/sql/error.h"
 
-#include <QFile>
 #include <QSocketNotifier>
 #include <QUuid>
 #include <QtEndian>
 
+#include <sqlite3.h>
 #include <utility>
 
 namespace database {
@@ -16,21 +16,31 @@ namespace database {
 namespace {
 
 // SQLite's file header keeps a counter that every committed write transaction in rollback-journal
-// mode moves by one (bytes 24 to 27, big-endian). Read from the file rather than through a connection
-// held open, which on Windows would stop a restored copy from being put in place of the database.
-constexpr qint64 FILE_COUNTER_OFFSET = 24;
+// mode moves by one (bytes 24 to 27, big-endian). Read through a connection opened for the look and
+// closed again: one held open would, on Windows, stop a restored copy from being put in place of
+// the database. Read with SQLite's own file handle, as closing a handle of our own would drop the
+// locks this process's other connections hold on the file (POSIX locks belong to the process).
+constexpr int FILE_COUNTER_OFFSET = 24;
 
 std::optional<quint32> file_counter(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(FILE_COUNTER_OFFSET)) {
+    try {
+        sql::Connection connection(sql::ConnectionOptions::sqlite_file(path, sql::OPEN_READONLY));
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(connection.sqlite_handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) !=
+                SQLITE_OK ||
+            file == nullptr || file->pMethods == nullptr) {
+            return std::nullopt;
+        }
+        unsigned char bytes[4] = {};
+        if (file->pMethods->xRead(file, bytes, sizeof bytes, FILE_COUNTER_OFFSET) != SQLITE_OK) {
+            return std::nullopt;
+        }
+        return qFromBigEndian<quint32>(bytes);
+    } catch (const sql::Error&) {
+        // No file yet, or none to be read now: the next look compares again.
         return std::nullopt;
     }
-    const QByteArray bytes = file.read(4);
-    if (bytes.size() != 4) {
-        return std::nullopt;
-    }
-    return qFromBigEndian<quint32>(bytes.constData());
 }
 
 bool same_database(const sql::ConnectionOptions& one, const sql::ConnectionOptions& other)
