@@ -38,9 +38,10 @@ const char* const REFRESH_RENAMED = "refresh after another counter renamed a cus
 const char* const FULL_READ = "whole read (the refresh button)";
 const char* const HEARD = "commit elsewhere, write included, to heard by the watcher";
 const char* const WRITE = "... of which the other counter's write and commit";
+const char* const LOOK = "one look by the watcher, nothing changed";
 const char* const HEARD_ON_SHOWING = "commit elsewhere to heard by a tab's showing";
-const char* const ROW_NAMES[] = {REFRESH_CHANGED, REFRESH_ADDED, REFRESH_RENAMED, FULL_READ,
-                                 HEARD,           WRITE,         HEARD_ON_SHOWING};
+const char* const ROW_NAMES[] = {REFRESH_CHANGED, REFRESH_ADDED, REFRESH_RENAMED,  FULL_READ,
+                                 HEARD,           WRITE,         HEARD_ON_SHOWING, LOOK};
 
 double median(std::vector<double> values)
 {
@@ -161,6 +162,14 @@ std::map<std::string, double> measure()
     }
     figures[HEARD] = median(heard);
     figures[WRITE] = median(write);
+    std::vector<double> looks;
+    for (int run = 0; run < RUNS; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        watcher.check();
+        looks.push_back(elapsed_ms(timer));
+    }
+    figures[LOOK] = median(looks);
     figures[HEARD_ON_SHOWING] = median(heard_on_showing);
     figures[REFRESH_CHANGED] = median(changed);
     figures[REFRESH_ADDED] = median(added);
