@@ -448,6 +448,22 @@ TEST_F(MigrationsTest, EachAddingStepRunsOnceWithItsBackupAndVersion)
          {"2027_01_03_proposal_row_version"},
          "proposals",
          "row_version"},
+        {"order change sequence",
+         "DROP TRIGGER orders_change_insert; DROP TRIGGER orders_change_update; DROP TRIGGER "
+         "orders_change_delete; DROP TRIGGER customers_change_insert; DROP TRIGGER customers_change_update; "
+         "DROP TRIGGER customers_change_delete; DROP TABLE change_counter; DROP TABLE deleted_rows; "
+         "DROP INDEX idx_orders_change_seq; ALTER TABLE orders DROP COLUMN change_seq",
+         {},
+         {"2027_01_03_order_change_seq"},
+         "orders",
+         "change_seq"},
+        {"customer change sequence",
+         "DROP TRIGGER customers_change_insert; DROP TRIGGER customers_change_update; "
+         "DROP INDEX idx_customers_change_seq; ALTER TABLE customers DROP COLUMN change_seq",
+         {},
+         {"2027_01_03_customer_change_seq"},
+         "customers",
+         "change_seq"},
         {"zones table",
          "DROP TABLE order_item_zones",
          {"before_migration_order_item_zones"},
