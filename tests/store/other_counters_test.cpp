@@ -270,6 +270,37 @@ TEST_P(OtherCountersTest, TwoWritersAtOnceHideNothingFromTheReadsMadeBetweenAndA
     EXPECT_EQ(lines, (QStringList{"UV-1 готов Анна 100", "UV-4 выдан Анна 400"}));
 }
 
+TEST_P(OtherCountersTest, ADatabaseOfAVersionWithoutChangeNumbersGetsThemAtTheNextStart)
+{
+    {
+        Connection connection = database::connect();
+        connection.exec(
+            on_postgres()
+                ? "DROP TRIGGER uv_number_changes ON orders; DROP TRIGGER uv_stamp_change ON orders; "
+                  "DROP TRIGGER uv_log_deletion ON orders; DROP TRIGGER uv_number_changes ON customers; "
+                  "DROP TRIGGER uv_stamp_change ON customers; DROP TRIGGER uv_log_deletion ON customers; "
+                  "DROP TABLE deleted_rows; ALTER TABLE orders DROP COLUMN change_seq; "
+                  "ALTER TABLE customers DROP COLUMN change_seq"
+                : "DROP TRIGGER orders_change_insert; DROP TRIGGER orders_change_update; "
+                  "DROP TRIGGER orders_change_delete; DROP TRIGGER customers_change_insert; "
+                  "DROP TRIGGER customers_change_update; DROP TRIGGER customers_change_delete; "
+                  "DROP TABLE change_counter; DROP TABLE deleted_rows; DROP INDEX "
+                  "idx_orders_change_seq; DROP INDEX idx_customers_change_seq; ALTER TABLE orders "
+                  "DROP COLUMN change_seq; ALTER TABLE customers DROP COLUMN change_seq");
+    }
+    database::init_db();
+    qint64 seq = 0;
+    EXPECT_EQ(database::list_order_rows(nullptr, &seq).size(), 4);
+    {
+        Connection other = other_counter();
+        database::execute(other, "UPDATE orders SET status = 'готов' WHERE order_number = 'UV-2'");
+        database::execute(other, "DELETE FROM orders WHERE order_number = 'UV-1'");
+    }
+    const database::OrderRowChanges changes = database::list_order_changes(seq);
+    EXPECT_EQ(described(changes.rows), QStringList{"UV-2 готов Борис 200"});
+    EXPECT_EQ(changes.deleted_ids.size(), 1);
+}
+
 UV_INSTANTIATE_STORE_BACKENDS(OtherCountersTest);
 
 } // namespace
