@@ -74,6 +74,14 @@ BEGIN
     RETURN NULL;
 END
 $log$;
+-- TRUNCATE deletes no row one by one: it is logged as row id 0, which no row has, meaning all of them.
+CREATE OR REPLACE FUNCTION uv_log_truncation() RETURNS trigger LANGUAGE plpgsql AS $log$
+BEGIN
+    INSERT INTO deleted_rows (seq, table_name, row_id)
+        VALUES (current_setting('uv.change_seq')::bigint, TG_TABLE_NAME, 0);
+    RETURN NULL;
+END
+$log$;
 CREATE INDEX IF NOT EXISTS idx_deleted_rows_seq ON deleted_rows(seq);
 )SQL";
 
@@ -83,8 +91,12 @@ CREATE INDEX IF NOT EXISTS idx_@_change_seq ON @(change_seq);
 DO $triggers$
 BEGIN
     IF NOT EXISTS (SELECT 1 FROM pg_trigger WHERE tgname = 'uv_number_changes' AND tgrelid = '@'::regclass) THEN
-        CREATE TRIGGER uv_number_changes BEFORE INSERT OR UPDATE OR DELETE ON @
+        CREATE TRIGGER uv_number_changes BEFORE INSERT OR UPDATE OR DELETE OR TRUNCATE ON @
             FOR EACH STATEMENT EXECUTE FUNCTION uv_number_changes();
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM pg_trigger WHERE tgname = 'uv_log_truncation' AND tgrelid = '@'::regclass) THEN
+        CREATE TRIGGER uv_log_truncation AFTER TRUNCATE ON @
+            FOR EACH STATEMENT EXECUTE FUNCTION uv_log_truncation();
     END IF;
     IF NOT EXISTS (SELECT 1 FROM pg_trigger WHERE tgname = 'uv_stamp_change' AND tgrelid = '@'::regclass) THEN
         CREATE TRIGGER uv_stamp_change BEFORE INSERT OR UPDATE ON @

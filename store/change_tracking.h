@@ -16,4 +16,7 @@ void _track_row_changes(sql::Connection& connection);
 // tables take their numbers one transaction at a time.
 qint64 _last_change_seq(sql::Connection& connection);
 
+// The row id deleted_rows gives a table emptied whole (PostgreSQL's TRUNCATE); no row has it.
+inline constexpr qint64 WHOLE_TABLE_DELETED = 0;
+
 } // namespace database

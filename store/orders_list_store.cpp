@@ -116,11 +116,18 @@ OrderRowChanges list_order_changes(qint64 since)
     while (query.execute_step()) {
         changes.rows.append(order_row_from(query));
     }
-    sql::Statement deleted(
-        connection, "SELECT row_id FROM deleted_rows WHERE seq > ? AND table_name = 'orders' ORDER BY seq");
+    // A customer is deleted only without orders, so a customer's row counts here only when emptied whole.
+    sql::Statement deleted(connection, "SELECT row_id FROM deleted_rows WHERE seq > ? AND "
+                                       "(table_name = 'orders' OR row_id = ?) ORDER BY seq");
     deleted.bind(1, since);
+    deleted.bind(2, WHOLE_TABLE_DELETED);
     while (deleted.execute_step()) {
-        changes.deleted_ids.append(deleted.column_int64(0));
+        const qint64 id = deleted.column_int64(0);
+        if (id == WHOLE_TABLE_DELETED) {
+            changes.whole_table_deleted = true;
+        } else {
+            changes.deleted_ids.append(id);
+        }
     }
     reading.commit();
     return changes;

@@ -32,6 +32,8 @@ struct OrderRowChanges
 {
     QList<OrderListRow> rows;
     QList<qint64> deleted_ids;
+    // The orders or the customers were emptied whole: only a whole read gives the list.
+    bool whole_table_deleted = false;
     // The number to ask from next time.
     qint64 change_seq = 0;
 };

@@ -522,6 +522,9 @@ bool OrdersFrame::_merge_changes()
         return false;
     }
     database::OrderRowChanges changes = database::list_order_changes(m_change_seq);
+    if (changes.whole_table_deleted) {
+        return false;
+    }
     QHash<qint64, int> positions;
     positions.reserve(m_entries->size());
     for (int position = 0; position < m_entries->size(); ++position) {

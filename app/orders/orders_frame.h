@@ -87,7 +87,7 @@ private:
     // False when it is gone, and the cache is then to be read whole.
     bool _reread_entry(int position);
     // Reads only the orders changed since the cached read and puts them in; false when the cache
-    // has no change number to go from, and is then to be read whole.
+    // has no change number to go from or the orders were emptied whole, and is then to be read whole.
     bool _merge_changes();
     // Filters and sorts the cached orders into the table; reads nothing unless never read.
     void _present();

@@ -270,6 +270,24 @@ TEST_P(OtherCountersTest, TwoWritersAtOnceHideNothingFromTheReadsMadeBetweenAndA
     EXPECT_EQ(lines, (QStringList{"UV-1 готов Анна 100", "UV-4 выдан Анна 400"}));
 }
 
+TEST_P(OtherCountersTest, ATableEmptiedWholeIsToldAsSuch)
+{
+    qint64 seq = 0;
+    database::list_order_rows(nullptr, &seq);
+    {
+        Connection other = other_counter();
+        // PostgreSQL's TRUNCATE deletes no row one by one; SQLite has none, and its DELETE is logged row by
+        // row.
+        other.exec(on_postgres() ? "TRUNCATE orders CASCADE" : "DELETE FROM orders");
+        database::execute(other, "INSERT INTO orders (order_number, order_date, status, customer_id) "
+                                 "VALUES ('UV-9', '03-12-2026', 'новый', 1)");
+    }
+    const database::OrderRowChanges changes = database::list_order_changes(seq);
+    EXPECT_EQ(described(changes.rows), QStringList{"UV-9 новый Анна 0"});
+    EXPECT_EQ(changes.whole_table_deleted, on_postgres());
+    EXPECT_EQ(changes.deleted_ids.size(), on_postgres() ? 0 : 4);
+}
+
 TEST_P(OtherCountersTest, ADatabaseOfAVersionWithoutChangeNumbersGetsThemAtTheNextStart)
 {
     {
