@@ -182,6 +182,36 @@ TEST_P(OtherCountersTest, TheWatcherCountsAnotherCountersCommitButNotARollbackNo
     EXPECT_EQ(database::data_version(), version + 2);
 }
 
+TEST_P(OtherCountersTest, ALostServerConnectionIsReplacedAndCountsAsAChange)
+{
+    if (!on_postgres()) {
+        GTEST_SKIP() << "the SQLite watcher holds no connection";
+    }
+    database::ChangeWatcher watcher;
+    Connection admin = database::connect();
+    // The server ends the watcher's connection, as a restart of the server would.
+    const auto end_listener = [&] {
+        return scalar(admin, "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE "
+                             "datname = current_database() AND query LIKE 'LISTEN%'")
+            .toInt();
+    };
+    ASSERT_EQ(end_listener(), 1);
+    quint64 version = database::data_version();
+    ASSERT_TRUE(wait_until([&] { return database::data_version() != version; }))
+        << "the lists read again at their next showing, and say whether the server is there";
+    version = database::data_version();
+    // A screen about to be shown: the connection is made again, and what came meanwhile is unknown.
+    watcher.check();
+    EXPECT_EQ(database::data_version(), version + 1);
+    version = database::data_version();
+    {
+        Connection other = other_counter();
+        database::execute(other, "UPDATE orders SET status = 'готов' WHERE order_number = 'UV-1'");
+    }
+    ASSERT_TRUE(wait_until([&] { return database::data_version() != version; }));
+    EXPECT_EQ(database::data_version(), version + 1);
+}
+
 TEST_P(OtherCountersTest, AReadOfTheChangesHoldsExactlyTheChangedOrdersAndTheDeletedIds)
 {
     qint64 seq = 0;
