@@ -17,6 +17,7 @@
 #include "app/widgets/wheel_guard.h"
 #include "app/window_setup.h"
 #include "base/log.h"
+#include "store/change_watcher.h"
 
 #include <QMainWindow>
 #include <QMetaObject>
@@ -29,6 +30,7 @@ App::App(QMainWindow* window, std::unique_ptr<usage_telemetry::UsageTelemetry> t
 {
     setObjectName("app");
     window->setCentralWidget(this);
+    m_change_watcher = std::make_unique<database::ChangeWatcher>();
 
     app::_apply_native_theme();
     app::_configure_scrollbar_style();
@@ -179,6 +181,8 @@ void App::_refresh_active_tab(int index)
     if (screen == nullptr || screen == export_) {
         return;
     }
+    // Asked now rather than at the next tick: a commit just made at another counter shows at once.
+    m_change_watcher->check();
     // Screens that reread the database when shown expose a `refresh` slot.
     if (screen->metaObject()->indexOfMethod("refresh()") >= 0) {
         QMetaObject::invokeMethod(screen, "refresh");

@@ -21,6 +21,9 @@ class QTabWidget;
 namespace app {
 class AdaptiveFonts;
 }
+namespace database {
+class ChangeWatcher;
+}
 
 // The content of the main window: the tabbed panel with the eight screens. The screens reach it
 // through MainWindowInterface.
@@ -85,6 +88,8 @@ private:
 
     std::unique_ptr<usage_telemetry::UsageTelemetry> m_telemetry;
     std::unique_ptr<usage_telemetry::FeedbackSender> m_feedback;
+    // Other counters' commits, for the lists' next showing.
+    std::unique_ptr<database::ChangeWatcher> m_change_watcher;
     QMainWindow* m_window = nullptr;
     QTabWidget* m_notebook = nullptr;
     app::AdaptiveFonts* m_fonts = nullptr;

@@ -11,6 +11,7 @@ namespace database {
 namespace {
 
 std::atomic<quint64> g_version{1};
+std::atomic<quint64> g_commits{0};
 
 } // namespace
 
@@ -24,10 +25,18 @@ void _note_data_changed()
     g_version.fetch_add(1, std::memory_order_relaxed);
 }
 
+quint64 _own_commits()
+{
+    return g_commits.load(std::memory_order_relaxed);
+}
+
 void _watch_commits(sql::Connection& connection)
 {
     // Counted as the commit goes through: a commit that then fails costs one needless reread.
-    connection.set_commit_hook(&_note_data_changed);
+    connection.set_commit_hook([] {
+        g_commits.fetch_add(1, std::memory_order_relaxed);
+        _note_data_changed();
+    });
 }
 
 ReadStamp::ReadStamp(std::shared_ptr<sql::Connection> connection, quint64 own_version)

@@ -15,6 +15,9 @@ namespace database {
 quint64 data_version();
 // Counts a change that no commit of ours reports.
 void _note_data_changed();
+// How many write transactions this program's connections committed since the start (a part of
+// data_version(), which also counts the changes noted).
+quint64 _own_commits();
 // Makes every commit on the connection count as a change.
 void _watch_commits(sql::Connection& connection);
 

@@ -2,6 +2,8 @@
 
 #include "base/app_paths.h"
 #include "store/backups.h"
+#include "store/change_tracking.h"
+#include "store/change_watcher.h"
 #include "store/connection_settings.h"
 #include "store/customers_store.h"
 #include "store/data_version.h"
@@ -33,6 +35,8 @@ sql::ConnectionOptions connection_options()
     // A lock held elsewhere fails the operation within seconds, so the user hears about it while
     // still at the counter instead of facing a frozen window.
     options.busy_timeout_ms = BUSY_TIMEOUT_MS;
+    // The server's notifications name the writer by it, so that this program's own are told apart.
+    options.application_name = _this_counter_name();
     return options;
 }
 
@@ -148,6 +152,7 @@ void init_sqlite(sql::Connection& connection)
     _apply_migrations(connection);
     // After the migrations: an older file gets its columns before anything indexes them.
     _create_indexes(connection);
+    _track_row_changes(connection);
     finish_init(connection);
     transaction.commit();
 }
@@ -178,6 +183,7 @@ void _create_postgres_tables(sql::Connection& connection)
 {
     connection.exec(POSTGRES_SCHEMA_SQL);
     _create_indexes(connection);
+    _track_row_changes(connection);
     connection.exec(SCHEMA_INFO_SQL);
 }
 

@@ -303,6 +303,17 @@ void _apply_migrations(sql::Connection& connection)
                                      nullptr,
                                      false});
     }
+    // The lists re-read only what changed since their last read (store/change_tracking.cpp keeps it).
+    for (const char* table : {"orders", "customers"}) {
+        run_column_step(connection, {table,
+                                     "change_seq",
+                                     nullptr,
+                                     {"change_seq INTEGER NOT NULL DEFAULT 0"},
+                                     table == std::string_view("orders") ? "2027_01_03_order_change_seq"
+                                                                         : "2027_01_03_customer_change_seq",
+                                     nullptr,
+                                     false});
+    }
     // The zones table comes from the creation script, after the copy init_db takes for it.
     record_version(connection, "2026_07_01_order_item_zones");
     make_stored_paths_relative(connection);

@@ -1,5 +1,6 @@
 #include "store/orders_list_store.h"
 
+#include "store/change_tracking.h"
 #include "store/data_version.h"
 #include "store/database.h"
 #include "store/dialect.h"
@@ -22,9 +23,12 @@ namespace database {
 
 namespace {
 
-const char* const ORDER_ROW_COLUMNS = "SELECT o.id, o.order_number, o.order_date, o.due_date, o.status, "
-                                      "c.name, c.phone, o.total, o.prepayment, o.customer_id, o.row_version "
-                                      "FROM orders o JOIN customers c ON c.id = o.customer_id ";
+const char* const LIST_ORDER = "ORDER BY o.created_at DESC, o.id DESC";
+
+const char* const ORDER_ROW_COLUMNS =
+    "SELECT o.id, o.order_number, o.order_date, o.due_date, o.status, "
+    "c.name, c.phone, o.total, o.prepayment, o.customer_id, o.row_version, o.created_at "
+    "FROM orders o JOIN customers c ON c.id = o.customer_id ";
 
 OrderListRow order_row_from(const sql::Statement& query)
 {
@@ -40,12 +44,13 @@ OrderListRow order_row_from(const sql::Statement& query)
     row.prepayment = _cell_amount(query, 8);
     row.customer_id = query.column_int64(9);
     row.row_version = query.column_int64(10);
+    row.created_at = _cell_text(query, 11);
     return row;
 }
 
 } // namespace
 
-QList<OrderListRow> list_order_rows(ReadStamp* stamp)
+QList<OrderListRow> list_order_rows(ReadStamp* stamp, qint64* change_seq)
 {
     const quint64 own_version = data_version();
     auto shared_connection = std::make_shared<sql::Connection>(connect());
@@ -59,18 +64,22 @@ QList<OrderListRow> list_order_rows(ReadStamp* stamp)
     _server_setting(connection, "SET work_mem = '32MB'");
     std::optional<sql::Transaction> reading;
     ReadStamp read_stamp;
-    if (stamp != nullptr) {
+    if (stamp != nullptr || change_seq != nullptr) {
         reading.emplace(connection, sql::TransactionBehavior::Deferred);
         _read_one_state(connection);
+    }
+    if (stamp != nullptr) {
         read_stamp = ReadStamp(shared_connection, own_version);
+    }
+    if (change_seq != nullptr) {
+        *change_seq = _last_change_seq(connection);
     }
     // Counted first, so the list is allocated once rather than grown through ten years of orders.
     sql::Statement count(connection, "SELECT count(*) FROM orders");
     count.execute_step();
     QList<OrderListRow> rows;
     rows.reserve(count.column_int64(0));
-    sql::Statement query(connection,
-                         std::string(ORDER_ROW_COLUMNS) + "ORDER BY o.created_at DESC, o.id DESC");
+    sql::Statement query(connection, std::string(ORDER_ROW_COLUMNS) + LIST_ORDER);
     // A customer's name and phone are kept once for all of their orders.
     QHash<qint64, std::pair<QString, QString>> customers;
     while (query.execute_step()) {
@@ -86,9 +95,45 @@ QList<OrderListRow> list_order_rows(ReadStamp* stamp)
     }
     if (reading) {
         reading->commit();
+    }
+    if (stamp != nullptr) {
         *stamp = std::move(read_stamp);
     }
     return rows;
+}
+
+OrderRowChanges list_order_changes(qint64 since)
+{
+    sql::Connection connection = connect();
+    _count_list_read();
+    sql::Transaction reading(connection, sql::TransactionBehavior::Deferred);
+    _read_one_state(connection);
+    OrderRowChanges changes;
+    changes.change_seq = _last_change_seq(connection);
+    // Two parts, each led by its own change_seq index; an OR across the join would scan every order.
+    sql::Statement query(connection, std::string("SELECT * FROM (") + ORDER_ROW_COLUMNS +
+                                         "WHERE o.change_seq > ? UNION " + ORDER_ROW_COLUMNS +
+                                         "WHERE c.change_seq > ?) AS o " + LIST_ORDER);
+    query.bind(1, since);
+    query.bind(2, since);
+    while (query.execute_step()) {
+        changes.rows.append(order_row_from(query));
+    }
+    // A customer is deleted only without orders, so a customer's row counts here only when emptied whole.
+    sql::Statement deleted(connection, "SELECT row_id FROM deleted_rows WHERE seq > ? AND "
+                                       "(table_name = 'orders' OR row_id = ?) ORDER BY seq");
+    deleted.bind(1, since);
+    deleted.bind(2, WHOLE_TABLE_DELETED);
+    while (deleted.execute_step()) {
+        const qint64 id = deleted.column_int64(0);
+        if (id == WHOLE_TABLE_DELETED) {
+            changes.whole_table_deleted = true;
+        } else {
+            changes.deleted_ids.append(id);
+        }
+    }
+    reading.commit();
+    return changes;
 }
 
 std::optional<OrderListRow> read_order_row(qint64 order_id)

@@ -16,7 +16,8 @@ CREATE TABLE IF NOT EXISTS customers (
     discount_percent REAL NOT NULL DEFAULT 0,
     discount_note TEXT,
     discount_can_reduce_minimum INTEGER NOT NULL DEFAULT 0,
-    created_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP
+    created_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    change_seq INTEGER NOT NULL DEFAULT 0
 );
 CREATE TABLE IF NOT EXISTS employees (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -38,7 +39,8 @@ CREATE TABLE IF NOT EXISTS orders (
     customer_discount_can_reduce_minimum INTEGER NOT NULL DEFAULT 0,
     comment TEXT,
     created_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP,
-    row_version INTEGER NOT NULL DEFAULT 1
+    row_version INTEGER NOT NULL DEFAULT 1,
+    change_seq INTEGER NOT NULL DEFAULT 0
 );
 CREATE TABLE IF NOT EXISTS order_items (
     id INTEGER PRIMARY KEY AUTOINCREMENT,

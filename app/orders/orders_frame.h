@@ -80,11 +80,15 @@ protected:
 
 private:
     void _read_if_changed(bool always);
+    void _clear_cache();
     // Waits for the read made ahead and keeps its orders unless something was read since.
     void _take_read_ahead();
     // Puts the order as stored now in place of its cached entry (at `position` in the cache).
     // False when it is gone, and the cache is then to be read whole.
     bool _reread_entry(int position);
+    // Reads only the orders changed since the cached read and puts them in; false when the cache
+    // has no change number to go from or the orders were emptied whole, and is then to be read whole.
+    bool _merge_changes();
     // Filters and sorts the cached orders into the table; reads nothing unless never read.
     void _present();
     void _build();
@@ -109,6 +113,8 @@ private:
     std::unique_ptr<app::OrdersReadAhead> m_ahead;
     // The data version the cached orders were read at; meaningful only while m_entries is set.
     quint64 m_read_version = 0;
+    // The change number the cached orders hold everything up to; 0: unknown.
+    qint64 m_change_seq = 0;
     // Whether the table was ever filled (the first showing fills it).
     bool m_presented = false;
     app::OrderListKeys m_keys;

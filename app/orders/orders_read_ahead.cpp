@@ -11,7 +11,7 @@ OrdersReadAhead::OrdersReadAhead(std::function<void()> finished)
 {
     m_thread = std::thread([this, finished = std::move(finished)] {
         try {
-            m_entries = _order_list_entries(database::list_order_rows(&m_stamp));
+            m_entries = _order_list_entries(database::list_order_rows(&m_stamp, &m_change_seq));
             m_shapes = OrdersTableModel::shapes_of(m_entries);
         } catch (...) {
             m_failure = std::current_exception();
@@ -38,7 +38,7 @@ std::optional<OrdersReadAhead::Result> OrdersReadAhead::take()
     if (m_failure || !m_stamp.still_current()) {
         return std::nullopt;
     }
-    Result result{std::move(m_entries), std::move(m_shapes), m_stamp.own_version()};
+    Result result{std::move(m_entries), std::move(m_shapes), m_stamp.own_version(), m_change_seq};
     // The stamp holds the reading connection open; once asked, it is not needed.
     m_stamp = database::ReadStamp();
     return result;

@@ -26,6 +26,8 @@ public:
         RowShapes shapes;
         // This program's data version before the read, as a read on the spot keeps it.
         quint64 own_version = 0;
+        // The change number the read holds everything up to.
+        qint64 change_seq = 0;
     };
 
     // Starts at once; `finished` is called on the reading thread when it is done.
@@ -45,6 +47,7 @@ private:
     QList<OrderListEntry> m_entries;
     RowShapes m_shapes;
     database::ReadStamp m_stamp;
+    qint64 m_change_seq = 0;
     std::exception_ptr m_failure;
     std::atomic<bool> m_done{false};
     std::thread m_thread;

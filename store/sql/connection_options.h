@@ -28,6 +28,8 @@ struct ConnectionOptions
     QString database;
     // PostgreSQL: how long connecting may take. libpq counts whole seconds, at least 2; 0: no limit.
     int connect_timeout_ms = 5000;
+    // PostgreSQL: the session's application_name (empty: whatever conninfo says).
+    QString application_name;
 
     // How long a statement waits for a lock held by another connection before it fails as busy:
     // SQLite busy_timeout, PostgreSQL lock_timeout. 0 leaves the backend's own default (SQLite fails

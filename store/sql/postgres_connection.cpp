@@ -70,6 +70,7 @@ PostgresConnection::PostgresConnection(const ConnectionOptions& options)
 
     // Later keywords override what the expanded conninfo says; only the first dbname is expanded.
     const QByteArray database = options.database.toUtf8();
+    const QByteArray application_name = options.application_name.toUtf8();
     // libpq counts whole seconds and takes 1 as 2.
     const std::string timeout = std::to_string((options.connect_timeout_ms + 999) / 1000);
     std::vector<const char*> keywords{"dbname"};
@@ -81,6 +82,10 @@ PostgresConnection::PostgresConnection(const ConnectionOptions& options)
     if (options.connect_timeout_ms > 0) {
         keywords.push_back("connect_timeout");
         values.push_back(timeout.c_str());
+    }
+    if (!application_name.isEmpty()) {
+        keywords.push_back("application_name");
+        values.push_back(application_name.constData());
     }
     keywords.push_back("client_encoding");
     values.push_back("UTF8");

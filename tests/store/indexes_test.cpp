@@ -49,6 +49,7 @@ QStringList index_shapes(database::sql::Connection& connection)
 const QStringList EXPECTED_SHAPES = [] {
     QStringList shapes{
         "catalog_mockup_views(catalog_item_id)",
+        "customers(change_seq)",
         "customers(created_at, name)",
         "customers(name, id)",
         "customers(phone)",
@@ -58,6 +59,8 @@ const QStringList EXPECTED_SHAPES = [] {
         "order_item_zones(order_item_id)",
         "order_items(order_id)",
         "order_items(order_id, print_type, price)",
+        "deleted_rows(seq)",
+        "orders(change_seq)",
         "orders(created_at, id)",
         "orders(customer_id, created_at, id)",
         "orders(customer_id, order_date, status, total, prepayment)",

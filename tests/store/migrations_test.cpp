@@ -130,7 +130,8 @@ TEST_F(MigrationsTest, OldFileReachesTheCurrentSchemaWithItsBackupsAndVersions)
                                 "2026_07_10_catalog_allow_mockup", "2026_07_14_catalog_parent_id",
                                 "2026_07_14_catalog_is_folder", "2026_06_30_manual_adjustment_reason",
                                 "2026_06_30_urgency_level", "2026_09_01_customer_phone_key",
-                                "2027_01_03_order_row_version"}));
+                                "2027_01_03_order_row_version", "2027_01_03_order_change_seq",
+                                "2027_01_03_customer_change_seq"}));
 
     // Same columns as a new file, in whatever order.
     database::sql::Connection fresh(database::sql::ConnectionOptions::sqlite_file(
@@ -342,6 +343,22 @@ TEST_F(MigrationsTest, EachAddingStepRunsOnceWithItsBackupAndVersion)
          {"2027_01_03_proposal_row_version"},
          "proposals",
          "row_version"},
+        {"order change sequence",
+         "DROP TRIGGER orders_change_insert; DROP TRIGGER orders_change_update; DROP TRIGGER "
+         "orders_change_delete; DROP TRIGGER customers_change_insert; DROP TRIGGER customers_change_update; "
+         "DROP TRIGGER customers_change_delete; DROP TABLE change_counter; DROP TABLE deleted_rows; "
+         "DROP INDEX idx_orders_change_seq; ALTER TABLE orders DROP COLUMN change_seq",
+         {},
+         {"2027_01_03_order_change_seq"},
+         "orders",
+         "change_seq"},
+        {"customer change sequence",
+         "DROP TRIGGER customers_change_insert; DROP TRIGGER customers_change_update; "
+         "DROP INDEX idx_customers_change_seq; ALTER TABLE customers DROP COLUMN change_seq",
+         {},
+         {"2027_01_03_customer_change_seq"},
+         "customers",
+         "change_seq"},
         {"zones table",
          "DROP TABLE order_item_zones",
          {"before_migration_order_item_zones"},

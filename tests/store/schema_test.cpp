@@ -126,7 +126,8 @@ std::vector<TableSpec> expected_tables()
           {"discount_percent", "REAL", true, "0", false},
           {"discount_note", "TEXT", false, nullptr, false},
           {"discount_can_reduce_minimum", "INTEGER", true, "0", false},
-          {"created_at", "TEXT", true, "CURRENT_TIMESTAMP", false}}},
+          {"created_at", "TEXT", true, "CURRENT_TIMESTAMP", false},
+          {"change_seq", "INTEGER", true, "0", false}}},
         {"employees",
          {{"id", "INTEGER", false, nullptr, true},
           {"name", "TEXT", true, nullptr, false},
@@ -146,7 +147,8 @@ std::vector<TableSpec> expected_tables()
           {"customer_discount_can_reduce_minimum", "INTEGER", true, "0", false},
           {"comment", "TEXT", false, nullptr, false},
           {"created_at", "TEXT", true, "CURRENT_TIMESTAMP", false},
-          {"row_version", "INTEGER", true, "1", false}}},
+          {"row_version", "INTEGER", true, "1", false},
+          {"change_seq", "INTEGER", true, "0", false}}},
         {"order_items", item_columns("order_id", false)},
         {"order_item_zones", zone_columns("order_item_id")},
         {"proposals",
@@ -192,6 +194,10 @@ std::vector<TableSpec> expected_tables()
           {"stored_at", "TEXT", true, "CURRENT_TIMESTAMP", false}}},
         {"schema_info",
          {{"id", "INTEGER", false, nullptr, true}, {"version", "INTEGER", true, nullptr, false}}},
+        {"deleted_rows",
+         {{"seq", "INTEGER", true, nullptr, false},
+          {"table_name", "TEXT", true, nullptr, false},
+          {"row_id", "INTEGER", true, nullptr, false}}},
         {"catalog_items",
          {{"id", "INTEGER", false, nullptr, true},
           {"name", "TEXT", true, nullptr, false},
@@ -317,7 +323,9 @@ TEST_F(SqliteSchemaTest, NewFileHasNoOtherTable)
     database::sql::Connection connection = database::connect();
     const auto tables = database::query_rows(
         connection, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'");
-    EXPECT_EQ(tables.size(), static_cast<qsizetype>(expected_tables().size()));
+    // And the counter that numbers the changes, which PostgreSQL keeps as a sequence.
+    EXPECT_TRUE(database::_table_exists(connection, "change_counter"));
+    EXPECT_EQ(tables.size(), static_cast<qsizetype>(expected_tables().size()) + 1);
 }
 
 TEST_P(SchemaTest, ADatabaseOfANewerProgramIsRefused)

@@ -190,6 +190,7 @@ inline QStringList dump_database(database::sql::Connection& connection, const QS
         lines.append("schema " + table.value("sql").toString());
         const QString order = name == "schema_migrations" ? "version"
                               : name == "stored_files"    ? "path"
+                              : name == "deleted_rows"    ? "seq, table_name, row_id"
                                                           : "id";
         for (const database::Row& row :
              database::query_rows(connection, QString("SELECT * FROM %1 ORDER BY %2").arg(name, order))) {

@@ -171,7 +171,7 @@ TEST_F(ReportsGuiTest, TheSumsAreReadWhenFirstShownAndAfterACommitOnly)
     EXPECT_EQ(frame()->reads(), 2);
     EXPECT_EQ(label("revenue_label"), "Выручка: 4400.00 руб.");
 
-    // Another program's write goes unnoticed until "Обновить".
+    // Another program's write: the next showing reads again, as after a save of this program.
     {
         // A connection of its own, none of this program's commit counting.
         database::sql::Connection other(database::connection_options());
@@ -180,11 +180,10 @@ TEST_F(ReportsGuiTest, TheSumsAreReadWhenFirstShownAndAfterACommitOnly)
     }
     real_input::click_tab(tabs, orders_tab);
     real_input::click_tab(tabs, reports_tab);
-    EXPECT_EQ(frame()->reads(), 2);
-    EXPECT_EQ(label("revenue_label"), "Выручка: 4400.00 руб.");
-    click("refresh_button");
     EXPECT_EQ(frame()->reads(), 3);
     EXPECT_EQ(label("orders_label"), "Заказов: 5");
+    click("refresh_button");
+    EXPECT_EQ(frame()->reads(), 4);
     EXPECT_EQ(label("revenue_label"), "Выручка: 5000.00 руб.");
 }
 
