@@ -244,7 +244,7 @@ QString restore_backup_file(const QString& source)
     QDir().mkpath(app_paths::DATA_DIR());
     _copy_file_keeping_times(source, app_paths::DB_PATH());
     // The file changed under every cached list without a commit of ours.
-    _note_data_changed();
+    _note_database_replaced();
     sql::Connection connection = connect();
     sql::Transaction transaction(connection);
     _record_restore(connection, source);

@@ -16,6 +16,11 @@ void _track_row_changes(sql::Connection& connection);
 // tables take their numbers one transaction at a time.
 qint64 _last_change_seq(sql::Connection& connection);
 
+// The tables that number this database's own changes; they belong to it and are never copied to
+// another.
+inline constexpr const char* DELETED_ROWS_TABLE = "deleted_rows";
+inline constexpr const char* CHANGE_COUNTER_TABLE = "change_counter";
+
 // The row id deleted_rows gives a table emptied whole (PostgreSQL's TRUNCATE); no row has it.
 inline constexpr qint64 WHOLE_TABLE_DELETED = 0;
 

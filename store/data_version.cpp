@@ -11,6 +11,7 @@ namespace database {
 namespace {
 
 std::atomic<quint64> g_version{1};
+std::atomic<quint64> g_generation{1};
 std::atomic<quint64> g_commits{0};
 
 } // namespace
@@ -28,6 +29,18 @@ void _note_data_changed()
 quint64 _own_commits()
 {
     return g_commits.load(std::memory_order_relaxed);
+}
+
+quint64 database_generation()
+{
+    return g_generation.load(std::memory_order_relaxed);
+}
+
+void _note_database_replaced()
+{
+    // First, so a list that sees the new version also sees the new generation.
+    g_generation.fetch_add(1, std::memory_order_relaxed);
+    _note_data_changed();
 }
 
 void _watch_commits(sql::Connection& connection)

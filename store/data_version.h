@@ -15,6 +15,11 @@ namespace database {
 quint64 data_version();
 // Counts a change that no commit of ours reports.
 void _note_data_changed();
+// Grows whenever another database takes the place of the one read (a restore, a move onto a
+// server): change numbers read before then say nothing about the rows now there.
+quint64 database_generation();
+// Counts such a replacement, and the change it is.
+void _note_database_replaced();
 // How many write transactions this program's connections committed since the start (a part of
 // data_version(), which also counts the changes noted).
 quint64 _own_commits();

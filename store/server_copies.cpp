@@ -213,7 +213,7 @@ void transfer_to_server(const sql::ConnectionOptions& server)
     replace_server_data(connection, copy.path());
     transaction.commit();
     // The server may be this store's own.
-    _note_data_changed();
+    _note_database_replaced();
     send_files_of_new_rows(connection);
 }
 
@@ -228,6 +228,7 @@ QString _restore_server_from_file(const QString& source, const QString& safety_p
     replace_server_data(server, copy.path());
     _record_restore(server, source);
     transaction.commit();
+    _note_database_replaced();
     send_files_of_new_rows(server);
     return safety_path;
 }

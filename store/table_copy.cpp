@@ -1,5 +1,6 @@
 #include "store/table_copy.h"
 
+#include "store/change_tracking.h"
 #include "store/sql/statement.h"
 #include "store/sql_values.h"
 #include "store/stored_files_store.h"
@@ -264,14 +265,25 @@ QStringList _database_tables(sql::Connection& connection)
                      "current_schema() AND table_type = 'BASE TABLE' ORDER BY table_name COLLATE \"C\"");
 }
 
+bool _kept_by_each_database(const QString& table)
+{
+    // The files' bytes stay with the server (and each data folder): a backup would otherwise carry
+    // every photo, and a restore would wipe the files of every counter. The change numbers are the
+    // database's own: a list that read the old rows learns of the new ones from a fresh number.
+    for (const char* own : {STORED_FILES_TABLE, DELETED_ROWS_TABLE, CHANGE_COUNTER_TABLE}) {
+        if (table == QLatin1String(own)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 QStringList _shared_tables(sql::Connection& source, sql::Connection& target)
 {
     const QStringList source_tables = _database_tables(source);
     QStringList shared;
     for (const QString& table : _database_tables(target)) {
-        // The files' bytes stay with the server (and each data folder): a backup would otherwise
-        // carry every photo, and a restore would wipe the files of every counter.
-        if (source_tables.contains(table) && table != QLatin1String(STORED_FILES_TABLE)) {
+        if (source_tables.contains(table) && !_kept_by_each_database(table)) {
             shared.append(table);
         }
     }

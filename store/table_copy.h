@@ -11,9 +11,11 @@ namespace database {
 
 // The program's tables of this database: every table but SQLite's own, by name.
 QStringList _database_tables(sql::Connection& connection);
+// Whether the table holds what belongs to its own database rather than the shop's data: the server's
+// files and the change numbers.
+bool _kept_by_each_database(const QString& table);
 // The tables of `source` that `target` has too, ordered so that a table comes after every table it
-// refers to in `target` (a reference cycle keeps the order of names). The server's files
-// (STORED_FILES_TABLE) are never among them.
+// refers to in `target` (a reference cycle keeps the order of names); never one kept by each database.
 QStringList _shared_tables(sql::Connection& source, sql::Connection& target);
 // Empties the tables of `target` (ordered as _shared_tables gives them); on SQLite the AUTOINCREMENT
 // counters start again too.

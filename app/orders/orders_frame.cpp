@@ -301,6 +301,8 @@ void OrdersFrame::_take_read_ahead()
         m_keys.clear();
         m_read_version = result->own_version;
         m_change_seq = result->change_seq;
+        // The read is still current, so no replacement came between it and now.
+        m_change_generation = database::database_generation();
     }
 }
 
@@ -326,10 +328,12 @@ void OrdersFrame::_read_if_changed(bool always)
     // Cleared first: a failed read leaves an empty table rather than stale rows.
     _clear_cache();
     qint64 change_seq = 0;
+    const quint64 generation = database::database_generation();
     m_entries = std::make_shared<QList<app::OrderListEntry>>(
         app::_order_list_entries(database::list_order_rows(nullptr, &change_seq)));
     m_read_version = version;
     m_change_seq = change_seq;
+    m_change_generation = generation;
 }
 
 void OrdersFrame::_clear_cache()
@@ -518,7 +522,8 @@ bool OrdersFrame::_reread_entry(int position)
 
 bool OrdersFrame::_merge_changes()
 {
-    if (m_change_seq <= 0) {
+    // A restored database numbers its changes afresh.
+    if (m_change_seq <= 0 || m_change_generation != database::database_generation()) {
         return false;
     }
     database::OrderRowChanges changes = database::list_order_changes(m_change_seq);

@@ -115,6 +115,7 @@ private:
     quint64 m_read_version = 0;
     // The change number the cached orders hold everything up to; 0: unknown.
     qint64 m_change_seq = 0;
+    quint64 m_change_generation = 0;
     // Whether the table was ever filled (the first showing fills it).
     bool m_presented = false;
     app::OrderListKeys m_keys;

@@ -6,6 +6,7 @@
 #include "store/table_copy.h"
 #include "tests/store/store_fixture.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace store_test {
@@ -66,15 +67,18 @@ INSERT INTO schema_migrations (version, applied_at) VALUES ('9999_test_step', '2
 }
 
 // The rows of dump_database without the schema lines, which are written differently by each backend,
-// and without the server's files, which copies leave where they are.
+// and without what each database keeps of its own (its files, its change numbers), which copies leave
+// where they are.
 inline QStringList rows_only(const QStringList& dump)
 {
     QStringList rows;
-    const QString files = QLatin1String(database::STORED_FILES_TABLE) + QLatin1Char(':');
+    static const QRegularExpression change_seq(QStringLiteral("(; )?change_seq=[^;]*"));
     for (const QString& line : dump) {
-        if (!line.startsWith(QLatin1String("schema ")) && !line.startsWith(files)) {
-            rows.append(line);
+        if (line.startsWith(QLatin1String("schema ")) ||
+            database::_kept_by_each_database(line.section(QLatin1Char(':'), 0, 0))) {
+            continue;
         }
+        rows.append(QString(line).remove(change_seq));
     }
     return rows;
 }
@@ -85,8 +89,8 @@ inline QStringList empty_tables(database::sql::Connection& db)
 {
     QStringList empty;
     for (const QString& table : database::_database_tables(db)) {
-        // The files' table is no shop data: copies leave it alone.
-        if (table != QLatin1String(database::STORED_FILES_TABLE) && count_rows(db, table) == 0) {
+        // Not shop data: copies leave these alone.
+        if (!database::_kept_by_each_database(table) && count_rows(db, table) == 0) {
             empty.append(table);
         }
     }

@@ -4,6 +4,7 @@
 #include "app/editor/new_order_frame.h"
 #include "app/orders/orders_frame.h"
 #include "app/widgets/message_boxes.h"
+#include "store/backups.h"
 #include "store/data_version.h"
 #include "store/database.h"
 #include "store/list_reads.h"
@@ -159,6 +160,28 @@ TEST_P(OtherCounterListTest, AnotherCountersSaveShowsOnTheNextShowingReadingOnly
     const QStringList merged = shown_rows();
     real_input::click(m_shell->orders->findChild<QPushButton*>("refresh_button"));
     EXPECT_EQ(shown_rows(), merged);
+}
+
+// A restored backup numbers its changes from where the copy stood: the list reads it whole.
+TEST_P(OtherCounterListTest, ARestoredBackupIsReadWhole)
+{
+    const QString backup = database::create_backup();
+    ASSERT_FALSE(backup.isEmpty());
+    {
+        Connection own = database::connect();
+        for (int round = 0; round < 5; ++round) {
+            database::execute(own, "UPDATE orders SET status = ?, row_version = row_version + 1",
+                              {round % 2 == 0 ? "готов" : "выдан"});
+        }
+    }
+    show_tab(m_shell->orders);
+    ASSERT_EQ(shown_rows().first(), "UV-2026-0003 | готов | Петров");
+
+    database::restore_backup_file(backup);
+    show_orders_again();
+    EXPECT_EQ(shown_rows(),
+              (QStringList{"UV-2026-0003 | в работе | Петров", "UV-2026-0002 | в работе | Иванов",
+                           "UV-2026-0001 | в работе | Петров"}));
 }
 
 UV_INSTANTIATE_STORE_BACKENDS(OtherCounterListTest);
