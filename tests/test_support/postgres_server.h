@@ -9,6 +9,12 @@
 
 namespace test_support {
 
+// A port on 127.0.0.1 that nothing listens on (it was free a moment ago), so a connection there is
+// refused at once.
+int closed_port();
+// `url` pointed at closed_port() of 127.0.0.1, with its user, password and database.
+QString unreachable_url(const QString& url);
+
 // The server UV_TEST_POSTGRES_URL names; empty when none is set.
 QString postgres_test_url();
 // That URL with another database in place of its own.
