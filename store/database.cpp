@@ -12,6 +12,7 @@
 #include "store/schema.h"
 #include "store/sql/advisory_lock.h"
 #include "store/sql/error.h"
+#include "store/sql/server_target.h"
 #include "store/sql/transaction.h"
 #include "store/sql_values.h"
 #include "store/store_errors.h"
@@ -33,6 +34,15 @@ sql::ConnectionOptions connection_options()
     // still at the counter instead of facing a frozen window.
     options.busy_timeout_ms = BUSY_TIMEOUT_MS;
     return options;
+}
+
+QString database_location()
+{
+    const sql::ConnectionOptions options = connection_options();
+    if (options.backend == sql::Backend::SQLite) {
+        return QDir::toNativeSeparators(options.path);
+    }
+    return sql::server_target(options.conninfo, options.database);
 }
 
 sql::Connection connect()

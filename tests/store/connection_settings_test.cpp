@@ -106,6 +106,34 @@ TEST_F(ConnectionSettingsTest, WrittenSettingsReadBackAndNameTheStore)
     EXPECT_TRUE(database::_conninfo(cases[1].settings).endsWith("password='a\\'b\\\\c d Пароль=\\'x\\''"));
 }
 
+// What the settings page and the support archive show as "the database": the server, never its
+// password, and the file only when the data is in it.
+TEST_F(ConnectionSettingsTest, TheLocationNamesTheServerWithoutThePassword)
+{
+    const QString password = QStringLiteral("Loc-Secret-81");
+    struct Case
+    {
+        const char* name;
+        QString url;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"URI", "postgresql://vestra:" + password + "@db.shop.local:6432/uv_vestra",
+         "db.shop.local:6432/uv_vestra"},
+        {"keywords", "host=10.0.0.5 port=5433 dbname=shop user=vestra password=" + password,
+         "10.0.0.5:5433/shop"},
+        {"libpq's defaults", "postgresql://vestra:" + password + "@db.shop.local",
+         "db.shop.local:5432/vestra"},
+        {"unreadable", "postgresql://[", ""},
+    };
+    EXPECT_EQ(database::database_location(), QDir::toNativeSeparators(app_paths::DB_PATH()));
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        qputenv(database::DATABASE_URL_VARIABLE, row.url.toUtf8());
+        EXPECT_EQ(database::database_location(), row.expected);
+    }
+}
+
 TEST_F(ConnectionSettingsTest, TheStoreFollowsTheFileReadAtStartUntilTheNextStart)
 {
     const ConnectionSettings server = shop_server(QStringLiteral("Ng7-plain-pass"));
