@@ -37,6 +37,25 @@ int closed_port()
 #endif
 }
 
+#ifdef Q_OS_UNIX
+SilentPort::SilentPort() : m_socket(socket(AF_INET, SOCK_STREAM, 0))
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (bind(m_socket, reinterpret_cast<sockaddr*>(&address), size) == 0 && listen(m_socket, 4) == 0 &&
+        getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
+        m_port = ntohs(address.sin_port);
+    }
+}
+
+SilentPort::~SilentPort()
+{
+    close(m_socket);
+}
+#endif
+
 QString unreachable_url(const QString& reachable)
 {
     QUrl url(reachable);

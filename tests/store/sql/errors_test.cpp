@@ -1,5 +1,6 @@
 #include "store/sql/postgres_messages.h"
 #include "tests/store/sql/backend_fixture.h"
+#include "tests/test_support/postgres_server.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -7,13 +8,6 @@
 
 #include <functional>
 #include <string>
-
-#ifdef Q_OS_UNIX
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
 
 namespace sql_test {
 
@@ -87,34 +81,6 @@ TEST_P(ErrorTest, ReadOnlyAndFullAreTold)
     }
 }
 
-#ifdef Q_OS_UNIX
-// A port on 127.0.0.1 that takes connections and never answers (nothing accepts them).
-class SilentPort
-{
-public:
-    SilentPort() : m_socket(socket(AF_INET, SOCK_STREAM, 0))
-    {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        EXPECT_EQ(bind(m_socket, reinterpret_cast<sockaddr*>(&address), size), 0);
-        EXPECT_EQ(listen(m_socket, 4), 0);
-        EXPECT_EQ(getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &size), 0);
-        m_port = ntohs(address.sin_port);
-    }
-    ~SilentPort() { close(m_socket); }
-    SilentPort(const SilentPort&) = delete;
-    SilentPort& operator=(const SilentPort&) = delete;
-
-    int port() const { return m_port; }
-
-private:
-    int m_socket;
-    int m_port = 0;
-};
-#endif
-
 TEST_P(ErrorTest, ConnectionFailuresNameTheTargetAndNoPassword)
 {
     if (!on_postgres()) {
@@ -140,7 +106,7 @@ TEST_P(ErrorTest, ConnectionFailuresNameTheTargetAndNoPassword)
          "127.0.0.1:1/uv_shop"},
     };
 #ifdef Q_OS_UNIX
-    const SilentPort silent;
+    const test_support::SilentPort silent;
     const QString silent_target = QStringLiteral("127.0.0.1:%1/uv_shop").arg(silent.port());
     cases.push_back({"silent server",
                      QStringLiteral("postgresql://uv_test:%1@%2").arg(password, silent_target),
