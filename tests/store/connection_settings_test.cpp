@@ -189,17 +189,19 @@ TEST_F(ConnectionSettingsTest, APasswordNeverReachesTheIniOrTheLogOfAFailedAttem
     {
         const char* name;
         ConnectionSettings settings;
+        // A refused login is told apart from a server that cannot be reached.
+        bool login_refused;
     };
     std::vector<Case> cases;
     ConnectionSettings closed_port = shop_server(QStringLiteral("Zq8-closed-port-pass"));
     closed_port.host = QStringLiteral("127.0.0.1");
     closed_port.port = 1;
     closed_port.ssl_mode = QStringLiteral("disable");
-    cases.push_back({"closed port", closed_port});
+    cases.push_back({"closed port", closed_port, false});
     if (!test_support::postgres_test_url().isEmpty()) {
         ConnectionSettings wrong = test_server_settings();
         wrong.password = QStringLiteral("Wr0ng-server-pass");
-        cases.push_back({"wrong password", wrong});
+        cases.push_back({"wrong password", wrong, true});
     }
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -208,7 +210,8 @@ TEST_F(ConnectionSettingsTest, APasswordNeverReachesTheIniOrTheLogOfAFailedAttem
             database::check_connection(database::read_connection_settings());
             ADD_FAILURE() << "connected";
         } catch (const database::sql::Error& error) {
-            EXPECT_TRUE(error.is_connection_failure()) << error.what();
+            EXPECT_EQ(error.is_connection_failure(), !row.login_refused) << error.what();
+            EXPECT_EQ(error.is_authentication_failure(), row.login_refused) << error.what();
             EXPECT_FALSE(QString::fromUtf8(error.what()).contains(row.settings.password));
             app_logging::log_exception("settings.connection.check_failed");
         }
