@@ -26,7 +26,7 @@
 namespace {
 
 // A hang guard: the limits themselves are the store's.
-constexpr int PROCESS_WAIT_MS = 60000;
+constexpr int SERVER_PROCESS_WAIT_MS = 60000;
 
 struct Finished
 {
@@ -67,7 +67,7 @@ protected:
         QProcess process;
         process.setProcessEnvironment(environment);
         process.start(program, arguments);
-        EXPECT_TRUE(process.waitForFinished(PROCESS_WAIT_MS)) << program.toStdString();
+        EXPECT_TRUE(process.waitForFinished(SERVER_PROCESS_WAIT_MS)) << program.toStdString();
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
                 QString::fromUtf8(process.readAllStandardError())};
