@@ -116,6 +116,31 @@ TEST_P(ServerFaultsTest, AnUnreachableServerIsNamedAndTheNextActionReconnects)
     EXPECT_TRUE(stamp.still_current());
 }
 
+// The server ends the connection in the middle of a save (here the save's own insert has it end):
+// the half-done transaction is gone with it, the user hears the server is unreachable, and the next
+// save opens a connection of its own.
+TEST_P(ServerFaultsTest, AConnectionLostMidSaveLeavesNothingAndTheNextSaveReconnects)
+{
+    if (!on_postgres()) {
+        GTEST_SKIP() << "a server";
+    }
+    database::sql::Connection admin = database::connect();
+    admin.exec("CREATE FUNCTION uv_end_own_connection() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+               "PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$");
+    admin.exec("CREATE TRIGGER uv_end_connection BEFORE INSERT ON orders FOR EACH ROW EXECUTE FUNCTION "
+               "uv_end_own_connection()");
+    const QStringList before = dump_database(admin);
+    const QUrl server(qEnvironmentVariable(database::DATABASE_URL_VARIABLE));
+
+    const QString message = message_of([] { database::save_document(order_draft("UV-2027-0001")); });
+
+    EXPECT_EQ(message, database::server_unreachable_text(
+                           QStringLiteral("%1:%2").arg(server.host()).arg(server.port())));
+    admin.exec("DROP TRIGGER uv_end_connection ON orders");
+    EXPECT_EQ(dump_database(admin), before);
+    EXPECT_EQ(database::save_document(order_draft("UV-2027-0001")).number, "UV-2027-0001");
+}
+
 TEST(StoreErrorTextTest, EachKindOfFailureHasItsSentence)
 {
     struct Case
