@@ -99,8 +99,10 @@ PostgresConnection::PostgresConnection(const ConnectionOptions& options)
         const QString text = attempt.timed_out
                                  ? QStringLiteral("no answer within %1 ms").arg(options.connect_timeout_ms)
                                  : postgres_text(PQerrorMessage(m_connection));
+        // Any other refusal (a missing database, too many connections) leaves the program without a
+        // connection all the same; its own code stays in the text for the log.
         std::string sqlstate = _sqlstate_in_message(text);
-        if (sqlstate.empty()) {
+        if (sqlstate.rfind("28", 0) != 0) {
             sqlstate = "08001";
         }
         Error error(

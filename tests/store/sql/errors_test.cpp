@@ -142,8 +142,8 @@ TEST_P(ErrorTest, ConnectionFailuresNameTheTargetAndNoPassword)
     }
 }
 
-// The server's refusals while connecting keep their SQLSTATE: a wrong password is told apart from a
-// database that is missing, both after the password was sent.
+// A wrong password keeps its SQLSTATE from the server's refusal while connecting, told apart from a
+// database that is missing, which is refused after the password too and leaves no connection either.
 TEST_P(ErrorTest, RefusalsWhileConnectingKeepTheirCode)
 {
     if (!on_postgres()) {
@@ -156,10 +156,12 @@ TEST_P(ErrorTest, RefusalsWhileConnectingKeepTheirCode)
         QString password;
         QString database;
         const char* sqlstate;
+        // The server's own code, kept in the text for the log.
+        const char* server_code;
     };
     const Case cases[] = {
-        {"wrong password", wrong, {}, "28P01"},
-        {"missing database", server_password(), QStringLiteral("uv_no_such_database"), "3D000"},
+        {"wrong password", wrong, {}, "28P01", "28P01"},
+        {"missing database", server_password(), QStringLiteral("uv_no_such_database"), "08001", "3D000"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -170,8 +172,10 @@ TEST_P(ErrorTest, RefusalsWhileConnectingKeepTheirCode)
         const Error error = failure_of([&] { Connection connection(target); });
         EXPECT_EQ(error.sqlstate(), row.sqlstate) << error.what();
         EXPECT_EQ(error.is_authentication_failure(), std::string(row.sqlstate) == "28P01");
+        EXPECT_NE(error.is_connection_failure(), error.is_authentication_failure());
         EXPECT_EQ(error.server(), QStringLiteral("%1:%2").arg(url.host()).arg(url.port()));
         EXPECT_FALSE(error.message().contains(QLatin1String("LOCATION"))) << error.what();
+        EXPECT_TRUE(error.message().contains(QLatin1String(row.server_code))) << error.what();
         for (const QString& secret : {wrong, server_password()}) {
             EXPECT_FALSE(QString::fromUtf8(error.what()).contains(secret)) << error.what();
         }
