@@ -305,8 +305,14 @@ Error PostgresConnection::failure(const PGresult* result) const
     if (message.isEmpty()) {
         message = postgres_text(PQerrorMessage(m_connection));
     }
-    // Failures libpq finds itself (the server gone) carry no SQLSTATE.
-    if (sqlstate.empty() && PQstatus(m_connection) == CONNECTION_BAD) {
+    // Failures libpq finds itself (the server gone) carry no SQLSTATE, and the server may end a
+    // session under a code of another class (an idle transaction's time-out); the connection is gone
+    // either way, the server's code stays in the text.
+    if (PQstatus(m_connection) == CONNECTION_BAD &&
+        !Error(Backend::PostgreSQL, 0, sqlstate, QString()).is_connection_failure()) {
+        if (!sqlstate.empty()) {
+            message += QStringLiteral(" [%1]").arg(QString::fromStdString(sqlstate));
+        }
         sqlstate = "08006";
     }
     const bool lost = Error(Backend::PostgreSQL, 0, sqlstate, QString()).is_connection_failure();

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QUrl>
 
 #include <functional>
@@ -140,6 +141,15 @@ TEST_P(ErrorTest, ConnectionFailuresNameTheTargetAndNoPassword)
         EXPECT_FALSE(QString::fromUtf8(lost.what()).contains(server_password()));
         EXPECT_FALSE(victim.description().contains(server_password()));
     }
+
+    // Ended by the server's own time-out for an idle transaction: a lost connection like any other.
+    Connection idle = open();
+    idle.exec("SET idle_in_transaction_session_timeout = 50");
+    idle.exec("BEGIN");
+    QThread::msleep(300);
+    const Error ended = failure_of([&] { idle.exec("SELECT 1"); });
+    EXPECT_TRUE(ended.is_connection_failure()) << ended.what();
+    EXPECT_EQ(ended.server(), idle.description().section('/', 0, 0));
 }
 
 // A wrong password keeps its SQLSTATE from the server's refusal while connecting, told apart from a
