@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <cstdlib>
@@ -71,7 +72,9 @@ void write_record(const char* logger, const char* level, const QString& message)
         return;
     }
     const QString stamp = app_clock::now().toString("yyyy-MM-dd HH:mm:ss,zzz");
-    const QByteArray record = (stamp + " " + level + " " + logger + ": " + message + "\n").toUtf8();
+    // A failure's own text may quote a connection address; whatever raised it, the password stays out.
+    const QByteArray record =
+        (stamp + " " + level + " " + logger + ": " + _without_passwords(message) + "\n").toUtf8();
     const qint64 size = state.file->size();
     if (size > 0 && size + record.size() >= LOG_MAX_BYTES) {
         rotate(state);
@@ -253,6 +256,21 @@ bool _looks_like_phone(const QString& text)
         }
     }
     return digits >= 7 && digits >= without_blanks - 3;
+}
+
+QString _without_passwords(const QString& text)
+{
+    static const QRegularExpression user_info(
+        QStringLiteral(R"(([A-Za-z][A-Za-z0-9+.-]*://[^:/@\s]*:)[^@\s]*@)"));
+    static const QRegularExpression keyword(QStringLiteral(R"((password\s*=\s*)('(?:[^'\\]|\\.)*'|[^\s']+))"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (!text.contains(QLatin1Char('@')) && !text.contains(QLatin1String("assword"), Qt::CaseInsensitive)) {
+        return text;
+    }
+    QString result = text;
+    result.replace(user_info, QStringLiteral("\\1***@"));
+    result.replace(keyword, QStringLiteral("\\1***"));
+    return result;
 }
 
 QString _mask_phone(const QString& text)

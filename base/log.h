@@ -53,6 +53,9 @@ QString _mask_phone(const QString& text);
 QString _mask_email(const QString& text);
 QString _mask_middle(const QString& text, int keep_start = 2, int keep_end = 2);
 QString _truncate(const QString& text, int limit = 140);
+// The text with the passwords of connection addresses ("scheme://user:secret@host", "password=secret"
+// or "password='se cret'") replaced by "***"; every record goes through it.
+QString _without_passwords(const QString& text);
 // The text form of a value as the log writes it.
 QString _value_text(const QVariant& value);
 

@@ -14,6 +14,7 @@
 #include "store/schema.h"
 #include "store/sql/advisory_lock.h"
 #include "store/sql/error.h"
+#include "store/sql/server_target.h"
 #include "store/sql/transaction.h"
 #include "store/sql_values.h"
 #include "store/store_errors.h"
@@ -38,6 +39,15 @@ sql::ConnectionOptions connection_options()
     // The server's notifications name the writer by it, so that this program's own are told apart.
     options.application_name = _this_counter_name();
     return options;
+}
+
+QString database_location()
+{
+    const sql::ConnectionOptions options = connection_options();
+    if (options.backend == sql::Backend::SQLite) {
+        return QDir::toNativeSeparators(options.path);
+    }
+    return sql::server_target(options.conninfo, options.database);
 }
 
 sql::Connection connect()

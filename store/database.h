@@ -15,6 +15,9 @@ inline constexpr const char* DATABASE_URL_VARIABLE = "UV_VESTRA_DATABASE_URL";
 // Where the store lives: the server DATABASE_URL_VARIABLE names, else what the connection settings
 // file says (store/connection_settings.h), else the SQLite file DB_PATH.
 sql::ConnectionOptions connection_options();
+// Where the store lives, for people: the SQLite file's path, or the server as host:port/database
+// (never the password).
+QString database_location();
 // A new connection with foreign keys on and a busy time-out of BUSY_TIMEOUT_MS; creates the data folders.
 sql::Connection connect();
 // Brings the database to the current schema and seeds the default rows. Raises on failure.

@@ -36,6 +36,19 @@ DocumentChangedError::DocumentChangedError(bool proposal, const QString& number)
 {
 }
 
+QString server_unreachable_text(const QString& server)
+{
+    return QStringLiteral("Нет связи с сервером базы данных %1. Проверьте сеть и настройки подключения.")
+        .arg(server);
+}
+
+QString server_login_refused_text(const QString& server)
+{
+    return QStringLiteral("Сервер базы данных %1 не принял имя пользователя или пароль. Проверьте настройки "
+                          "подключения.")
+        .arg(server);
+}
+
 bool is_busy_failure(const std::exception& error)
 {
     if (const sql::Error* failure = store_error(error); failure != nullptr && failure->is_busy()) {
@@ -55,13 +68,25 @@ bool is_database_failure(const std::exception& error)
 
 QString user_message(const std::exception& error)
 {
+    const sql::Error* failure = store_error(error);
+    const bool on_server = failure != nullptr && failure->backend() == sql::Backend::PostgreSQL;
     if (is_busy_failure(error)) {
-        return QString::fromUtf8(DATABASE_BUSY_TEXT);
+        return QString::fromUtf8(on_server ? SERVER_BUSY_TEXT : DATABASE_BUSY_TEXT);
     }
     const QString detail = QString::fromUtf8(error.what());
-    const sql::Error* failure = store_error(error);
     if (failure == nullptr) {
         return detail;
+    }
+    if (on_server && failure->is_authentication_failure()) {
+        return server_login_refused_text(failure->server());
+    }
+    if (on_server && failure->is_connection_failure()) {
+        // libpq's own words stay in the log: they name addresses and options the user need not read.
+        if (failure->server().isEmpty()) {
+            return QStringLiteral("Адрес сервера базы данных не удаётся прочитать. Проверьте настройки "
+                                  "подключения.");
+        }
+        return server_unreachable_text(failure->server());
     }
     const int code = sqlite_code(*failure);
     if (failure->is_read_only() || code == SQLITE_PERM) {

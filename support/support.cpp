@@ -193,7 +193,7 @@ QString _support_info_text()
         "Platform: " + QSysInfo::kernelType() + "-" + QSysInfo::kernelVersion() + " (" +
             QSysInfo::prettyProductName() + ")",
         "Machine: " + QSysInfo::currentCpuArchitecture(),
-        "Database: " + native(app_paths::DB_PATH()),
+        "Database: " + database::database_location(),
         "Backups: " + native(app_paths::BACKUPS_DIR()),
         "Logs: " + native(app_paths::LOGS_DIR()),
     };

@@ -13,6 +13,7 @@
 #include "base/app_paths.h"
 #include "base/log.h"
 #include "store/backups.h"
+#include "store/database.h"
 #include "store/settings_page_store.h"
 #include "store/settings_store.h"
 #include "store/store_errors.h"
@@ -336,7 +337,7 @@ void SettingsFrame::refresh()
     const QString last_backup = settings.value("last_backup_at", QStringLiteral("нет"));
     m_info_label->setText(QStringLiteral("Версия приложения: %1\nБаза данных: %2\nРезервные копии: %3\n"
                                          "Последний бэкап: %4")
-                              .arg(QString::fromUtf8(app_paths::APP_VERSION), app_paths::DB_PATH(),
+                              .arg(QString::fromUtf8(app_paths::APP_VERSION), database::database_location(),
                                    app_paths::BACKUPS_DIR(), last_backup));
 
     QList<QTreeWidgetItem*> setting_rows;

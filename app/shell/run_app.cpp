@@ -7,6 +7,7 @@
 #include "app/widgets/message_boxes.h"
 #include "base/app_paths.h"
 #include "base/log.h"
+#include "store/database.h"
 #include "store/store_errors.h"
 
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -67,11 +69,16 @@ int run_app(int argc, char** argv)
     app::StartedWindow started;
     try {
         app_logging::setup_logging();
-        app_logging::log_action("startup.begin", app_logging::format_details({
-                                                     {"version", app_paths::APP_VERSION},
-                                                     {"db_path", app_paths::DB_PATH()},
-                                                     {"app_dir", app_paths::APP_DIR()},
-                                                 }));
+        std::vector<app_logging::Detail> details = {
+            {"version", app_paths::APP_VERSION},
+            {"db_path", app_paths::DB_PATH()},
+            {"app_dir", app_paths::APP_DIR()},
+        };
+        // On the server the file's path says nothing of where the data is.
+        if (database::connection_options().backend == database::sql::Backend::PostgreSQL) {
+            details.emplace_back("database", database::database_location());
+        }
+        app_logging::log_action("startup.begin", app_logging::format_details(details));
         started = app::start_main_window();
     } catch (...) {
         return report_startup_failure(std::current_exception());

@@ -26,7 +26,7 @@ struct ConnectionOptions
     QString conninfo;
     // PostgreSQL: a database to use instead of the one conninfo names (empty: conninfo's).
     QString database;
-    // PostgreSQL: how long connecting may take. libpq counts whole seconds, at least 2; 0: no limit.
+    // PostgreSQL: how long connecting may take, every address of the host together; 0: no limit.
     int connect_timeout_ms = 5000;
     // PostgreSQL: the session's application_name (empty: whatever conninfo says).
     QString application_name;

@@ -62,6 +62,12 @@ bool Error::is_connection_failure() const
     return m_sqlstate.rfind("08", 0) == 0 || sqlstate_in(m_sqlstate, {"57P01", "57P02", "57P03"});
 }
 
+bool Error::is_authentication_failure() const
+{
+    // invalid_password, invalid_authorization_specification (pg_hba refusing, an unknown role).
+    return m_backend == Backend::PostgreSQL && sqlstate_in(m_sqlstate, {"28P01", "28000"});
+}
+
 bool Error::is_read_only() const
 {
     if (m_backend == Backend::SQLite) {

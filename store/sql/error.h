@@ -30,14 +30,22 @@ public:
     bool is_unique_violation() const;
     // The server (or the SQLite file) cannot be reached, or the connection broke.
     bool is_connection_failure() const;
+    // The server refused the user name or the password (or this client for that user).
+    bool is_authentication_failure() const;
     bool is_read_only() const;
     bool is_disk_full() const;
+
+    // PostgreSQL: "host:port" of the server a connection failure concerns, for the user's message;
+    // empty when not known (and on SQLite).
+    const QString& server() const { return m_server; }
+    void set_server(const QString& server) { m_server = server; }
 
 private:
     Backend m_backend;
     int m_sqlite_code;
     std::string m_sqlstate;
     QString m_message;
+    QString m_server;
 };
 
 // A call the layer refuses (a parameter index out of range, a column read without a row).

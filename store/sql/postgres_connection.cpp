@@ -1,6 +1,8 @@
 #include "store/sql/postgres_connection.h"
 
 #include "store/sql/connection_options.h"
+#include "store/sql/postgres_connect.h"
+#include "store/sql/postgres_messages.h"
 #include "store/sql/postgres_statement.h"
 
 #include <algorithm>
@@ -26,11 +28,14 @@ QString without_password(QString message, const std::string& password)
     return message;
 }
 
+QString server_of(const PGconn* connection)
+{
+    return QStringLiteral("%1:%2").arg(postgres_text(PQhost(connection)), postgres_text(PQport(connection)));
+}
+
 QString target_of(const PGconn* connection)
 {
-    return QStringLiteral("%1:%2/%3")
-        .arg(postgres_text(PQhost(connection)), postgres_text(PQport(connection)),
-             postgres_text(PQdb(connection)));
+    return server_of(connection) + QLatin1Char('/') + postgres_text(PQdb(connection));
 }
 
 // word: upper case.
@@ -68,20 +73,18 @@ PostgresConnection::PostgresConnection(const ConnectionOptions& options)
     }
     PQconninfoFree(parsed);
 
-    // Later keywords override what the expanded conninfo says; only the first dbname is expanded.
+    // Keywords before dbname give way to what the expanded conninfo says, so an administrator's
+    // own keepalive settings win; those after it override it, and only the first dbname is expanded.
+    // A server that stops answering mid-use (a cable pulled, a computer switched off) ends the
+    // connection within seconds instead of the system's TCP time-out of many minutes.
+    std::vector<const char*> keywords{"keepalives",       "keepalives_idle",  "keepalives_interval",
+                                      "keepalives_count", "tcp_user_timeout", "dbname"};
+    std::vector<const char*> values{"1", "10", "2", "3", "5000", conninfo.constData()};
     const QByteArray database = options.database.toUtf8();
     const QByteArray application_name = options.application_name.toUtf8();
-    // libpq counts whole seconds and takes 1 as 2.
-    const std::string timeout = std::to_string((options.connect_timeout_ms + 999) / 1000);
-    std::vector<const char*> keywords{"dbname"};
-    std::vector<const char*> values{conninfo.constData()};
     if (!database.isEmpty()) {
         keywords.push_back("dbname");
         values.push_back(database.constData());
-    }
-    if (options.connect_timeout_ms > 0) {
-        keywords.push_back("connect_timeout");
-        values.push_back(timeout.c_str());
     }
     if (!application_name.isEmpty()) {
         keywords.push_back("application_name");
@@ -91,16 +94,30 @@ PostgresConnection::PostgresConnection(const ConnectionOptions& options)
     values.push_back("UTF8");
     keywords.push_back(nullptr);
     values.push_back(nullptr);
-    m_connection = PQconnectdbParams(keywords.data(), values.data(), 1);
+    const ConnectAttempt attempt =
+        _connect_within(keywords.data(), values.data(), options.connect_timeout_ms);
+    m_connection = attempt.connection;
     m_description = target_of(m_connection);
-    if (PQstatus(m_connection) != CONNECTION_OK) {
-        const Error error(Backend::PostgreSQL, 0, "08001",
-                          without_password(m_description + QStringLiteral(": ") +
-                                               postgres_text(PQerrorMessage(m_connection)),
-                                           m_password));
+    m_server = server_of(m_connection);
+    if (attempt.timed_out || PQstatus(m_connection) != CONNECTION_OK) {
+        // The verbose message carries the server's SQLSTATE (a refused password among them).
+        const QString text = attempt.timed_out
+                                 ? QStringLiteral("no answer within %1 ms").arg(options.connect_timeout_ms)
+                                 : postgres_text(PQerrorMessage(m_connection));
+        // Any other refusal (a missing database, too many connections) leaves the program without a
+        // connection all the same; its own code stays in the text for the log.
+        std::string sqlstate = _sqlstate_in_message(text);
+        if (sqlstate.rfind("28", 0) != 0) {
+            sqlstate = "08001";
+        }
+        Error error(
+            Backend::PostgreSQL, 0, sqlstate,
+            without_password(m_description + QStringLiteral(": ") + _without_location(text), m_password));
+        error.set_server(m_server);
         PQfinish(m_connection);
         throw error;
     }
+    PQsetErrorVerbosity(m_connection, PQERRORS_DEFAULT);
     // Server notices (DROP ... IF EXISTS and the like) would otherwise go to stderr.
     PQsetNoticeProcessor(
         m_connection, [](void*, const char*) {}, nullptr);
@@ -293,15 +310,25 @@ Error PostgresConnection::failure(const PGresult* result) const
     if (message.isEmpty()) {
         message = postgres_text(PQerrorMessage(m_connection));
     }
-    // Failures libpq finds itself (the server gone) carry no SQLSTATE.
-    if (sqlstate.empty() && PQstatus(m_connection) == CONNECTION_BAD) {
+    // Failures libpq finds itself (the server gone) carry no SQLSTATE, and the server may end a
+    // session under a code of another class (an idle transaction's time-out); the connection is gone
+    // either way, the server's code stays in the text.
+    if (PQstatus(m_connection) == CONNECTION_BAD &&
+        !Error(Backend::PostgreSQL, 0, sqlstate, QString()).is_connection_failure()) {
+        if (!sqlstate.empty()) {
+            message += QStringLiteral(" [%1]").arg(QString::fromStdString(sqlstate));
+        }
         sqlstate = "08006";
     }
-    Error error(Backend::PostgreSQL, 0, sqlstate, QString());
-    if (error.is_connection_failure()) {
+    const bool lost = Error(Backend::PostgreSQL, 0, sqlstate, QString()).is_connection_failure();
+    if (lost) {
         message = m_description + QStringLiteral(": ") + message;
     }
-    return Error(Backend::PostgreSQL, 0, sqlstate, without_password(message, m_password));
+    Error error(Backend::PostgreSQL, 0, sqlstate, without_password(message, m_password));
+    if (lost) {
+        error.set_server(m_server);
+    }
+    return error;
 }
 
 std::unique_ptr<ConnectionDriver> _open_postgres(const ConnectionOptions& options)

@@ -60,6 +60,8 @@ private:
 
     PGconn* m_connection = nullptr;
     QString m_description;
+    // host:port, for the user's message when the server cannot be reached.
+    QString m_server;
     std::string m_password;
     PostgresStatement* m_reading = nullptr;
     PGTransactionStatusType m_status_before_reading = PQTRANS_IDLE;

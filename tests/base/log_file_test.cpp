@@ -64,6 +64,41 @@ TEST_F(LogFileTest, RecordsHaveTheFixedLayout)
         "logic_error: x\n");
 }
 
+// Whatever raised the failure, a connection address in its text loses its password on the way to the
+// file; other text is left as it is.
+TEST_F(LogFileTest, PasswordsOfConnectionAddressesNeverReachTheFile)
+{
+    struct Case
+    {
+        const char* name;
+        QString text;
+        QString written;
+    };
+    const Case cases[] = {
+        {"URI", "connect postgresql://vestra:Pa55-word@db.shop.local:5432/uv failed",
+         "connect postgresql://vestra:***@db.shop.local:5432/uv failed"},
+        {"URI without a password", "postgresql://vestra@db.shop.local/uv",
+         "postgresql://vestra@db.shop.local/uv"},
+        {"keyword", "host=db port=5432 password=Pa55-word user=vestra",
+         "host=db port=5432 password=*** user=vestra"},
+        {"quoted keyword with spaces and a quote", "password = 'a b\\'c' user=vestra",
+         "password = *** user=vestra"},
+        {"upper case", "PASSWORD=Pa55-word", "PASSWORD=***"},
+        {"e-mail stays", "ivanov@mail.ru", "ivanov@mail.ru"},
+        {"the word alone stays", "Неверный password для пользователя", "Неверный password для пользователя"},
+    };
+    app_logging::setup_logging();
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(app_logging::_without_passwords(row.text), row.written);
+        app_logging::log_exception("settings.connection.check_failed",
+                                   std::make_exception_ptr(std::runtime_error(row.text.toStdString())));
+    }
+    const QString written = QString::fromUtf8(log_text());
+    EXPECT_FALSE(written.contains("Pa55-word")) << written.toStdString();
+    EXPECT_FALSE(written.contains("b\\'c")) << written.toStdString();
+}
+
 TEST_F(LogFileTest, SecondSetupAttachesNothingTwice)
 {
     app_logging::setup_logging();

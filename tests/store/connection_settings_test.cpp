@@ -106,6 +106,34 @@ TEST_F(ConnectionSettingsTest, WrittenSettingsReadBackAndNameTheStore)
     EXPECT_TRUE(database::_conninfo(cases[1].settings).endsWith("password='a\\'b\\\\c d Пароль=\\'x\\''"));
 }
 
+// What the settings page and the support archive show as "the database": the server, never its
+// password, and the file only when the data is in it.
+TEST_F(ConnectionSettingsTest, TheLocationNamesTheServerWithoutThePassword)
+{
+    const QString password = QStringLiteral("Loc-Secret-81");
+    struct Case
+    {
+        const char* name;
+        QString url;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"URI", "postgresql://vestra:" + password + "@db.shop.local:6432/uv_vestra",
+         "db.shop.local:6432/uv_vestra"},
+        {"keywords", "host=10.0.0.5 port=5433 dbname=shop user=vestra password=" + password,
+         "10.0.0.5:5433/shop"},
+        {"libpq's defaults", "postgresql://vestra:" + password + "@db.shop.local",
+         "db.shop.local:5432/vestra"},
+        {"unreadable", "postgresql://[", ""},
+    };
+    EXPECT_EQ(database::database_location(), QDir::toNativeSeparators(app_paths::DB_PATH()));
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        qputenv(database::DATABASE_URL_VARIABLE, row.url.toUtf8());
+        EXPECT_EQ(database::database_location(), row.expected);
+    }
+}
+
 TEST_F(ConnectionSettingsTest, TheStoreFollowsTheFileReadAtStartUntilTheNextStart)
 {
     const ConnectionSettings server = shop_server(QStringLiteral("Ng7-plain-pass"));
@@ -161,17 +189,19 @@ TEST_F(ConnectionSettingsTest, APasswordNeverReachesTheIniOrTheLogOfAFailedAttem
     {
         const char* name;
         ConnectionSettings settings;
+        // A refused login is told apart from a server that cannot be reached.
+        bool login_refused;
     };
     std::vector<Case> cases;
     ConnectionSettings closed_port = shop_server(QStringLiteral("Zq8-closed-port-pass"));
     closed_port.host = QStringLiteral("127.0.0.1");
     closed_port.port = 1;
     closed_port.ssl_mode = QStringLiteral("disable");
-    cases.push_back({"closed port", closed_port});
+    cases.push_back({"closed port", closed_port, false});
     if (!test_support::postgres_test_url().isEmpty()) {
         ConnectionSettings wrong = test_server_settings();
         wrong.password = QStringLiteral("Wr0ng-server-pass");
-        cases.push_back({"wrong password", wrong});
+        cases.push_back({"wrong password", wrong, true});
     }
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -180,7 +210,8 @@ TEST_F(ConnectionSettingsTest, APasswordNeverReachesTheIniOrTheLogOfAFailedAttem
             database::check_connection(database::read_connection_settings());
             ADD_FAILURE() << "connected";
         } catch (const database::sql::Error& error) {
-            EXPECT_TRUE(error.is_connection_failure()) << error.what();
+            EXPECT_EQ(error.is_connection_failure(), !row.login_refused) << error.what();
+            EXPECT_EQ(error.is_authentication_failure(), row.login_refused) << error.what();
             EXPECT_FALSE(QString::fromUtf8(error.what()).contains(row.settings.password));
             app_logging::log_exception("settings.connection.check_failed");
         }

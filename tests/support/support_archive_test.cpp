@@ -1,9 +1,11 @@
 #include "base/app_paths.h"
 #include "base/clock.h"
 #include "store/connection_settings.h"
+#include "store/database.h"
 #include "support/support.h"
 #include "tests/support/archive_members.h"
 #include "tests/test_support/data_root.h"
+#include "tests/test_support/scoped_env.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -134,6 +136,16 @@ TEST_F(SupportArchiveTest, InformationTextHasNineLines)
     EXPECT_EQ(lines[6], "Database: " + app_paths::DB_PATH());
     EXPECT_EQ(lines[7], "Backups: " + app_paths::BACKUPS_DIR());
     EXPECT_EQ(lines[8], "Logs: " + app_paths::LOGS_DIR());
+}
+
+TEST_F(SupportArchiveTest, InformationTextNamesTheServerWithoutItsPassword)
+{
+    const test_support::ScopedEnv url(database::DATABASE_URL_VARIABLE);
+    qputenv(database::DATABASE_URL_VARIABLE,
+            "postgresql://vestra:Info-secret-42@db.shop.local:6432/uv_vestra");
+    const QString text = support::_support_info_text();
+    EXPECT_TRUE(text.split('\n').contains("Database: db.shop.local:6432/uv_vestra")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Info-secret-42"));
 }
 
 TEST_F(SupportArchiveTest, MissingPartsAreLeftOut)

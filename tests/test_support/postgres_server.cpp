@@ -5,7 +5,64 @@
 
 #include <utility>
 
+#ifdef Q_OS_UNIX
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
 namespace test_support {
+
+int closed_port()
+{
+#ifdef Q_OS_UNIX
+    // Bound without listening, then closed: the system handed out a port no one else held.
+    const int socket_id = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    int port = 1;
+    if (socket_id >= 0 && bind(socket_id, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+        getsockname(socket_id, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
+        port = ntohs(address.sin_port);
+    }
+    if (socket_id >= 0) {
+        close(socket_id);
+    }
+    return port;
+#else
+    return 1;
+#endif
+}
+
+#ifdef Q_OS_UNIX
+SilentPort::SilentPort() : m_socket(socket(AF_INET, SOCK_STREAM, 0))
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (bind(m_socket, reinterpret_cast<sockaddr*>(&address), size) == 0 && listen(m_socket, 4) == 0 &&
+        getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
+        m_port = ntohs(address.sin_port);
+    }
+}
+
+SilentPort::~SilentPort()
+{
+    close(m_socket);
+}
+#endif
+
+QString unreachable_url(const QString& reachable)
+{
+    QUrl url(reachable);
+    url.setHost(QStringLiteral("127.0.0.1"));
+    url.setPort(closed_port());
+    return url.toString();
+}
 
 QString postgres_test_url()
 {

@@ -9,6 +9,31 @@
 
 namespace test_support {
 
+// A port on 127.0.0.1 that nothing listens on (it was free a moment ago), so a connection there is
+// refused at once.
+int closed_port();
+// `url` pointed at closed_port() of 127.0.0.1, with its user, password and database.
+QString unreachable_url(const QString& url);
+
+#ifdef Q_OS_UNIX
+// A port on 127.0.0.1 that takes connections and never answers (nothing accepts them), for as long
+// as it lives: a server that went silent.
+class SilentPort
+{
+public:
+    SilentPort();
+    ~SilentPort();
+    SilentPort(const SilentPort&) = delete;
+    SilentPort& operator=(const SilentPort&) = delete;
+
+    int port() const { return m_port; }
+
+private:
+    int m_socket;
+    int m_port = 0;
+};
+#endif
+
 // The server UV_TEST_POSTGRES_URL names; empty when none is set.
 QString postgres_test_url();
 // That URL with another database in place of its own.

@@ -124,12 +124,17 @@ TEST_F(ConnectionSettingsGuiTest, CheckSaveAndArchiveAgainstTheTestServer)
     // Nothing listens on port 1: refused at once, well within the check's time-out.
     real_input::retype(child<QLineEdit>("port_edit"), "1");
     press("check_connection_button");
-    const QString unreachable = database::user_message(
-        database::sql::Error(database::sql::Backend::PostgreSQL, 0, "08001", "unreachable"));
-    expect_one_message(app::MessageKind::Error, unreachable);
+    expect_one_message(app::MessageKind::Error, database::server_unreachable_text(url.host() + ":1"));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
     real_input::retype(child<QLineEdit>("port_edit"), QString::number(url.port()));
+    // A wrong password is told as such, not as a lost server.
+    const QString wrong_password = QStringLiteral("Wrong-Typed-Pass-5d2");
+    real_input::retype(child<QLineEdit>("password_edit"), wrong_password);
+    press("check_connection_button");
+    expect_one_message(app::MessageKind::Error, database::server_login_refused_text(
+                                                    QStringLiteral("%1:%2").arg(url.host()).arg(url.port())));
+    real_input::retype(child<QLineEdit>("password_edit"), password);
     press("save_connection_button");
     expect_one_message(app::MessageKind::Information, "Настройки подключения сохранены. Они вступят в силу "
                                                       "после перезапуска программы.");
@@ -157,7 +162,9 @@ TEST_F(ConnectionSettingsGuiTest, CheckSaveAndArchiveAgainstTheTestServer)
 #endif
     EXPECT_TRUE(log_text().contains("settings.connection.check_failed"));
     EXPECT_TRUE(log_text().contains("settings.connection.saved"));
-    EXPECT_FALSE(log_text().contains(password)) << log_text().toStdString();
+    for (const QString& secret : {password, wrong_password}) {
+        EXPECT_FALSE(log_text().contains(secret)) << log_text().toStdString();
+    }
 
     press("support_archive_button");
     const QStringList archives = QDir(app_paths::SUPPORT_DIR()).entryList({"*.zip"}, QDir::Files);

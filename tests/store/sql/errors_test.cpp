@@ -1,17 +1,14 @@
+#include "store/sql/postgres_messages.h"
 #include "tests/store/sql/backend_fixture.h"
+#include "tests/test_support/postgres_server.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QThread>
+#include <QUrl>
 
 #include <functional>
 #include <string>
-
-#ifdef Q_OS_UNIX
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
 
 namespace sql_test {
 
@@ -85,34 +82,6 @@ TEST_P(ErrorTest, ReadOnlyAndFullAreTold)
     }
 }
 
-#ifdef Q_OS_UNIX
-// A port on 127.0.0.1 that takes connections and never answers (nothing accepts them).
-class SilentPort
-{
-public:
-    SilentPort() : m_socket(socket(AF_INET, SOCK_STREAM, 0))
-    {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        EXPECT_EQ(bind(m_socket, reinterpret_cast<sockaddr*>(&address), size), 0);
-        EXPECT_EQ(listen(m_socket, 4), 0);
-        EXPECT_EQ(getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &size), 0);
-        m_port = ntohs(address.sin_port);
-    }
-    ~SilentPort() { close(m_socket); }
-    SilentPort(const SilentPort&) = delete;
-    SilentPort& operator=(const SilentPort&) = delete;
-
-    int port() const { return m_port; }
-
-private:
-    int m_socket;
-    int m_port = 0;
-};
-#endif
-
 TEST_P(ErrorTest, ConnectionFailuresNameTheTargetAndNoPassword)
 {
     if (!on_postgres()) {
@@ -138,7 +107,7 @@ TEST_P(ErrorTest, ConnectionFailuresNameTheTargetAndNoPassword)
          "127.0.0.1:1/uv_shop"},
     };
 #ifdef Q_OS_UNIX
-    const SilentPort silent;
+    const test_support::SilentPort silent;
     const QString silent_target = QStringLiteral("127.0.0.1:%1/uv_shop").arg(silent.port());
     cases.push_back({"silent server",
                      QStringLiteral("postgresql://uv_test:%1@%2").arg(password, silent_target),
@@ -154,6 +123,8 @@ TEST_P(ErrorTest, ConnectionFailuresNameTheTargetAndNoPassword)
         EXPECT_LT(timer.elapsed(), 10000);
         EXPECT_TRUE(error.is_connection_failure()) << error.what();
         EXPECT_TRUE(error.message().contains(row.target)) << error.what();
+        EXPECT_EQ(error.server(), row.target.section('/', 0, 0));
+        EXPECT_FALSE(error.is_authentication_failure());
         EXPECT_FALSE(QString::fromUtf8(error.what()).contains(password)) << error.what();
     }
 
@@ -165,9 +136,85 @@ TEST_P(ErrorTest, ConnectionFailuresNameTheTargetAndNoPassword)
     const Error lost = failure_of([&] { victim.exec("SELECT 1"); });
     EXPECT_TRUE(lost.is_connection_failure()) << lost.what();
     EXPECT_TRUE(lost.message().contains(victim.description())) << lost.what();
+    EXPECT_EQ(lost.server(), victim.description().section('/', 0, 0));
     if (!server_password().isEmpty()) {
         EXPECT_FALSE(QString::fromUtf8(lost.what()).contains(server_password()));
         EXPECT_FALSE(victim.description().contains(server_password()));
+    }
+
+    // Ended by the server's own time-out for an idle transaction: a lost connection like any other.
+    Connection idle = open();
+    idle.exec("SET idle_in_transaction_session_timeout = 50");
+    idle.exec("BEGIN");
+    QThread::msleep(300);
+    const Error ended = failure_of([&] { idle.exec("SELECT 1"); });
+    EXPECT_TRUE(ended.is_connection_failure()) << ended.what();
+    EXPECT_EQ(ended.server(), idle.description().section('/', 0, 0));
+}
+
+// A wrong password keeps its SQLSTATE from the server's refusal while connecting, told apart from a
+// database that is missing, which is refused after the password too and leaves no connection either.
+TEST_P(ErrorTest, RefusalsWhileConnectingKeepTheirCode)
+{
+    if (!on_postgres()) {
+        GTEST_SKIP() << "a PostgreSQL server's refusal";
+    }
+    const QString wrong = QStringLiteral("Wrong-Pass-9c1e");
+    struct Case
+    {
+        const char* name;
+        QString password;
+        QString database;
+        const char* sqlstate;
+        // The server's own code, kept in the text for the log.
+        const char* server_code;
+    };
+    const Case cases[] = {
+        {"wrong password", wrong, {}, "28P01", "28P01"},
+        {"missing database", server_password(), QStringLiteral("uv_no_such_database"), "08001", "3D000"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        QUrl url(qEnvironmentVariable("UV_TEST_POSTGRES_URL"));
+        url.setPassword(row.password);
+        ConnectionOptions target = ConnectionOptions::postgres_server(url.toString());
+        target.database = row.database;
+        const Error error = failure_of([&] { Connection connection(target); });
+        EXPECT_EQ(error.sqlstate(), row.sqlstate) << error.what();
+        EXPECT_EQ(error.is_authentication_failure(), std::string(row.sqlstate) == "28P01");
+        EXPECT_NE(error.is_connection_failure(), error.is_authentication_failure());
+        EXPECT_EQ(error.server(), QStringLiteral("%1:%2").arg(url.host()).arg(url.port()));
+        EXPECT_FALSE(error.message().contains(QLatin1String("LOCATION"))) << error.what();
+        EXPECT_TRUE(error.message().contains(QLatin1String(row.server_code))) << error.what();
+        for (const QString& secret : {wrong, server_password()}) {
+            EXPECT_FALSE(QString::fromUtf8(error.what()).contains(secret)) << error.what();
+        }
+    }
+}
+
+TEST(ConnectMessageTest, TheCodeIsReadAfterTheSeverityInAnyLanguage)
+{
+    struct Case
+    {
+        const char* name;
+        QString message;
+        const char* sqlstate;
+    };
+    const Case cases[] = {
+        {"English",
+         "connection to server at \"10.0.0.5\", port 5432 failed: FATAL:  28P01: password "
+         "authentication failed for user \"shop\"\nLOCATION:  auth_failed, auth.c:326",
+         "28P01"},
+        {"Russian",
+         QStringLiteral("подключиться к серверу не удалось: ВАЖНО:  28000: нет записи в pg_hba.conf"),
+         "28000"},
+        {"libpq's own failure", "connection to server at \"127.0.0.1\", port 1 failed: Connection refused",
+         ""},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(database::sql::_sqlstate_in_message(row.message), row.sqlstate);
+        EXPECT_FALSE(database::sql::_without_location(row.message).contains("LOCATION"));
     }
 }
 
@@ -208,6 +255,8 @@ TEST(ErrorClassesTest, CodesAreSortedIntoClasses)
         {Backend::PostgreSQL, 0, "25006", false, false, false, true, false},
         {Backend::PostgreSQL, 0, "53100", false, false, false, false, true},
         {Backend::PostgreSQL, 0, "42601", false, false, false, false, false},
+        // A refused login is not a lost server.
+        {Backend::PostgreSQL, 0, "28P01", false, false, false, false, false},
         // libpq's own failures without a code, and SQLite's codes read as nothing on PostgreSQL.
         {Backend::PostgreSQL, 5, "", false, false, false, false, false},
     };
