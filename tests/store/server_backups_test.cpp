@@ -198,7 +198,7 @@ TEST_F(ServerBackupsTest, RestoreWhileAnotherCounterHoldsALockIsRefusedWithoutAC
         message = database::user_message(error);
     }
     other.exec("ROLLBACK");
-    EXPECT_EQ(message, QString::fromUtf8(database::DATABASE_BUSY_TEXT));
+    EXPECT_EQ(message, QString::fromUtf8(database::SERVER_BUSY_TEXT));
     EXPECT_EQ(backup_files(), backups);
     EXPECT_EQ(server_rows(), before);
 }
