@@ -224,12 +224,7 @@ TEST_F(ConnectionSettingsTest, APasswordNeverReachesTheIniOrTheLogOfAFailedAttem
 
 TEST_F(ConnectionSettingsTest, TheCheckReachesTheTestServer)
 {
-    if (test_support::postgres_test_url().isEmpty()) {
-        if (qEnvironmentVariable("UV_TEST_POSTGRES") == QLatin1String("off")) {
-            GTEST_SKIP() << "UV_TEST_POSTGRES=off: the PostgreSQL cases are left out";
-        }
-        FAIL() << "UV_TEST_POSTGRES_URL is not set";
-    }
+    UV_REQUIRE_POSTGRES_TEST_SERVER();
     database::write_connection_settings(test_server_settings());
     EXPECT_NO_THROW(database::check_connection(database::read_connection_settings()));
 }

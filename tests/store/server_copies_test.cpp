@@ -23,15 +23,6 @@ test_support::PostgresTestServer& empty_databases()
     return server;
 }
 
-class EmptyDatabasesCleanup : public ::testing::Environment
-{
-public:
-    void TearDown() override { empty_databases().finish(); }
-};
-
-[[maybe_unused]] const ::testing::Environment* const CLEANUP =
-    ::testing::AddGlobalTestEnvironment(new EmptyDatabasesCleanup);
-
 // This computer works on its SQLite file; the server is another database the shop moves to.
 class ServerCopiesTest : public StoreTest
 {
@@ -39,12 +30,7 @@ protected:
     void SetUp() override
     {
         StoreTest::SetUp();
-        if (test_support::postgres_test_url().isEmpty()) {
-            if (qEnvironmentVariable("UV_TEST_POSTGRES") == QLatin1String("off")) {
-                GTEST_SKIP() << "UV_TEST_POSTGRES=off: the PostgreSQL cases are left out";
-            }
-            FAIL() << "UV_TEST_POSTGRES_URL is not set";
-        }
+        UV_REQUIRE_POSTGRES_TEST_SERVER();
         m_database = empty_databases().create_database();
         database::init_db();
     }

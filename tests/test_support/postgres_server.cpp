@@ -76,9 +76,26 @@ QString postgres_test_url(const QString& database)
     return url.toString();
 }
 
+namespace {
+
+// The template goes while the server is still there and the program still whole, not at exit.
+class FinishAtEnd : public ::testing::Environment
+{
+public:
+    explicit FinishAtEnd(PostgresTestServer* server) : m_server(server) {}
+    void TearDown() override { m_server->finish(); }
+
+private:
+    PostgresTestServer* m_server;
+};
+
+} // namespace
+
 PostgresTestServer::PostgresTestServer(QString prefix, std::function<void(database::sql::Connection&)> fill)
     : m_prefix(std::move(prefix)), m_fill(std::move(fill))
 {
+    // gtest owns the environment; the servers are statics that outlive the cases.
+    ::testing::AddGlobalTestEnvironment(new FinishAtEnd(this));
 }
 
 PostgresTestServer::~PostgresTestServer() = default;

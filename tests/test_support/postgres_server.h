@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace test_support {
@@ -36,11 +37,23 @@ private:
 
 // The server UV_TEST_POSTGRES_URL names; empty when none is set.
 QString postgres_test_url();
+
+// In a test's SetUp or body, before it needs the server: without one the case is skipped when
+// UV_TEST_POSTGRES=off leaves the PostgreSQL cases out, and fails otherwise (CI never goes without).
+#define UV_REQUIRE_POSTGRES_TEST_SERVER()                                                                    \
+    if (test_support::postgres_test_url().isEmpty()) {                                                       \
+        if (qEnvironmentVariable("UV_TEST_POSTGRES") == QLatin1String("off")) {                              \
+            GTEST_SKIP() << "UV_TEST_POSTGRES=off: the PostgreSQL cases are left out";                       \
+        }                                                                                                    \
+        FAIL() << "UV_TEST_POSTGRES_URL is not set: scripts/test.sh starts a server and sets it; set "       \
+                  "UV_TEST_POSTGRES=off to leave the PostgreSQL cases out";                                  \
+    }
 // That URL with another database in place of its own.
 QString postgres_test_url(const QString& database);
 
 // Databases on the test server, each made from a template (in the "C" collation, as SQLite orders
-// text) that `fill` gives its tables once per test program; finish() drops the template.
+// text) that `fill` gives its tables once per test program; finish() drops the template, and runs by
+// itself when the test program's cases are done.
 class PostgresTestServer
 {
 public:

@@ -17,15 +17,6 @@ PostgresTestServer& test_server()
     return server;
 }
 
-class TestServerCleanup : public ::testing::Environment
-{
-public:
-    void TearDown() override { test_server().finish(); }
-};
-
-[[maybe_unused]] const ::testing::Environment* const CLEANUP =
-    ::testing::AddGlobalTestEnvironment(new TestServerCleanup);
-
 } // namespace
 
 void ScopedStoreBackend::start(Backend backend)
@@ -36,13 +27,7 @@ void ScopedStoreBackend::start(Backend backend)
     if (backend == Backend::SQLite) {
         return;
     }
-    if (postgres_test_url().isEmpty()) {
-        if (qEnvironmentVariable("UV_TEST_POSTGRES") == QLatin1String("off")) {
-            GTEST_SKIP() << "UV_TEST_POSTGRES=off: the PostgreSQL cases are left out";
-        }
-        FAIL() << "UV_TEST_POSTGRES_URL is not set: scripts/test.sh starts a server and sets it; set "
-                  "UV_TEST_POSTGRES=off to leave the PostgreSQL cases out";
-    }
+    UV_REQUIRE_POSTGRES_TEST_SERVER();
     try {
         m_database = test_server().create_database();
     } catch (const database::sql::Error& error) {

@@ -5,6 +5,7 @@
 #include "store/store_errors.h"
 #include "tests/app/settings/settings_fixture.h"
 #include "tests/test_support/data_root.h"
+#include "tests/test_support/postgres_server.h"
 #include "tests/test_support/real_input.h"
 
 #include <QApplication>
@@ -107,13 +108,8 @@ TEST_F(ConnectionSettingsGuiTest, NothingSavedShowsThisComputerWithTheServerFiel
 
 TEST_F(ConnectionSettingsGuiTest, CheckSaveAndArchiveAgainstTheTestServer)
 {
-    const QUrl url(qEnvironmentVariable("UV_TEST_POSTGRES_URL"));
-    if (url.isEmpty()) {
-        if (qEnvironmentVariable("UV_TEST_POSTGRES") == QLatin1String("off")) {
-            GTEST_SKIP() << "UV_TEST_POSTGRES=off: the PostgreSQL cases are left out";
-        }
-        FAIL() << "UV_TEST_POSTGRES_URL is not set";
-    }
+    UV_REQUIRE_POSTGRES_TEST_SERVER();
+    const QUrl url(test_support::postgres_test_url());
     const QString password = url.password();
     ASSERT_GE(password.size(), 8);
 

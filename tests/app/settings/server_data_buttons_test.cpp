@@ -35,15 +35,6 @@ test_support::PostgresTestServer& empty_databases()
     return server;
 }
 
-class EmptyDatabasesCleanup : public ::testing::Environment
-{
-public:
-    void TearDown() override { empty_databases().finish(); }
-};
-
-[[maybe_unused]] const ::testing::Environment* const CLEANUP =
-    ::testing::AddGlobalTestEnvironment(new EmptyDatabasesCleanup);
-
 QStringList customer_names(Connection& db)
 {
     QStringList names;
@@ -62,12 +53,7 @@ protected:
     void SetUp() override
     {
         SettingsGuiTest::SetUp();
-        if (test_support::postgres_test_url().isEmpty()) {
-            if (qEnvironmentVariable("UV_TEST_POSTGRES") == QLatin1String("off")) {
-                GTEST_SKIP() << "UV_TEST_POSTGRES=off: the PostgreSQL cases are left out";
-            }
-            FAIL() << "UV_TEST_POSTGRES_URL is not set";
-        }
+        UV_REQUIRE_POSTGRES_TEST_SERVER();
         m_database = empty_databases().create_database();
         {
             Connection local = database::connect();

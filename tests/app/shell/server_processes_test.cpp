@@ -41,12 +41,7 @@ protected:
     void SetUp() override
     {
         DataRootTest::SetUp();
-        if (test_support::postgres_test_url().isEmpty()) {
-            if (qEnvironmentVariable("UV_TEST_POSTGRES") == QLatin1String("off")) {
-                GTEST_SKIP() << "UV_TEST_POSTGRES=off: the PostgreSQL cases are left out";
-            }
-            FAIL() << "UV_TEST_POSTGRES_URL is not set";
-        }
+        UV_REQUIRE_POSTGRES_TEST_SERVER();
     }
 
     // A process of `program` on this test's data root, headless, without a reporting service.

@@ -33,15 +33,6 @@ test_support::PostgresTestServer& test_server()
     return server;
 }
 
-class TestServerCleanup : public ::testing::Environment
-{
-public:
-    void TearDown() override { test_server().finish(); }
-};
-
-[[maybe_unused]] const ::testing::Environment* const CLEANUP =
-    ::testing::AddGlobalTestEnvironment(new TestServerCleanup);
-
 } // namespace
 
 void BackendTest::SetUp()
@@ -52,13 +43,7 @@ void BackendTest::SetUp()
         open().exec(SQLITE_SCHEMA);
         return;
     }
-    if (server_url().isEmpty()) {
-        if (qEnvironmentVariable("UV_TEST_POSTGRES") == QLatin1String("off")) {
-            GTEST_SKIP() << "UV_TEST_POSTGRES=off: the PostgreSQL cases are left out";
-        }
-        FAIL() << "UV_TEST_POSTGRES_URL is not set: scripts/test.sh starts a server and sets it; set "
-                  "UV_TEST_POSTGRES=off to leave the PostgreSQL cases out";
-    }
+    UV_REQUIRE_POSTGRES_TEST_SERVER();
     try {
         m_database = test_server().create_database();
     } catch (const Error& error) {
