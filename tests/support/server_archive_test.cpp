@@ -4,7 +4,7 @@
 #include "store/sql/statement.h"
 #include "store/sql_values.h"
 #include "support/support.h"
-#include "tests/support/archive_members.h"
+#include "tests/test_support/archive_members.h"
 #include "tests/test_support/data_root.h"
 #include "tests/test_support/store_backend.h"
 
@@ -53,12 +53,12 @@ TEST_F(ServerArchiveTest, ServerDataGoesInAsAnSQLiteCopyAndThePasswordNowhere)
     database::write_connection_settings(settings);
     ASSERT_GE(settings.password.size(), 8);
 
-    const std::vector<support_test::Member> members =
-        support_test::read_members(support::create_support_archive());
-    const QStringList names = support_test::member_names(members);
+    const std::vector<test_support::Member> members =
+        test_support::read_members(support::create_support_archive());
+    const QStringList names = test_support::member_names(members);
     EXPECT_TRUE(names.contains("connection.ini")) << names.join(", ").toStdString();
     EXPECT_FALSE(names.contains("connection.secret"));
-    for (const support_test::Member& member : members) {
+    for (const test_support::Member& member : members) {
         SCOPED_TRACE(member.name.toStdString());
         EXPECT_FALSE(member.content.contains(settings.password.toUtf8()));
         if (member.name != "data/uv_vestra.sqlite3") {

@@ -3,7 +3,7 @@
 #include "store/connection_settings.h"
 #include "store/database.h"
 #include "support/support.h"
-#include "tests/support/archive_members.h"
+#include "tests/test_support/archive_members.h"
 #include "tests/test_support/data_root.h"
 #include "tests/test_support/scoped_env.h"
 
@@ -18,9 +18,9 @@
 
 namespace {
 
-using support_test::Member;
-using support_test::member_names;
-using support_test::read_members;
+using test_support::Member;
+using test_support::member_names;
+using test_support::read_members;
 
 // Writes a file whose modification time is minutes_ago before a fixed moment.
 void write_aged(const QString& path, int minutes_ago, const QByteArray& content = "x")

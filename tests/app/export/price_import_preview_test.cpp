@@ -57,6 +57,15 @@ protected:
     }
 
     QString status() const { return m_frame->findChild<QLabel*>("status_label")->text(); }
+    // The outcome, in the status line and in one information box.
+    void expect_told(const QString& text) const
+    {
+        EXPECT_EQ(status(), text);
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_EQ(m_messages[0].kind, app::MessageKind::Information);
+        EXPECT_EQ(m_messages[0].title, "Импорт прайса");
+        EXPECT_EQ(m_messages[0].text, text);
+    }
 
     QStringList m_codes;
     QStringList m_names;
@@ -126,11 +135,7 @@ TEST_F(PreviewTest, ApplyTakesABackupWritesTheRulesAndCloses)
     EXPECT_EQ(stored_notes(), expected_notes);
 
     const QString text = "Обновлено правил: 2. Бэкап создан.";
-    EXPECT_EQ(status(), text);
-    ASSERT_EQ(m_messages.size(), 1u);
-    EXPECT_EQ(m_messages[0].kind, app::MessageKind::Information);
-    EXPECT_EQ(m_messages[0].title, "Импорт прайса");
-    EXPECT_EQ(m_messages[0].text, text);
+    expect_told(text);
     ASSERT_EQ(m_events.size(), 1u);
     EXPECT_EQ(m_events[0].name, "price_import");
     EXPECT_EQ(m_events[0].payload, (usage_telemetry::Payload{{"changes_count", 2}}));
@@ -155,11 +160,7 @@ TEST_F(PreviewTest, ARuleChangedAtAnotherCounterAfterThePreviewIsSkippedAndCount
     EXPECT_EQ(stored_values(), expected_values);
     EXPECT_EQ(stored_notes(), expected_notes);
     const QString text = "Обновлено правил: 1. Пропущено (изменены после просмотра): 1.";
-    EXPECT_EQ(status(), text);
-    ASSERT_EQ(m_messages.size(), 1u);
-    EXPECT_EQ(m_messages[0].kind, app::MessageKind::Information);
-    EXPECT_EQ(m_messages[0].title, "Импорт прайса");
-    EXPECT_EQ(m_messages[0].text, text);
+    expect_told(text);
     ASSERT_EQ(m_events.size(), 1u);
     EXPECT_EQ(m_events[0].payload, (usage_telemetry::Payload{{"changes_count", 1}}));
     EXPECT_TRUE(

@@ -4,6 +4,7 @@
 #include "store/sql/error.h"
 #include "store/store_errors.h"
 #include "tests/app/settings/settings_fixture.h"
+#include "tests/test_support/archive_members.h"
 #include "tests/test_support/data_root.h"
 #include "tests/test_support/postgres_server.h"
 #include "tests/test_support/real_input.h"
@@ -25,30 +26,6 @@ namespace settings_gui {
 namespace {
 
 const QString TITLE = QStringLiteral("База данных");
-
-QByteArray archive_members_text(const QString& path, QStringList* names)
-{
-    int error = 0;
-    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-    EXPECT_NE(archive, nullptr);
-    if (archive == nullptr) {
-        return {};
-    }
-    QByteArray all;
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    for (zip_int64_t index = 0; index < count; ++index) {
-        zip_stat_t stat;
-        zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat);
-        names->append(QString::fromUtf8(stat.name));
-        QByteArray content(static_cast<qsizetype>(stat.size), '\0');
-        zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
-        zip_fread(file, content.data(), stat.size);
-        zip_fclose(file);
-        all += content;
-    }
-    zip_discard(archive);
-    return all;
-}
 
 class ConnectionSettingsGuiTest : public SettingsGuiTest
 {
@@ -165,9 +142,10 @@ TEST_F(ConnectionSettingsGuiTest, CheckSaveAndArchiveAgainstTheTestServer)
     press("support_archive_button");
     const QStringList archives = QDir(app_paths::SUPPORT_DIR()).entryList({"*.zip"}, QDir::Files);
     ASSERT_EQ(archives.size(), 1);
-    QStringList names;
-    const QByteArray content =
-        archive_members_text(QDir(app_paths::SUPPORT_DIR()).filePath(archives[0]), &names);
+    const std::vector<test_support::Member> members =
+        test_support::read_members(QDir(app_paths::SUPPORT_DIR()).filePath(archives[0]));
+    const QStringList names = test_support::member_names(members);
+    const QByteArray content = test_support::members_text(members);
     EXPECT_TRUE(names.contains("connection.ini")) << names.join(", ").toStdString();
     EXPECT_FALSE(names.contains("connection.secret"));
     EXPECT_FALSE(content.contains(password.toUtf8()));

@@ -8,6 +8,7 @@
 #include "store/sql/connection.h"
 #include "store/sql/error.h"
 #include "store/store_errors.h"
+#include "tests/test_support/archive_members.h"
 #include "tests/test_support/data_root.h"
 #include "tests/test_support/postgres_server.h"
 
@@ -110,30 +111,6 @@ TEST_F(ServerProcessesTest, AnUnreachableServerStopsTheStartWithTheMessage)
     }
 }
 
-// Every member of the zip archive, uncompressed, one after the other.
-QByteArray archive_contents(const QString& path)
-{
-    int error = 0;
-    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-    EXPECT_NE(archive, nullptr) << path.toStdString();
-    if (archive == nullptr) {
-        return {};
-    }
-    QByteArray all;
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    for (zip_int64_t index = 0; index < count; ++index) {
-        zip_stat_t stat;
-        zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat);
-        QByteArray content(static_cast<qsizetype>(stat.size), '\0');
-        zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
-        zip_fread(file, content.data(), stat.size);
-        zip_fclose(file);
-        all += QByteArray(stat.name) + '\n' + content;
-    }
-    zip_discard(archive);
-    return all;
-}
-
 // A role of its own on the test server with a password no other text has, and a database it owns.
 class ShopRole
 {
@@ -230,7 +207,8 @@ TEST_F(ServerProcessesTest, ThePasswordIsWrittenNowhereButItsOwnFile)
     }
     const QStringList archives = QDir(app_paths::SUPPORT_DIR()).entryList({"*.zip"}, QDir::Files);
     ASSERT_EQ(archives.size(), 1);
-    const QByteArray archive = archive_contents(QDir(app_paths::SUPPORT_DIR()).filePath(archives[0]));
+    const QByteArray archive = test_support::members_text(
+        test_support::read_members(QDir(app_paths::SUPPORT_DIR()).filePath(archives[0])));
     EXPECT_TRUE(archive.contains("startup.failed"));
 
     for (const QString& secret : {ShopRole::PASSWORD, wrong}) {

@@ -9,7 +9,7 @@
 #include <vector>
 #include <zip.h>
 
-namespace support_test {
+namespace test_support {
 
 struct Member
 {
@@ -42,6 +42,16 @@ inline std::vector<Member> read_members(const QString& path)
     return members;
 }
 
+// Every member, its name on a line and then its content, one after the other.
+inline QByteArray members_text(const std::vector<Member>& members)
+{
+    QByteArray all;
+    for (const Member& member : members) {
+        all += member.name.toUtf8() + '\n' + member.content;
+    }
+    return all;
+}
+
 inline QStringList member_names(const std::vector<Member>& members)
 {
     QStringList names;
@@ -51,4 +61,4 @@ inline QStringList member_names(const std::vector<Member>& members)
     return names;
 }
 
-} // namespace support_test
+} // namespace test_support
