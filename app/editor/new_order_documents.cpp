@@ -159,6 +159,17 @@ bool NewOrderFrame::load_proposal_for_edit(qint64 proposal_id)
     return true;
 }
 
+void new_order::_fill_new_document_fields(const NewOrderWidgets& w, const NewOrderState& s)
+{
+    const QDate today = app_clock::today();
+    w.date_entry->setText(app::_date_for_input(today));
+    w.due_date_entry->setText(app::_date_for_input(today.addDays(s.proposal_mode ? 14 : 3)));
+    w.status_combo->setCurrentIndex(0);
+    if (w.prepayment_entry != nullptr) {
+        w.prepayment_entry->setText("0");
+    }
+}
+
 bool NewOrderFrame::start_new_order()
 {
     if (!_confirm_drop_pending_mockups()) {
@@ -171,13 +182,7 @@ bool NewOrderFrame::start_new_order()
     m_ui->mode_label->setText(m_state->proposal_mode ? "Новое КП" : "Новый заказ");
     m_ui->save_button->setText(m_state->proposal_mode ? "Сохранить КП" : "Сохранить заказ");
 
-    const QDate today = app_clock::today();
-    m_ui->date_entry->setText(app::_date_for_input(today));
-    m_ui->due_date_entry->setText(app::_date_for_input(today.addDays(m_state->proposal_mode ? 14 : 3)));
-    m_ui->status_combo->setCurrentIndex(0);
-    if (m_ui->prepayment_entry != nullptr) {
-        m_ui->prepayment_entry->setText("0");
-    }
+    new_order::_fill_new_document_fields(*m_ui, *m_state);
     m_ui->comment_entry->clear();
 
     m_ui->customer_name_entry->clear();

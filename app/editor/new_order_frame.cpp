@@ -6,7 +6,6 @@
 #include "app/editor/new_order_widgets_p.h"
 #include "app/editor/proposal_pane_fit.h"
 #include "app/widgets/form_values.h"
-#include "base/clock.h"
 #include "store/documents_store.h"
 #include "support/usage_telemetry.h"
 
@@ -30,13 +29,7 @@ NewOrderFrame::NewOrderFrame(QWidget* parent, QString document_kind, std::functi
     _connect_item_form_lines();
     _setup_customer_name_autocomplete();
 
-    const QDate today = app_clock::today();
-    m_ui->date_entry->setText(app::_date_for_input(today));
-    m_ui->due_date_entry->setText(app::_date_for_input(today.addDays(m_state->proposal_mode ? 14 : 3)));
-    m_ui->status_combo->setCurrentIndex(0);
-    if (m_ui->prepayment_entry != nullptr) {
-        m_ui->prepayment_entry->setText("0");
-    }
+    new_order::_fill_new_document_fields(*m_ui, *m_state);
     m_ui->mode_label->setText(m_state->proposal_mode ? "Новое КП" : "Новый заказ");
     m_ui->total_label->setText("0.00 руб.");
     set_zone_mode(false);

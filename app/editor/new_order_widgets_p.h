@@ -176,6 +176,11 @@ QVariantMap _document_state(const NewOrderWidgets& w, const NewOrderState& s);
 void _mark_clean(const NewOrderWidgets& w, NewOrderState& s);
 bool _pending_mockups_unattached(const NewOrderState& s);
 
+// ---- New and loaded documents (new_order_documents.cpp) ----
+// A new document's date (today), due date (3 days on, 14 for a proposal), first status and no
+// prepayment.
+void _fill_new_document_fields(const NewOrderWidgets& w, const NewOrderState& s);
+
 // ---- Notes on a reopened document (new_order_notes.cpp) ----
 // The line above the total and the marked items when today's prices give another total.
 void _note_price_drift(const NewOrderWidgets& w, NewOrderState& s, const database::DocumentDetails& details);
