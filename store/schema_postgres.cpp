@@ -242,26 +242,21 @@ CREATE TABLE IF NOT EXISTS order_history (
 -- A server set up by a version without the row versions or the change sequence.
 -- Asked first: ALTER TABLE takes the table's exclusive lock even when the column is there, and would
 -- wait at every start for the other counters' open transactions.
-DO $row_versions$
+DO $added_columns$
+DECLARE
+    added record;
 BEGIN
-    IF NOT EXISTS (SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema()
-                   AND table_name = 'orders' AND column_name = 'row_version') THEN
-        ALTER TABLE orders ADD COLUMN row_version bigint NOT NULL DEFAULT 1;
-    END IF;
-    IF NOT EXISTS (SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema()
-                   AND table_name = 'proposals' AND column_name = 'row_version') THEN
-        ALTER TABLE proposals ADD COLUMN row_version bigint NOT NULL DEFAULT 1;
-    END IF;
-    IF NOT EXISTS (SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema()
-                   AND table_name = 'orders' AND column_name = 'change_seq') THEN
-        ALTER TABLE orders ADD COLUMN change_seq bigint NOT NULL DEFAULT 0;
-    END IF;
-    IF NOT EXISTS (SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema()
-                   AND table_name = 'customers' AND column_name = 'change_seq') THEN
-        ALTER TABLE customers ADD COLUMN change_seq bigint NOT NULL DEFAULT 0;
-    END IF;
+    FOR added IN SELECT * FROM (VALUES ('orders', 'row_version', 1), ('proposals', 'row_version', 1),
+                                       ('orders', 'change_seq', 0), ('customers', 'change_seq', 0))
+                 AS columns (table_name, column_name, first_value) LOOP
+        IF NOT EXISTS (SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema()
+                       AND table_name = added.table_name AND column_name = added.column_name) THEN
+            EXECUTE format('ALTER TABLE %I ADD COLUMN %I bigint NOT NULL DEFAULT %s', added.table_name,
+                           added.column_name, added.first_value);
+        END IF;
+    END LOOP;
 END
-$row_versions$;
+$added_columns$;
 -- One counter that every committed write moves: the lists ask it whether what they read is still
 -- current (the server's own snapshot moves with any transaction of any database).
 CREATE TABLE IF NOT EXISTS data_changes (
