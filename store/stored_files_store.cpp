@@ -305,21 +305,6 @@ void _store_referenced_files_once(sql::Connection& connection)
     }
 }
 
-QList<StoredFileInfo> list_stored_files()
-{
-    sql::Connection connection = connect();
-    if (connection.backend() != sql::Backend::PostgreSQL) {
-        return {};
-    }
-    QList<StoredFileInfo> files;
-    for (const Row& row :
-         query_rows(connection, "SELECT path, sha256, size, stored_at FROM stored_files ORDER BY path")) {
-        files.append({row.value("path").toString(), row.value("sha256").toString(),
-                      row.value("size").toLongLong(), row.value("stored_at").toString()});
-    }
-    return files;
-}
-
 bool ensure_local_file(const QString& path)
 {
     if (path.isEmpty()) {

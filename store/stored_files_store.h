@@ -3,7 +3,6 @@
 #include "store/sql/connection.h"
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
 
 // The files under assets/ of the data root (product photos, artwork copies, renders) as a PostgreSQL
@@ -17,14 +16,6 @@ inline constexpr const char* STORED_FILES_TABLE = "stored_files";
 inline constexpr const char* STORED_FILES_FOLDER = "assets/";
 // A file the server did not have (or could not be asked for) is asked for again after this long.
 inline constexpr qint64 STORED_FILE_MISS_RETRY_MS = 60000;
-
-struct StoredFileInfo
-{
-    QString path;   // stored form, "assets/…"
-    QString sha256; // lower-case hex
-    qint64 size = 0;
-    QString stored_at;
-};
 
 // Lower-case hex SHA-256 of the bytes.
 QString _sha256_hex(const QByteArray& bytes);
@@ -57,9 +48,6 @@ QString _stored_files_sent_path();
 // _store_referenced_files once for each database this counter uses, until it has sent everything.
 // Never raises: a failure is logged and the next start tries again.
 void _store_referenced_files_once(sql::Connection& connection);
-
-// The server's files, by path, without their bytes; empty on SQLite.
-QList<StoredFileInfo> list_stored_files();
 
 // Whether the file at `path` can be opened here. A file under assets/ that this counter lacks is first
 // fetched from the server. Never raises: a server that cannot be reached counts as not having the

@@ -66,17 +66,17 @@ TEST_P(StoredFilesTest, AFilePutByOneCounterIsFetchedIntoTheOthersDataFolder)
     const QByteArray bytes = image_bytes(7);
     test_support::write_file(data_file(stored), bytes);
     database::put_stored_file(data_file(stored));
-    const QList<database::StoredFileInfo> listed = database::list_stored_files();
+    const QList<database::Row> listed =
+        database::query_rows(*m_db, "SELECT path, sha256, size FROM stored_files ORDER BY path");
     if (!on_postgres()) {
         // The data folder is the only copy; the table is there, empty, to copy between backends.
         EXPECT_TRUE(listed.isEmpty());
-        EXPECT_EQ(count_rows(*m_db, "stored_files"), 0);
         return;
     }
     ASSERT_EQ(listed.size(), 1);
-    EXPECT_EQ(listed.first().path, stored);
-    EXPECT_EQ(listed.first().sha256, database::_sha256_hex(bytes));
-    EXPECT_EQ(listed.first().size, bytes.size());
+    EXPECT_EQ(listed.first().value("path").toString(), stored);
+    EXPECT_EQ(listed.first().value("sha256").toString(), database::_sha256_hex(bytes));
+    EXPECT_EQ(listed.first().value("size").toLongLong(), bytes.size());
 
     test_support::ScopedDataRoot second_counter;
     const QString here = data_file(stored);
